@@ -1,0 +1,26 @@
+#pragma once
+
+#include "audio/sound.hpp"
+
+#include <cstdint>
+#include <string>
+
+namespace zelk {
+
+/// Frames that `frames` frames at `rate` Hz become at 24,000 Hz: frames × 24000 / rate,
+/// rounded half up, in exact integer arithmetic. Intake, export and the header probe all use
+/// this count.
+std::int64_t convertedFrameCount(std::int64_t frames, int rate);
+
+/// Decodes the WAV file at `path` (RIFF WAVE, WAVE_FORMAT_EXTENSIBLE or RF64; any sample
+/// format libsndfile decodes from them) and converts it to the working format: 24,000 Hz,
+/// then one channel (mean of the channels), then signed 16-bit. No gain. A file already in the
+/// working format passes through bit for bit. Throws zelk::Error naming the file and the reason.
+Sound loadWorkingSound(const std::string& path);
+
+/// The frame count that loadWorkingSound would return, read from the header alone without
+/// decoding any sample. Throws zelk::Error like loadWorkingSound when the file does not open as
+/// a supported WAV file.
+std::int64_t probeWorkingFrameCount(const std::string& path);
+
+} // namespace zelk

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "audio/sound.hpp"
+
+#include <cstdint>
+#include <iostream>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace zelk {
+
+/// Offset code (0 … 127) of one signed 16-bit sample: floor(x / 4) + 8192 through the 7-bit
+/// µ-law encoder with µ = 127, plus 64. Taken from a table filled by the codec itself.
+std::uint8_t sampleToCode(std::int16_t x);
+
+/// Lays out the whole bank file in memory. Throws zelk::Error when the sound table holds no
+/// entry for some sound number below `song_number`.
+std::vector<std::uint8_t> buildBankFile(std::span<const std::int16_t> samples, int song_number,
+                                        std::span<const std::int64_t> start_addr_list,
+                                        std::span<const std::int64_t> sample_num_list,
+                                        bool isOutReset, bool isOutPlay);
+
+/// The sample-bank encoder: WAV files in, one MIDI file out. Holds the sound table of the last
+/// export. Diagnostic lines go to the stream given at construction. Every failure is thrown as
+/// zelk::Error and nothing is caught here; when anything fails no file is written.
+class SampleConv {
+  public:
+    explicit SampleConv(std::ostream& diag = std::cout) : diag_(diag) {}
+
+    void combineSound(const std::vector<std::string>& file_list,
+                      const std::string& output_file_path, bool isOutReset, bool isOutPlay,
+                      bool isApplyGain);
+
+    void sampleConversion(const Sound& input_song, int song_number, const std::string& out_file,
+                          bool isOutReset, bool isOutPlay);
+
+    // The sound table, filled by combineSound and read by sampleConversion.
+    std::int64_t total_sample_num = 0;
+    std::vector<std::int64_t> start_addr_list;
+    std::vector<std::int64_t> sample_num_list;
+
+  private:
+    std::ostream& diag_;
+};
+
+} // namespace zelk

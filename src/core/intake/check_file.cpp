@@ -1,0 +1,79 @@
+#include "intake/check_file.hpp"
+
+#include "audio/wav_loader.hpp"
+#include "error.hpp"
+#include "limits.hpp"
+
+namespace zelk {
+
+bool hasWavExtension(std::string_view path) {
+    const auto slash = path.rfind('/');
+    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    const auto dot = name.rfind('.');
+    if (dot == std::string_view::npos) {
+        return false;
+    }
+    // A leading run of dots is part of the name, not an extension (".wav", "..wav").
+    if (name.find_first_not_of('.') >= dot) {
+        return false;
+    }
+    const std::string_view ext = name.substr(dot);
+    return ext == ".wav" || ext == ".WAV";
+}
+
+CheckResult checkFile(const std::string& path, std::ostream& diag) {
+    CheckResult result;
+    if (!hasWavExtension(path)) {
+        result.status = CheckStatus::BadExtension;
+        result.message = path + ": not a .wav or .WAV file name";
+        return result;
+    }
+    static constexpr const char* kTooLong = "ERROR:Frame number is too big.";
+    try {
+        // The header tells the length before any sample is decoded, so a huge recording costs
+        // nothing. The full decode below still decides for files that pass.
+        if (probeWorkingFrameCount(path) > FRAME_NUM_MAX) {
+            diag << kTooLong << '\n';
+            result.status = CheckStatus::TooLong;
+            result.message = path + ": longer than 50 seconds";
+            return result;
+        }
+        const Sound sound = loadWorkingSound(path);
+        if (sound.frameCount() > FRAME_NUM_MAX) {
+            diag << kTooLong << '\n';
+            result.status = CheckStatus::TooLong;
+            result.message = path + ": longer than 50 seconds";
+            return result;
+        }
+        if (sound.frameRate != SAMPLE_RATE || sound.sampleWidth != 2) {
+            diag << "ERROR:Convert Err" << '\n';
+            result.status = CheckStatus::ConvertError;
+            result.message = path + ": could not be converted to 24 kHz 16-bit";
+            return result;
+        }
+        result.status = CheckStatus::Ok;
+        result.frames = sound.frameCount();
+        return result;
+    } catch (const Error& e) {
+        diag << e.what() << '\n';
+        result.status = CheckStatus::Unreadable;
+        result.message = e.what();
+        return result;
+    }
+}
+
+Refusal admissionOf(const CheckResult& result, int file_total_number,
+                    std::int64_t file_total_size) {
+    if (!result.ok()) {
+        return Refusal::Err;
+    }
+    if (file_total_number >= FILE_NUM_MAX) {
+        return Refusal::ErrMany;
+    }
+    if (file_total_size + result.frames > FRAME_NUM_MAX) {
+        return Refusal::ErrBig;
+    }
+    return Refusal::None;
+}
+
+} // namespace zelk
