@@ -12,7 +12,7 @@ void appendVarLen(std::vector<std::uint8_t>& out, std::uint32_t value);
 
 /// Builds a one-track Standard MIDI File (format 0) in memory. Events are appended in order
 /// with their delta times; no running status is used. `finish()` closes the track with End of
-/// Track (delta time 0) and returns the whole file.
+/// Track (delta time 0) and returns the whole file; call it once, last.
 class SmfWriter {
   public:
     explicit SmfWriter(std::uint16_t division);
@@ -27,6 +27,11 @@ class SmfWriter {
     void appendControlChange(std::uint32_t delta, int channel, int controller, int value);
 
     std::vector<std::uint8_t> finish();
+
+  private:
+    // Header chunk, track chunk header and events in one buffer, so that finish() only patches
+    // the track length and hands the buffer over.
+    std::vector<std::uint8_t> bytes_;
 };
 
 } // namespace zelk::midi
