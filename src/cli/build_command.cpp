@@ -1,11 +1,153 @@
-// placeholder: filled in by its owner
+// `build`: WAV files in, one sample-bank MIDI file out. Every input passes the window's intake
+// checks first, so the command line accepts exactly the banks the window would export.
 #include "commands.hpp"
+#include "encoder/sample_conv.hpp"
+#include "error.hpp"
+#include "intake/check_file.hpp"
+#include "intake/seconds_text.hpp"
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <ostream>
+#include <streambuf>
+#include <string>
+#include <vector>
 
 namespace zelk::cli {
+namespace {
+
+struct BuildOptions {
+    std::vector<std::string> inputs;
+    std::string output;
+    bool noReset = false;
+    bool noPlay = false;
+    bool noGain = false;
+    bool verbose = false;
+};
+
+/// Swallows the diagnostic lines when --verbose is not given.
+class NullBuffer : public std::streambuf {
+  protected:
+    int_type overflow(int_type ch) override { return traits_type::not_eof(ch); }
+};
+
+void printError(const std::string& message) {
+    std::cerr << "zelksampleconv-cli: error: " << message << '\n';
+}
+
+std::string refusalText(const std::string& path, Refusal refusal, const CheckResult& check) {
+    switch (refusal) {
+    case Refusal::Err:
+        // The check's own texts and the decoder's name the file already.
+        if (check.message.empty()) {
+            return path + ": unsupported file";
+        }
+        if (check.message.find(path) == std::string::npos) {
+            return path + ": " + check.message;
+        }
+        return check.message;
+    case Refusal::ErrMany:
+        return path + ": too many files: a bank holds at most 32 sounds";
+    case Refusal::ErrBig:
+        return path + ": too long in all: the sounds together must fit in 50 seconds";
+    case Refusal::None:
+        break;
+    }
+    return {};
+}
+
+/// Checks the inputs in order as one drop onto an empty sound list would, counting only the
+/// admitted files against the limits. Returns one line per refused file.
+std::vector<std::string> refusedInputs(const std::vector<std::string>& inputs, std::ostream& diag) {
+    std::vector<std::string> lines;
+    int admittedCount = 0;
+    std::int64_t admittedFrames = 0;
+    for (const std::string& path : inputs) {
+        const CheckResult check = checkFile(path, diag);
+        const Refusal refusal = admissionOf(check, admittedCount, admittedFrames);
+        if (refusal == Refusal::None) {
+            ++admittedCount;
+            admittedFrames += check.frames;
+        } else {
+            lines.push_back(refusalText(path, refusal, check));
+        }
+    }
+    return lines;
+}
+
+/// The encoder replaces the output file only once the new one is complete, so pointing it at
+/// one of the inputs would silently turn a sound into a MIDI file.
+std::vector<std::string> outputClashes(const BuildOptions& options) {
+    std::vector<std::string> lines;
+    for (const std::string& path : options.inputs) {
+        std::error_code ec;
+        if (std::filesystem::equivalent(options.output, path, ec)) {
+            lines.push_back(options.output + ": the output file is also an input file");
+            break;
+        }
+    }
+    return lines;
+}
+
+void printSoundTable(std::ostream& out, const std::vector<std::string>& paths,
+                     const std::vector<std::int64_t>& frames) {
+    out << "No  Seconds   Frames  Path\n";
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        char row[64];
+        std::snprintf(row, sizeof row, "%02zu  %7s  %7lld  ", i, secondsText(frames.at(i)).c_str(),
+                      static_cast<long long>(frames.at(i)));
+        out << row << paths[i] << '\n';
+    }
+}
+
+int runBuild(const BuildOptions& options) {
+    NullBuffer nullBuffer;
+    std::ostream silent(&nullBuffer);
+    std::ostream& diag = options.verbose ? std::cout : silent;
+
+    std::vector<std::string> refusals = refusedInputs(options.inputs, diag);
+    if (refusals.empty()) {
+        refusals = outputClashes(options);
+    }
+    if (!refusals.empty()) {
+        for (const std::string& line : refusals) {
+            printError(line);
+        }
+        return kExitFailure;
+    }
+
+    SampleConv encoder(diag);
+    try {
+        encoder.combineSound(options.inputs, options.output, !options.noReset, !options.noPlay,
+                             !options.noGain);
+    } catch (const Error& e) {
+        printError(e.what());
+        return kExitFailure;
+    }
+    printSoundTable(std::cout, options.inputs, encoder.sample_num_list);
+    return kExitOk;
+}
+
+} // namespace
 
 void addBuildCommand(CLI::App& app, int& status) {
-    (void)app;
-    (void)status;
+    auto options = std::make_shared<BuildOptions>();
+    CLI::App* build = app.add_subcommand(
+        "build", "Check the WAV files as the window does and write them as one sample bank");
+    build->add_flag("--no-reset", options->noReset, "Leave out the reset message");
+    build->add_flag("--no-play", options->noPlay, "Leave out the commands that play each sound");
+    build->add_flag("--no-gain", options->noGain, "Keep the level (no lowering by 5 dB)");
+    build->add_flag("--verbose", options->verbose, "Print the diagnostic lines on standard output");
+    build->add_option("-o,--output", options->output, "The MIDI file to write")
+        ->required()
+        ->type_name("OUT.mid");
+    build->add_option("inputs", options->inputs, "WAV files, in sound-number order")
+        ->required()
+        ->type_name("IN.wav");
+    build->callback([options, &status] { status = runBuild(*options); });
 }
 
 } // namespace zelk::cli
