@@ -1,0 +1,28 @@
+// Runs the real zelksampleconv-cli executable, as a user would, and captures what it prints.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zelktest {
+
+struct CliRun {
+    int exitCode = -1; ///< the exit status, or 128 + the signal number when a signal ended it
+    std::string out;   ///< all of standard output
+    std::string err;   ///< all of standard error
+};
+
+struct CliLimits {
+    /// RLIMIT_FSIZE of the child process in bytes, to make writes fail part-way.
+    std::optional<unsigned long> fileSizeBytes;
+};
+
+/// Runs the CLI built alongside the tests with `args` (without the program name), standard
+/// input from /dev/null.
+CliRun runCli(const std::vector<std::string>& args, const CliLimits& limits = {});
+
+/// The lines of `text`, without their line ends; a last line without one counts too.
+std::vector<std::string> linesOf(const std::string& text);
+
+} // namespace zelktest
