@@ -1,0 +1,77 @@
+// Reads a bank file back: takes the sample bank out of any Standard MIDI File it arrives as and
+// checks it against the bank format, so that a user sees what the synthesizer will get.
+//
+// Lengths and addresses count samples of the working format (24,000 Hz, one channel); sound
+// numbers and section indices count from 0. Codes are offset codes 0 … 127, 64 the zero level.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace zelk::bank {
+
+struct SoundEntry {
+    int number = 0;
+    std::int64_t start = 0;
+    std::int64_t length = 0;
+};
+
+/// An event that is not part of the bank (another maker's System Exclusive message, a note, a
+/// text, …). It is listed, and it does not make the bank unreadable.
+struct ForeignEvent {
+    int track = 0;            ///< from 1
+    std::uint32_t number = 0; ///< from 1 within its track
+    std::size_t offset = 0;   ///< byte offset in the file
+    std::uint64_t tick = 0;
+    std::string what;
+};
+
+struct BankContents {
+    int format = 0;
+    int trackCount = 0;
+    std::uint16_t division = 0;
+    std::size_t fileBytes = 0;
+
+    bool hasReset = false;
+    /// Samples of the bank: the end of its last sound. The filling after it is not counted.
+    std::int64_t sampleCount = 0;
+    int sectionCount = 0;
+    /// The offset codes of the bank's samples, `sampleCount` of them.
+    std::vector<std::uint8_t> codes;
+    std::vector<SoundEntry> sounds;
+    /// Sound numbers of the play commands, in the order they come.
+    std::vector<int> playedSounds;
+    std::vector<ForeignEvent> foreign;
+
+    /// From the start to the last End of Track, following the file's tempo.
+    double playingSeconds = 0.0;
+    /// Bytes that a player sends down a MIDI cable for this file: every System Exclusive and
+    /// channel message with its status byte; meta events are not sent.
+    std::uint64_t cableBytes = 0;
+};
+
+/// Classic MIDI: 31,250 baud, every byte costs 10 bits with its start and stop bits.
+inline constexpr double kCableBitsPerSecond = 31250.0;
+inline constexpr double kCableBitsPerByte = 10.0;
+inline double cableSeconds(std::uint64_t bytes) {
+    return static_cast<double>(bytes) * kCableBitsPerByte / kCableBitsPerSecond;
+}
+
+/// Reads a bank from the bytes of a MIDI file. Throws zelk::Error whose text starts with
+/// `name`, names the first problem and where it is (event, track, byte offset); a MIDI file
+/// that holds no bank message at all is refused as holding no sample bank.
+BankContents readBank(std::span<const std::uint8_t> bytes, const std::string& name);
+
+/// Reads the file at `path` (at most 64 MiB, far beyond any bank) and then as readBank.
+BankContents readBankFile(const std::string& path);
+
+/// The signed 16-bit sample the synthesizer holds for an offset code: the 7-bit µ-law decoder's
+/// 14-bit value, scaled to 16 bits.
+std::int16_t decodeCode(std::uint8_t code);
+
+/// The samples of one sound of `bank`, decoded with decodeCode.
+std::vector<std::int16_t> decodeSound(const BankContents& bank, const SoundEntry& sound);
+
+} // namespace zelk::bank

@@ -1,0 +1,282 @@
+#include "midi/smf_reader.hpp"
+
+#include "error.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+namespace zelk::midi {
+
+namespace {
+
+constexpr std::size_t kChunkHeaderBytes = 8;
+constexpr std::uint32_t kMinHeaderLength = 6;
+constexpr std::uint8_t kMetaEndOfTrack = 0x2F;
+constexpr std::uint8_t kMetaSetTempo = 0x51;
+constexpr double kDefaultMicrosPerQuarter = 500'000.0;
+
+std::uint32_t bigEndian(const std::uint8_t* at, int byteCount) {
+    std::uint32_t value = 0;
+    for (int i = 0; i < byteCount; ++i) {
+        value = (value << 8) | at[i];
+    }
+    return value;
+}
+
+[[noreturn]] void failIn(const std::string& name, const std::string& what) {
+    throw Error(name + ": " + what);
+}
+
+std::string offsetText(std::size_t offset) {
+    return "byte offset " + std::to_string(offset);
+}
+
+int channelDataBytes(std::uint8_t status) {
+    const std::uint8_t kind = status & 0xF0;
+    return (kind == 0xC0 || kind == 0xD0) ? 1 : 2;
+}
+
+/// Reads the events of one track chunk. Every read is checked against the chunk's end, so a
+/// wrong chunk length is reported as such and never reads past the buffer.
+class TrackParser {
+  public:
+    TrackParser(std::span<const std::uint8_t> file, std::size_t begin, std::size_t end, int track,
+                const std::string& name)
+        : file_(file), pos_(begin), end_(end), track_(track), name_(name) {}
+
+    void parse(std::vector<SmfEvent>& out) {
+        std::uint64_t tick = 0;
+        std::uint8_t runningStatus = 0;
+        for (std::uint32_t number = 1;; ++number) {
+            if (pos_ >= end_) {
+                fail("track " + std::to_string(track_) + " ends at " + offsetText(end_) +
+                     " without an End of Track event (wrong chunk length)");
+            }
+            SmfEvent event;
+            event.track = track_;
+            event.number = number;
+            event.offset = pos_;
+            tick += readVarLen(event);
+            event.tick = tick;
+
+            const std::uint8_t first = readByte(event);
+            if (first == 0xFF) {
+                event.kind = EventKind::Meta;
+                event.type = readByte(event);
+                event.data = readBlock(event, readVarLen(event));
+                runningStatus = 0;
+            } else if (first == 0xF0 || first == 0xF7) {
+                event.kind = first == 0xF0 ? EventKind::SysEx : EventKind::Escape;
+                event.type = first;
+                event.data = readBlock(event, readVarLen(event));
+                runningStatus = 0;
+            } else if (first >= 0x80 && first < 0xF0) {
+                event.kind = EventKind::Channel;
+                event.type = first;
+                runningStatus = first;
+                event.data = readChannelData(event);
+            } else if (first < 0x80) {
+                if (runningStatus == 0) {
+                    fail("data byte " + hex(first) + " without a status byte before it at " +
+                         describeWhere(event));
+                }
+                --pos_; // the byte was the first data byte
+                event.kind = EventKind::Channel;
+                event.type = runningStatus;
+                event.statusWritten = false;
+                event.data = readChannelData(event);
+            } else {
+                fail("status byte " + hex(first) + " is not allowed in a MIDI file, at " +
+                     describeWhere(event));
+            }
+            out.push_back(event);
+
+            if (event.kind == EventKind::Meta && event.type == kMetaEndOfTrack) {
+                if (!event.data.empty()) {
+                    fail("End of Track with " + std::to_string(event.data.size()) +
+                         " data bytes instead of none at " + describeWhere(event));
+                }
+                if (pos_ != end_) {
+                    fail("End of Track at " + describeWhere(event) + ", but the chunk of track " +
+                         std::to_string(track_) + " claims " + std::to_string(end_ - pos_) +
+                         " more bytes (wrong chunk length)");
+                }
+                return;
+            }
+        }
+    }
+
+  private:
+    [[noreturn]] void fail(const std::string& what) const { failIn(name_, what); }
+
+    [[noreturn]] void overrun(const SmfEvent& event) const {
+        fail(describeWhere(event) + " runs past the end of its track chunk at " + offsetText(end_) +
+             " (wrong chunk length)");
+    }
+
+    static std::string hex(std::uint8_t value) {
+        static const char digits[] = "0123456789ABCDEF";
+        return std::string{'0', 'x', digits[value >> 4], digits[value & 0x0F]};
+    }
+
+    std::uint8_t readByte(const SmfEvent& event) {
+        if (pos_ >= end_) {
+            overrun(event);
+        }
+        return file_[pos_++];
+    }
+
+    std::uint32_t readVarLen(const SmfEvent& event) {
+        std::uint32_t value = 0;
+        for (int count = 0; count < 4; ++count) {
+            const std::uint8_t byte = readByte(event);
+            value = (value << 7) | (byte & 0x7F);
+            if ((byte & 0x80) == 0) {
+                return value;
+            }
+        }
+        fail("variable-length number longer than 4 bytes at " + describeWhere(event));
+    }
+
+    std::span<const std::uint8_t> readBlock(const SmfEvent& event, std::uint32_t length) {
+        if (length > end_ - pos_) {
+            overrun(event);
+        }
+        const auto block = file_.subspan(pos_, length);
+        pos_ += length;
+        return block;
+    }
+
+    std::span<const std::uint8_t> readChannelData(const SmfEvent& event) {
+        const auto data =
+            readBlock(event, static_cast<std::uint32_t>(channelDataBytes(event.type)));
+        for (const std::uint8_t byte : data) {
+            if (byte >= 0x80) {
+                fail("channel message " + hex(event.type) + " has data byte " + hex(byte) +
+                     " above 7 bits at " + describeWhere(event));
+            }
+        }
+        return data;
+    }
+
+    std::span<const std::uint8_t> file_;
+    std::size_t pos_;
+    std::size_t end_;
+    int track_;
+    const std::string& name_;
+};
+
+} // namespace
+
+std::string describeWhere(const SmfEvent& event) {
+    return "event " + std::to_string(event.number) + " of track " + std::to_string(event.track) +
+           " (" + offsetText(event.offset) + ")";
+}
+
+SmfFile parseSmf(std::span<const std::uint8_t> bytes, const std::string& name) {
+    const auto fail = [&name](const std::string& what) { failIn(name, what); };
+
+    if (bytes.size() < 4 || std::memcmp(bytes.data(), "MThd", 4) != 0) {
+        fail("not a Standard MIDI File: it does not begin with \"MThd\"");
+    }
+    if (bytes.size() < kChunkHeaderBytes + kMinHeaderLength) {
+        fail("the file is truncated: it ends at " + offsetText(bytes.size()) +
+             ", inside its header chunk");
+    }
+    const std::uint32_t headerLength = bigEndian(bytes.data() + 4, 4);
+    if (headerLength < kMinHeaderLength) {
+        fail("the header chunk's length is " + std::to_string(headerLength) +
+             ", less than 6 (wrong chunk length)");
+    }
+    if (headerLength > bytes.size() - kChunkHeaderBytes) {
+        fail("the file is truncated: its header chunk claims " + std::to_string(headerLength) +
+             " bytes but only " + std::to_string(bytes.size() - kChunkHeaderBytes) + " follow");
+    }
+
+    SmfFile file;
+    file.format = static_cast<int>(bigEndian(bytes.data() + 8, 2));
+    file.trackCount = static_cast<int>(bigEndian(bytes.data() + 10, 2));
+    file.division = static_cast<std::uint16_t>(bigEndian(bytes.data() + 12, 2));
+    if (file.format > 1) {
+        fail("format " + std::to_string(file.format) +
+             " is not supported: a bank comes as format 0 or 1");
+    }
+    if (file.trackCount == 0) {
+        fail("the header declares no track");
+    }
+    if (file.format == 0 && file.trackCount != 1) {
+        fail("format 0 allows one track, but the header declares " +
+             std::to_string(file.trackCount));
+    }
+    if (file.division == 0) {
+        fail("the header's division is 0 ticks per quarter note");
+    }
+    if ((file.division & 0x8000) != 0) {
+        const int framesPerSecond = -static_cast<std::int8_t>(file.division >> 8);
+        if ((framesPerSecond != 24 && framesPerSecond != 25 && framesPerSecond != 29 &&
+             framesPerSecond != 30) ||
+            (file.division & 0xFF) == 0) {
+            fail("the header's time division " + std::to_string(file.division) +
+                 " names no valid SMPTE timing");
+        }
+    }
+
+    std::size_t pos = kChunkHeaderBytes + headerLength;
+    file.events.reserve(bytes.size() / 64);
+    for (int track = 1; track <= file.trackCount;) {
+        const std::string chunkName =
+            "track chunk " + std::to_string(track) + " of " + std::to_string(file.trackCount);
+        if (bytes.size() - pos < kChunkHeaderBytes) {
+            fail("the file is truncated: it ends at " + offsetText(bytes.size()) + ", where " +
+                 chunkName + " should begin");
+        }
+        const std::uint32_t length = bigEndian(bytes.data() + pos + 4, 4);
+        const bool isTrack = std::memcmp(bytes.data() + pos, "MTrk", 4) == 0;
+        if (length > bytes.size() - pos - kChunkHeaderBytes) {
+            fail("the file is truncated: " +
+                 (isTrack ? chunkName : std::string("a chunk of another kind")) + " at " +
+                 offsetText(pos) + " claims " + std::to_string(length) + " bytes but only " +
+                 std::to_string(bytes.size() - pos - kChunkHeaderBytes) + " follow");
+        }
+        const std::size_t begin = pos + kChunkHeaderBytes;
+        pos = begin + length;
+        if (!isTrack) {
+            continue; // chunks of unknown kinds are skipped, as the standard asks
+        }
+        TrackParser(bytes, begin, pos, track, name).parse(file.events);
+        ++track;
+    }
+
+    // Each track's events are already in time order; a stable sort keeps track order and
+    // position in the track for events at the same tick.
+    if (file.trackCount > 1) {
+        std::stable_sort(file.events.begin(), file.events.end(),
+                         [](const SmfEvent& a, const SmfEvent& b) { return a.tick < b.tick; });
+    }
+    return file;
+}
+
+double playingSeconds(const SmfFile& file) {
+    if (file.division & 0x8000) {
+        const int framesPerSecond = -static_cast<std::int8_t>(file.division >> 8);
+        const double fps = framesPerSecond == 29 ? 29.97 : framesPerSecond;
+        const double ticksPerSecond = fps * (file.division & 0xFF);
+        const std::uint64_t last = file.events.empty() ? 0 : file.events.back().tick;
+        return static_cast<double>(last) / ticksPerSecond;
+    }
+    double seconds = 0.0;
+    double microsPerQuarter = kDefaultMicrosPerQuarter;
+    std::uint64_t lastTick = 0;
+    for (const SmfEvent& event : file.events) {
+        seconds +=
+            static_cast<double>(event.tick - lastTick) * microsPerQuarter / (1e6 * file.division);
+        lastTick = event.tick;
+        if (event.kind == EventKind::Meta && event.type == kMetaSetTempo &&
+            event.data.size() == 3) {
+            microsPerQuarter = bigEndian(event.data.data(), 3);
+        }
+    }
+    return seconds;
+}
+
+} // namespace zelk::midi
