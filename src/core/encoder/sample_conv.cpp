@@ -1,1 +1,205 @@
-// placeholder: filled in by its owner
+#include "encoder/sample_conv.hpp"
+
+#include "audio/wav_loader.hpp"
+#include "encoder/bank_format.hpp"
+#include "error.hpp"
+#include "file/atomic_file.hpp"
+#include "limits.hpp"
+#include "midi/smf_writer.hpp"
+#include "zelklib/ulaw.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+namespace zelk {
+
+namespace {
+
+constexpr int kU14Count = 1 << 14;
+
+// The codes come from the codec itself, once per 14-bit value, so that the table can never
+// disagree with it; the writer then costs one lookup per sample.
+const std::array<std::uint8_t, kU14Count>& codeTable() {
+    static const std::array<std::uint8_t, kU14Count> table = [] {
+        std::array<std::uint8_t, kU14Count> codes{};
+        for (int u = 0; u < kU14Count; ++u) {
+            codes[static_cast<std::size_t>(u)] =
+                static_cast<std::uint8_t>(zelklib::ulaw::convU14ToUlaw(u, bank::kMu) + 64);
+        }
+        return codes;
+    }();
+    return table;
+}
+
+/// The 7-bit group of `value` that starts at bit `shift`.
+std::uint8_t group7(std::int64_t value, int shift) {
+    return static_cast<std::uint8_t>((value >> shift) & 0x7F);
+}
+
+constexpr std::size_t kHeaderBytes = bank::kMessageHeader.size();
+
+template <std::size_t N>
+void putHeader(std::array<std::uint8_t, N>& message, std::uint8_t command) {
+    std::copy(bank::kMessageHeader.begin(), bank::kMessageHeader.end(), message.begin());
+    message[kHeaderBytes] = command;
+}
+
+void appendReset(midi::SmfWriter& smf) {
+    std::array<std::uint8_t, bank::kResetDataBytes> message{};
+    putHeader(message, bank::kCommandReset);
+    message[kHeaderBytes + 1] = 0x00;
+    smf.appendSysEx(0, message);
+}
+
+void appendSampleData(midi::SmfWriter& smf, std::span<const std::int16_t> samples) {
+    const auto& table = codeTable();
+    std::array<std::uint8_t, bank::kSampleDataBytes> message{};
+    putHeader(message, bank::kCommandSampleData);
+    constexpr std::size_t kCodesAt = kHeaderBytes + 3;
+    const std::size_t sections =
+        (samples.size() + bank::kSectionSamples - 1) / bank::kSectionSamples;
+    for (std::size_t i = 0; i < sections; ++i) {
+        message[kHeaderBytes + 1] = group7(static_cast<std::int64_t>(i), 7);
+        message[kHeaderBytes + 2] = group7(static_cast<std::int64_t>(i), 0);
+        const auto section =
+            samples.subspan(i * bank::kSectionSamples,
+                            std::min<std::size_t>(bank::kSectionSamples,
+                                                  samples.size() - i * bank::kSectionSamples));
+        std::uint8_t* codes = message.data() + kCodesAt;
+        for (std::size_t j = 0; j < section.size(); ++j) {
+            // >> on a negative value is an arithmetic shift (C++20): floor(x / 4), where a
+            // division would truncate toward zero and give other codes for some negatives.
+            codes[j] = table[static_cast<std::size_t>((section[j] >> 2) + 8192)];
+        }
+        std::fill(codes + section.size(), codes + bank::kSectionSamples, bank::kFillCode);
+        smf.appendSysEx(bank::sysex_step, message);
+    }
+}
+
+void appendSampleSettings(midi::SmfWriter& smf, int song_number,
+                          std::span<const std::int64_t> start_addr_list,
+                          std::span<const std::int64_t> sample_num_list) {
+    std::array<std::uint8_t, bank::kSampleSettingDataBytes> message{};
+    putHeader(message, bank::kCommandSampleSetting);
+    for (int k = 0; k < song_number; ++k) {
+        const auto index = static_cast<std::size_t>(k);
+        if (index >= start_addr_list.size() || index >= sample_num_list.size()) {
+            throw Error("No start address and length recorded for sound number " +
+                        std::to_string(k) + " of " + std::to_string(song_number) +
+                        " (the sounds do not fit into " + std::to_string(SECOND_MAX) +
+                        " seconds); nothing was written");
+        }
+        const std::int64_t start = start_addr_list[index];
+        const std::int64_t length = sample_num_list[index];
+        message[kHeaderBytes + 1] = static_cast<std::uint8_t>(k & 0x7F);
+        message[kHeaderBytes + 2] = group7(start, 14);
+        message[kHeaderBytes + 3] = group7(start, 7);
+        message[kHeaderBytes + 4] = group7(start, 0);
+        message[kHeaderBytes + 5] = group7(length, 14);
+        message[kHeaderBytes + 6] = group7(length, 7);
+        message[kHeaderBytes + 7] = group7(length, 0);
+        smf.appendSysEx(bank::sysex_step, message);
+    }
+}
+
+void appendPlayCommands(midi::SmfWriter& smf, int song_number) {
+    for (int k = 0; k < song_number; ++k) {
+        smf.appendControlChange(bank::kPlayCommandDelta, bank::kPlayChannel,
+                                bank::kControllerNrpnMsb, bank::kPlayNrpnMsbValue);
+        smf.appendControlChange(0, bank::kPlayChannel, bank::kControllerNrpnLsb, 0);
+        smf.appendControlChange(0, bank::kPlayChannel, bank::kControllerDataEntryMsb, k);
+        smf.appendControlChange(0, bank::kPlayChannel, bank::kControllerDataEntryLsb, 0);
+    }
+}
+
+std::size_t trackSizeEstimate(std::size_t sampleCount, int song_number) {
+    const std::size_t sections = (sampleCount + bank::kSectionSamples - 1) / bank::kSectionSamples;
+    const std::size_t sounds = static_cast<std::size_t>(std::max(song_number, 0));
+    return 7 + 10 + sections * 140 + sounds * (16 + 17) + 4;
+}
+
+} // namespace
+
+std::uint8_t sampleToCode(std::int16_t x) {
+    return codeTable()[static_cast<std::size_t>((x >> 2) + 8192)];
+}
+
+std::vector<std::uint8_t> buildBankFile(std::span<const std::int16_t> samples, int song_number,
+                                        std::span<const std::int64_t> start_addr_list,
+                                        std::span<const std::int64_t> sample_num_list,
+                                        bool isOutReset, bool isOutPlay) {
+    midi::SmfWriter smf(bank::kDivision);
+    smf.reserve(trackSizeEstimate(samples.size(), song_number));
+    smf.appendTempo(0, bank::kTempoMicros);
+    if (isOutReset) {
+        appendReset(smf);
+    }
+    appendSampleData(smf, samples);
+    appendSampleSettings(smf, song_number, start_addr_list, sample_num_list);
+    if (isOutPlay) {
+        appendPlayCommands(smf, song_number);
+    }
+    return smf.finish();
+}
+
+void SampleConv::sampleConversion(const Sound& input_song, int song_number,
+                                  const std::string& out_file, bool isOutReset, bool isOutPlay) {
+    const std::int64_t frames = input_song.frameCount();
+    const double seconds =
+        input_song.frameRate > 0 ? static_cast<double>(frames) / input_song.frameRate : 0.0;
+    char time[64];
+    std::snprintf(time, sizeof time, "time:%f", seconds);
+    diag_ << "[Output]\n"
+          << "raw_byte:" << input_song.samples.size() * sizeof(std::int16_t) << " \n"
+          << "frame_count:" << frames << " \n"
+          << time << '\n'
+          << "sample_late:" << input_song.frameRate << '\n'
+          << "bit:" << input_song.sampleWidth << '\n'
+          << "ch:" << input_song.channels << "\n\n"
+          << std::flush;
+
+    const auto samples =
+        std::span<const std::int16_t>(input_song.samples).first(static_cast<std::size_t>(frames));
+    const std::vector<std::uint8_t> file = buildBankFile(samples, song_number, start_addr_list,
+                                                         sample_num_list, isOutReset, isOutPlay);
+    saveFileAtomically(out_file, file);
+}
+
+void SampleConv::combineSound(const std::vector<std::string>& file_list,
+                              const std::string& output_file_path, bool isOutReset, bool isOutPlay,
+                              bool isApplyGain) {
+    total_sample_num = 0;
+    start_addr_list.clear();
+    sample_num_list.clear();
+    Sound combined_sound;
+
+    for (const std::string& path : file_list) {
+        Sound sound = loadWorkingSound(path);
+        if (isApplyGain) {
+            applyGain(sound, -5.0);
+        }
+        if (sound.frameRate != SAMPLE_RATE) {
+            diag_ << "ERROR:Convert Err\n";
+        }
+        if (sound.sampleWidth != 2) {
+            diag_ << "ERROR:Convert Err\n";
+        }
+        const std::int64_t n = sound.frameCount();
+        if (total_sample_num + n > FRAME_NUM_MAX) {
+            // No entry: the writer then finds the table short and refuses the whole export.
+            diag_ << "ERROR:Frame number is too big.\n";
+        } else {
+            start_addr_list.push_back(total_sample_num);
+            sample_num_list.push_back(n);
+            total_sample_num += n;
+        }
+        combined_sound.samples.insert(combined_sound.samples.end(), sound.samples.begin(),
+                                      sound.samples.end());
+    }
+
+    sampleConversion(combined_sound, static_cast<int>(file_list.size()), output_file_path,
+                     isOutReset, isOutPlay);
+}
+
+} // namespace zelk
