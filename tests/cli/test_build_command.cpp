@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -108,15 +109,22 @@ TEST(CliBuild, WritesTheLibrarysBankAndPrintsTheSoundTable) {
                                     "00     1.50    36000  " + s.first,
                                     "01     0.25     6000  " + s.second,
                                 }));
-    EXPECT_EQ(readBytes(s.out), libraryBank(s.dir, s.inputs, true, true, true));
+    const auto bank = readBytes(s.out);
+    ASSERT_FALSE(bank.empty());
+    EXPECT_EQ(bank, libraryBank(s.dir, s.inputs, true, true, true));
 }
 
 struct OptionCase {
+    const char* name;
     std::vector<std::string> flags;
     bool reset;
     bool play;
     bool gain;
 };
+
+void PrintTo(const OptionCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CliBuildOptions : public testing::TestWithParam<OptionCase> {};
 
@@ -134,10 +142,13 @@ TEST_P(CliBuildOptions, MapOntoTheEncodersOptions) {
 
 INSTANTIATE_TEST_SUITE_P(
     Flags, CliBuildOptions,
-    testing::Values(OptionCase{{}, true, true, true}, OptionCase{{"--no-reset"}, false, true, true},
-                    OptionCase{{"--no-play"}, true, false, true},
-                    OptionCase{{"--no-gain"}, true, true, false},
-                    OptionCase{{"--no-gain", "--no-play", "--no-reset"}, false, false, false}));
+    testing::Values(OptionCase{"AllOn", {}, true, true, true},
+                    OptionCase{"NoReset", {"--no-reset"}, false, true, true},
+                    OptionCase{"NoPlay", {"--no-play"}, true, false, true},
+                    OptionCase{"NoGain", {"--no-gain"}, true, true, false},
+                    OptionCase{
+                        "AllOff", {"--no-gain", "--no-play", "--no-reset"}, false, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CliBuild, VerboseShowsTheDiagnosticLinesAndWritesTheSameFile) {
     TwoSounds s;
@@ -197,6 +208,10 @@ struct RefusalCase {
     std::pair<std::vector<std::string>, std::vector<std::string>> (*make)(const TempDir& dir);
     const char* reason; ///< a phrase each refusal line carries
 };
+
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 std::pair<std::vector<std::string>, std::vector<std::string>> badExtension(const TempDir& dir) {
     const auto good = dir.file("good.wav");
@@ -328,13 +343,35 @@ TEST(CliBuildFailure, TheOutputMayNotReplaceAnInput) {
     EXPECT_EQ(readBytes(s.second), sound);
 }
 
-// Wrong usage: exit status 2, CLI11's message on standard error, nothing written.
-class CliUsage : public testing::TestWithParam<std::vector<std::string>> {};
+// Wrong usage: exit status 2, CLI11's message on standard error, nothing written. "OUT" and
+// "IN" stand for an output path and a good input.
+struct UsageCase {
+    const char* name;
+    std::vector<std::string> args;
+};
+
+void PrintTo(const UsageCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const UsageCase kMistakes[] = {
+    {"NoArguments", {}},
+    {"BuildAlone", {"build"}},
+    {"NoInputs", {"build", "-o", "OUT"}},
+    {"NoOutput", {"build", "IN"}},
+    {"OutputWithoutPath", {"build", "IN", "-o"}},
+    {"UnknownBuildOption", {"build", "--bogus", "-o", "OUT", "IN"}},
+    {"UnknownOption", {"--bogus"}},
+    {"UnknownCommand", {"frobnicate", "-o", "OUT", "IN"}},
+    {"BuildOptionWithoutBuild", {"--no-reset", "-o", "OUT", "IN"}},
+};
+
+class CliUsage : public testing::TestWithParam<UsageCase> {};
 
 TEST_P(CliUsage, ExitsWithTwoAndWritesNothing) {
     TwoSounds s;
     std::vector<std::string> args;
-    for (const std::string& arg : GetParam()) {
+    for (const std::string& arg : GetParam().args) {
         args.push_back(arg == "OUT" ? s.out : arg == "IN" ? s.first : arg);
     }
     const auto before = filesIn(s.dir);
@@ -347,36 +384,29 @@ TEST_P(CliUsage, ExitsWithTwoAndWritesNothing) {
     EXPECT_EQ(filesIn(s.dir), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Mistakes, CliUsage,
-    testing::Values(std::vector<std::string>{}, std::vector<std::string>{"build"},
-                    std::vector<std::string>{"build", "-o", "OUT"},
-                    std::vector<std::string>{"build", "IN"},
-                    std::vector<std::string>{"build", "-o"},
-                    std::vector<std::string>{"build", "--bogus", "-o", "OUT", "IN"},
-                    std::vector<std::string>{"--bogus"}, std::vector<std::string>{"frobnicate"},
-                    std::vector<std::string>{"--no-reset", "-o", "OUT", "IN"}));
+INSTANTIATE_TEST_SUITE_P(Mistakes, CliUsage, testing::ValuesIn(kMistakes),
+                         [](const auto& info) { return std::string(info.param.name); });
 
-TEST(CliUsage, WithoutASubcommandShowsTheHelp) {
+TEST(CliUsageText, WithoutASubcommandShowsTheHelp) {
     const CliRun run = runCli({});
     EXPECT_EQ(run.exitCode, kExitUsage);
     EXPECT_NE(run.err.find("build"), std::string::npos) << run.err;
 }
 
-TEST(CliUsage, AnUnknownOptionIsReportedAsAnError) {
+TEST(CliUsageText, AnUnknownOptionIsReportedAsAnError) {
     const CliRun run = runCli({"build", "--bogus", "-o", "x.mid", "a.wav"});
     EXPECT_EQ(run.err.rfind(kErrorPrefix, 0), 0u) << run.err;
     EXPECT_NE(run.err.find("--bogus"), std::string::npos) << run.err;
 }
 
-TEST(CliInfo, VersionPrintsTheVersionText) {
+TEST(CliHelpAndVersion, VersionPrintsTheVersionText) {
     const CliRun run = runCli({"--version"});
     EXPECT_EQ(run.exitCode, kExitOk);
     EXPECT_EQ(run.out, "1.0.1_mac(20231230)\n");
     EXPECT_EQ(run.err, "");
 }
 
-TEST(CliInfo, HelpListsTheCommandAndItsOptions) {
+TEST(CliHelpAndVersion, HelpListsTheCommandAndItsOptions) {
     const CliRun top = runCli({"--help"});
     EXPECT_EQ(top.exitCode, kExitOk);
     EXPECT_NE(top.out.find("build"), std::string::npos) << top.out;
