@@ -17,12 +17,13 @@ namespace zelk {
 namespace {
 
 constexpr int kU14Count = 1 << 14;
+using CodeTable = std::array<std::uint8_t, kU14Count>;
 
 // The codes come from the codec itself, once per 14-bit value, so that the table can never
 // disagree with it; the writer then costs one lookup per sample.
-const std::array<std::uint8_t, kU14Count>& codeTable() {
-    static const std::array<std::uint8_t, kU14Count> table = [] {
-        std::array<std::uint8_t, kU14Count> codes{};
+const CodeTable& codeTable() {
+    static const CodeTable table = [] {
+        CodeTable codes{};
         for (int u = 0; u < kU14Count; ++u) {
             codes[static_cast<std::size_t>(u)] =
                 static_cast<std::uint8_t>(zelklib::ulaw::convU14ToUlaw(u, bank::kMu) + 64);
@@ -30,6 +31,12 @@ const std::array<std::uint8_t, kU14Count>& codeTable() {
         return codes;
     }();
     return table;
+}
+
+inline std::uint8_t codeOf(const CodeTable& table, std::int16_t x) {
+    // >> on a negative value is an arithmetic shift (C++20): floor(x / 4), where a division
+    // would truncate toward zero and give other codes for some negative samples.
+    return table[static_cast<std::size_t>((x >> 2) + 8192)];
 }
 
 /// The 7-bit group of `value` that starts at bit `shift`.
@@ -57,6 +64,7 @@ void appendSampleData(midi::SmfWriter& smf, std::span<const std::int16_t> sample
     std::array<std::uint8_t, bank::kSampleDataBytes> message{};
     putHeader(message, bank::kCommandSampleData);
     constexpr std::size_t kCodesAt = kHeaderBytes + 3;
+    static_assert(kCodesAt + bank::kSectionSamples == bank::kSampleDataBytes);
     const std::size_t sections =
         (samples.size() + bank::kSectionSamples - 1) / bank::kSectionSamples;
     for (std::size_t i = 0; i < sections; ++i) {
@@ -68,9 +76,7 @@ void appendSampleData(midi::SmfWriter& smf, std::span<const std::int16_t> sample
                                                   samples.size() - i * bank::kSectionSamples));
         std::uint8_t* codes = message.data() + kCodesAt;
         for (std::size_t j = 0; j < section.size(); ++j) {
-            // >> on a negative value is an arithmetic shift (C++20): floor(x / 4), where a
-            // division would truncate toward zero and give other codes for some negatives.
-            codes[j] = table[static_cast<std::size_t>((section[j] >> 2) + 8192)];
+            codes[j] = codeOf(table, section[j]);
         }
         std::fill(codes + section.size(), codes + bank::kSectionSamples, bank::kFillCode);
         smf.appendSysEx(bank::sysex_step, message);
@@ -122,7 +128,7 @@ std::size_t trackSizeEstimate(std::size_t sampleCount, int song_number) {
 } // namespace
 
 std::uint8_t sampleToCode(std::int16_t x) {
-    return codeTable()[static_cast<std::size_t>((x >> 2) + 8192)];
+    return codeOf(codeTable(), x);
 }
 
 std::vector<std::uint8_t> buildBankFile(std::span<const std::int16_t> samples, int song_number,
