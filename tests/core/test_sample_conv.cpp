@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <locale>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -254,6 +255,26 @@ TEST(SampleConversion, TwoSoundsOf36000And6000) {
         .play(1);
     EXPECT_EQ(readBytes(out), expected.file());
     EXPECT_EQ(conv.start_addr_list, (Table{0, 36'000})) << "the writer leaves the table alone";
+}
+
+// A stream that groups digits and uses a decimal comma, as a user's locale may.
+struct GermanStylePunct : std::numpunct<char> {
+    char do_decimal_point() const override { return ','; }
+    char do_thousands_sep() const override { return '.'; }
+    std::string do_grouping() const override { return "\3"; }
+};
+
+TEST(SampleConversion, DiagnosticLinesIgnoreTheStreamLocale) {
+    TempDir dir;
+    std::ostringstream diag;
+    diag.imbue(std::locale(diag.getloc(), new GermanStylePunct));
+    zelk::SampleConv conv(diag);
+    conv.start_addr_list = {0};
+    conv.sample_num_list = {36'001};
+    conv.sampleConversion(workingSound(std::vector<std::int16_t>(36'001, 0)), 1,
+                          dir.file("bank.mid"), false, false);
+    EXPECT_EQ(diag.str(), "[Output]\nraw_byte:72002 \nframe_count:36001 \ntime:1.500042\n"
+                          "sample_late:24000\nbit:2\nch:1\n\n");
 }
 
 TEST(SampleConversion, MissingTableEntryLeavesExistingFileAlone) {

@@ -10,7 +10,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
+#include <charconv>
+#include <string_view>
 
 namespace zelk {
 
@@ -154,15 +155,20 @@ void SampleConv::sampleConversion(const Sound& input_song, int song_number,
     const std::int64_t frames = input_song.frameCount();
     const double seconds =
         input_song.frameRate > 0 ? static_cast<double>(frames) / input_song.frameRate : 0.0;
-    char time[64];
-    std::snprintf(time, sizeof time, "time:%f", seconds);
+    // The numbers are formatted here, apart from any locale of the C library or of the stream
+    // (a GUI toolkit may set one from the environment; a decimal comma would change a line).
+    char seconds_text[64];
+    const auto end = std::to_chars(seconds_text, seconds_text + sizeof seconds_text, seconds,
+                                   std::chars_format::fixed, 6)
+                         .ptr;
     diag_ << "[Output]\n"
-          << "raw_byte:" << input_song.samples.size() * sizeof(std::int16_t) << " \n"
-          << "frame_count:" << frames << " \n"
-          << time << '\n'
-          << "sample_late:" << input_song.frameRate << '\n'
-          << "bit:" << input_song.sampleWidth << '\n'
-          << "ch:" << input_song.channels << "\n\n"
+          << "raw_byte:" << std::to_string(input_song.samples.size() * sizeof(std::int16_t))
+          << " \n"
+          << "frame_count:" << std::to_string(frames) << " \n"
+          << "time:" << std::string_view(seconds_text, end) << '\n'
+          << "sample_late:" << std::to_string(input_song.frameRate) << '\n'
+          << "bit:" << std::to_string(input_song.sampleWidth) << '\n'
+          << "ch:" << std::to_string(input_song.channels) << "\n\n"
           << std::flush;
 
     const auto samples =
