@@ -104,13 +104,13 @@ std::optional<RowRange> SlotTable::deleteItem(std::string_view rowId, std::ostre
     return RowRange{k, n - 1};
 }
 
-void SlotTable::deleteSlots(std::vector<int> slots, std::ostream& diag,
+void SlotTable::deleteSlots(std::vector<int> slotNumbers, std::ostream& diag,
                             const std::function<void(std::optional<RowRange>)>& afterEach) {
-    std::sort(slots.begin(), slots.end());
-    slots.erase(std::unique(slots.begin(), slots.end()), slots.end());
+    std::sort(slotNumbers.begin(), slotNumbers.end());
+    slotNumbers.erase(std::unique(slotNumbers.begin(), slotNumbers.end()), slotNumbers.end());
     // Deleting a slot moves only the slots below it, so going upwards keeps every waiting
     // slot where it was chosen.
-    for (auto it = slots.rbegin(); it != slots.rend(); ++it) {
+    for (auto it = slotNumbers.rbegin(); it != slotNumbers.rend(); ++it) {
         const std::optional<RowRange> changed = deleteItem(rowId(*it), diag);
         if (afterEach) {
             afterEach(changed);

@@ -56,15 +56,15 @@ class SlotTable {
     /// total stays within FRAME_NUM_MAX (see offerFile); a full table throws std::logic_error.
     void append(std::string path, std::string sec, std::int64_t frames);
 
-    /// Removes the slot of `rowId` and moves the later slots up one by one, writing a line per
-    /// move and then "file num = %d, totalsize=%d". The row of an empty slot is ignored.
+    /// Removes the slot of `rowId` and moves the later slots up one by one, writing a line
+    /// per move and then "file num = %d, totalsize=%d". The row of an empty slot is ignored.
     /// Returns the rows whose cells changed.
     std::optional<RowRange> deleteItem(std::string_view rowId, std::ostream& diag);
 
     /// Removes the given slots (any order, duplicates and empty slots allowed) from the
     /// bottom-most up, so that every slot still waiting keeps the sound that was chosen.
     /// `afterEach` runs after every single deletion request with its changed rows, if any.
-    void deleteSlots(std::vector<int> slots, std::ostream& diag,
+    void deleteSlots(std::vector<int> slotNumbers, std::ostream& diag,
                      const std::function<void(std::optional<RowRange>)>& afterEach = {});
 
   private:

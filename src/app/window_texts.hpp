@@ -1,0 +1,45 @@
+// The window's fixed Japanese texts. The limits 50, 50.00 and 32 are spelled out in them on
+// purpose: they describe the synthesizer, not the constants of this program.
+#pragma once
+
+namespace zelk::app::texts {
+
+inline constexpr const char* kTitle =
+    "ZelkSynth mini用サンプリング音声登録ツール「ZelkSampleConv」";
+
+inline constexpr const char* kUsage =
+    "「サンプリング音声を埋め込んだMIDIファイル」を出力できます。\n"
+    "リニアPCM(.wav)ファイルをドラッグしリストに追加、Delキーでリストから削除します。\n"
+    "合計50秒かつ32ファイルまで登録でき、MIDIへの埋め込み時に\n"
+    "24kHz, 7bit, モノラルへ圧縮します。";
+
+inline constexpr const char* kSaveButton = "MIDIファイル\n出力";
+inline constexpr const char* kOverlay = "ここにPCM(.wav)ファイルをドラッグして下さい";
+
+inline constexpr const char* kTimeCounterAtStart = "00.00/50.00[秒]";
+inline constexpr const char* kFileCounterAtStart = "00/32[ファイル]";
+
+inline constexpr const char* kStatusUnsupported =
+    "対応外のファイルです。非圧縮リニアPCM(.wav)のみ対応しています。";
+inline constexpr const char* kStatusTooMany =
+    "ファイル数が多すぎます。登録できるのは32ファイルまでです。";
+inline constexpr const char* kStatusTooLong =
+    "音声が長すぎます。全ファイルの合計を50秒以内に収めて下さい。";
+inline constexpr const char* kStatusAdded = "ファイルを追加しました。";
+inline constexpr const char* kStatusExported = "MIDIファイルの出力が完了しました。";
+inline constexpr const char* kStatusExportFailed =
+    "何らかの理由でMIDIファイルを出力できません。再度試して下さい。";
+
+inline constexpr const char* kTipReset =
+    "MIDIファイルの最初にリセット命令(ZelkSynth Reset)を挿入します。";
+inline constexpr const char* kTipPlay = "MIDIファイルの最後に、音声の再生コマンドを挿入します。\n"
+                                        "サウンド番号順に、480tick(約1秒)ずつ音声を再生します。\n"
+                                        "音声はチャンネル1に出力されます。";
+inline constexpr const char* kTipGain =
+    "サンプリング音声の音量を5dB下げます。\n"
+    "音声圧縮方式(7bitのµ-Law)の性質により、音量が大きいとS/N比が下がり、ザラザラとした音に"
+    "なります。そのため、音量をある程度下げることを推奨しています。";
+inline constexpr const char* kTipSeconds = "合計50秒のサンプルを登録できます。";
+inline constexpr const char* kTipFiles = "最大32個のサンプルを登録できます。";
+
+} // namespace zelk::app::texts

@@ -1,0 +1,19 @@
+// main() for the window's Qt Test programs: the offscreen platform unless another is asked for
+// (so that ctest and CI need no display), and the application set up as the program does it.
+#pragma once
+
+#include "application.hpp"
+
+#include <QApplication>
+#include <QtTest>
+
+#define ZELK_WINDOW_TEST_MAIN(TestClass)                                                           \
+    int main(int argc, char** argv) {                                                              \
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {                                      \
+            qputenv("QT_QPA_PLATFORM", "offscreen");                                               \
+        }                                                                                          \
+        QApplication app(argc, argv);                                                              \
+        zelk::app::setUpApplication(app);                                                          \
+        TestClass test;                                                                            \
+        return QTest::qExec(&test, argc, argv);                                                    \
+    }
