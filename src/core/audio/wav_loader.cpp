@@ -1,5 +1,6 @@
 #include "audio/wav_loader.hpp"
 
+#include "audio/sound_file.hpp"
 #include "error.hpp"
 #include "limits.hpp"
 
@@ -35,8 +36,6 @@ constexpr std::int64_t kMaxLoadFrames = 10 * FRAME_NUM_MAX;
 // enough that the per-call overhead of libsndfile and soxr does not show.
 constexpr std::size_t kChunkSamples = 16384;
 
-using SndFilePtr = std::unique_ptr<SNDFILE, decltype(&sf_close)>;
-
 std::string majorFormatName(int format) {
     SF_FORMAT_INFO info{};
     info.format = format & SF_FORMAT_TYPEMASK;
@@ -51,14 +50,9 @@ bool isWavContainer(int format) {
     return major == SF_FORMAT_WAV || major == SF_FORMAT_WAVEX || major == SF_FORMAT_RF64;
 }
 
-/// Opens `path` for reading and checks that its header describes a WAV file this loader can
-/// convert. Throws zelk::Error naming the file otherwise.
-SndFilePtr openWav(const std::string& path, SF_INFO& info) {
-    info = SF_INFO{};
-    SndFilePtr file(sf_open(path.c_str(), SFM_READ, &info), &sf_close);
-    if (!file) {
-        throw Error(path + ": cannot be read as a WAV file: " + sf_strerror(nullptr));
-    }
+/// Checks that the header describes a WAV file this loader can convert. Throws zelk::Error
+/// naming the file otherwise.
+void checkHeader(const SF_INFO& info, const std::string& path) {
     if (!isWavContainer(info.format)) {
         throw Error(path + ": not a WAV file (it holds " + majorFormatName(info.format) + " data)");
     }
@@ -73,7 +67,6 @@ SndFilePtr openWav(const std::string& path, SF_INFO& info) {
     if (info.frames < 0) {
         throw Error(path + ": the header gives an invalid length");
     }
-    return file;
 }
 
 [[noreturn]] void throwTooLong(const std::string& path) {
@@ -241,9 +234,10 @@ std::vector<std::int16_t> decodeAndConvert(SNDFILE* file, const SF_INFO& info,
     const bool sanitise = isFloatData(info.format);
 
     std::vector<std::int16_t> out;
-    // The header's length is only a hint: a damaged file may claim far more than it holds.
-    out.reserve(
-        static_cast<std::size_t>(std::min(convertedFrameCount(info.frames, rate), FRAME_NUM_MAX)));
+    // The header's length is only a hint: a damaged file may claim far more than it holds. The
+    // few frames of slack take the resampler's tail, which may run over before it is trimmed.
+    out.reserve(static_cast<std::size_t>(
+        std::min(convertedFrameCount(info.frames, rate), FRAME_NUM_MAX) + 64));
 
     MonoResampler* resampler = rate != SAMPLE_RATE ? &MonoResampler::forRate(rate, path) : nullptr;
 
@@ -297,8 +291,9 @@ std::int64_t convertedFrameCount(std::int64_t frames, int rate) {
 }
 
 Sound loadWorkingSound(const std::string& path) {
-    SF_INFO info;
-    const SndFilePtr file = openWav(path, info);
+    const SoundFile file(path);
+    const SF_INFO& info = file.info();
+    checkHeader(info, path);
 
     Sound sound;
     sound.frameRate = SAMPLE_RATE;
@@ -310,6 +305,9 @@ Sound loadWorkingSound(const std::string& path) {
     } else {
         sound.samples = decodeAndConvert(file.get(), info, path);
     }
+    if (const std::string why = file.readError(); !why.empty()) {
+        throw Error(path + ": error while reading: " + why);
+    }
     if (sf_error(file.get()) != SF_ERR_NO_ERROR) {
         throw Error(path + ": error while decoding: " + sf_strerror(file.get()));
     }
@@ -317,9 +315,9 @@ Sound loadWorkingSound(const std::string& path) {
 }
 
 std::int64_t probeWorkingFrameCount(const std::string& path) {
-    SF_INFO info;
-    const SndFilePtr file = openWav(path, info);
-    return convertedFrameCount(info.frames, info.samplerate);
+    const SoundFile file(path);
+    checkHeader(file.info(), path);
+    return convertedFrameCount(file.info().frames, file.info().samplerate);
 }
 
 } // namespace zelk

@@ -1,0 +1,147 @@
+#include "audio/sound_file.hpp"
+
+#include "error.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zelk {
+
+namespace {
+
+constexpr std::size_t kBufferBytes = 64 * 1024;
+
+[[noreturn]] void throwUnreadable(const std::string& path, const std::string& why) {
+    throw Error(path + ": cannot be read as a WAV file: " + why);
+}
+
+/// pread until `count` bytes or the end of the file; -1 on an error.
+ssize_t readFully(int fd, char* dst, std::size_t count, std::int64_t offset) {
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t got = pread(fd, dst + done, count - done, offset + done);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            return -1;
+        }
+        if (got == 0) {
+            break;
+        }
+        done += static_cast<std::size_t>(got);
+    }
+    return static_cast<ssize_t>(done);
+}
+
+} // namespace
+
+SoundFile::SoundFile(const std::string& path) : buffer_(kBufferBytes) {
+    fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) {
+        throwUnreadable(path, std::strerror(errno));
+    }
+    struct stat st {};
+    if (fstat(fd_, &st) != 0) {
+        const int error = errno;
+        close(fd_);
+        throwUnreadable(path, std::strerror(error));
+    }
+    if (!S_ISREG(st.st_mode)) {
+        close(fd_);
+        throwUnreadable(path, S_ISDIR(st.st_mode) ? "it is a folder" : "not a regular file");
+    }
+    size_ = st.st_size;
+
+    SF_VIRTUAL_IO io{&SoundFile::getFileLength, &SoundFile::seek, &SoundFile::read,
+                     &SoundFile::write, &SoundFile::tell};
+    file_ = sf_open_virtual(&io, SFM_READ, &info_, this);
+    if (file_ == nullptr) {
+        close(fd_);
+        throwUnreadable(path, sf_strerror(nullptr));
+    }
+}
+
+SoundFile::~SoundFile() {
+    sf_close(file_);
+    close(fd_);
+}
+
+std::string SoundFile::readError() const {
+    return readErrno_ != 0 ? std::strerror(readErrno_) : std::string();
+}
+
+sf_count_t SoundFile::getFileLength(void* self) {
+    return static_cast<SoundFile*>(self)->size_;
+}
+
+sf_count_t SoundFile::seek(sf_count_t offset, int whence, void* self) {
+    auto& f = *static_cast<SoundFile*>(self);
+    std::int64_t base = 0;
+    if (whence == SEEK_CUR) {
+        base = f.pos_;
+    } else if (whence == SEEK_END) {
+        base = f.size_;
+    }
+    const std::int64_t target = base + offset;
+    if (target < 0) {
+        return -1;
+    }
+    f.pos_ = target;
+    return target;
+}
+
+sf_count_t SoundFile::read(void* dst, sf_count_t count, void* self) {
+    auto& f = *static_cast<SoundFile*>(self);
+    char* out = static_cast<char*>(dst);
+    sf_count_t done = 0;
+    while (done < count) {
+        const std::int64_t inBuffer = f.pos_ - f.bufferStart_;
+        if (inBuffer >= 0 && inBuffer < static_cast<std::int64_t>(f.bufferLength_)) {
+            const auto n = std::min<std::int64_t>(
+                count - done, static_cast<std::int64_t>(f.bufferLength_) - inBuffer);
+            std::memcpy(out + done, f.buffer_.data() + inBuffer, static_cast<std::size_t>(n));
+            done += n;
+            f.pos_ += n;
+            continue;
+        }
+        const auto wanted = static_cast<std::size_t>(count - done);
+        if (wanted >= f.buffer_.size()) {
+            // Large reads go straight to the caller's memory.
+            const ssize_t got = readFully(f.fd_, out + done, wanted, f.pos_);
+            if (got < 0) {
+                f.readErrno_ = errno;
+            }
+            if (got <= 0) {
+                break;
+            }
+            done += got;
+            f.pos_ += got;
+            continue;
+        }
+        const ssize_t got = readFully(f.fd_, f.buffer_.data(), f.buffer_.size(), f.pos_);
+        if (got < 0) {
+            f.readErrno_ = errno;
+        }
+        f.bufferStart_ = f.pos_;
+        f.bufferLength_ = got > 0 ? static_cast<std::size_t>(got) : 0;
+        if (got <= 0) {
+            break;
+        }
+    }
+    return done;
+}
+
+sf_count_t SoundFile::write(const void*, sf_count_t, void*) {
+    return 0;
+}
+
+sf_count_t SoundFile::tell(void* self) {
+    return static_cast<SoundFile*>(self)->pos_;
+}
+
+} // namespace zelk
