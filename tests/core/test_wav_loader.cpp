@@ -188,13 +188,23 @@ TEST(LoadWorkingSound, FrameCountFollowsTheFormulaAndTheProbeAgrees) {
 
 TEST(LoadWorkingSound, WorkingFormatPassesThroughBitForBit) {
     TempDir dir;
+    // Long enough to be read in many pieces.
     std::vector<std::int16_t> samples{0, 1, -1, 32767, -32768, 12345, -12346, 2, -2};
-    for (int i = 0; i < 5000; ++i) {
+    for (int i = 0; i < 100000; ++i) {
         samples.push_back(static_cast<std::int16_t>((i * 7919) % 65536 - 32768));
     }
     const std::string path = dir.file("exact.wav");
     zelktest::writeWav16(path, samples, zelk::SAMPLE_RATE, 1);
     EXPECT_EQ(loadWorkingSound(path).samples, samples);
+
+    // Two equal channels mix to the same samples.
+    std::vector<std::int16_t> stereo;
+    for (const std::int16_t v : samples) {
+        stereo.insert(stereo.end(), {v, v});
+    }
+    const std::string stereoPath = dir.file("exact_stereo.wav");
+    zelktest::writeWav16(stereoPath, stereo, zelk::SAMPLE_RATE, 2);
+    EXPECT_EQ(loadWorkingSound(stereoPath).samples, samples);
 }
 
 TEST(LoadWorkingSound, ChannelsAreMixedByTheirMeanRoundedToNearestEven) {
@@ -376,7 +386,10 @@ TEST(LoadWorkingSound, LoadingTwiceGivesTheSameSamples) {
                        SF_FORMAT_WAV | SF_FORMAT_PCM_16);
     zelktest::writeWav(b, zelktest::sine(50000, 48000, 1, 300.0, 0.9), 48000, 1,
                        SF_FORMAT_WAV | SF_FORMAT_PCM_24);
+    // The resampler is kept between files of the same rate: a reused one, a fresh one after
+    // another rate, and the very first must all give the same samples.
     const auto first = loadWorkingSound(a).samples;
+    EXPECT_EQ(loadWorkingSound(a).samples, first);
     const auto other = loadWorkingSound(b).samples;
     EXPECT_EQ(loadWorkingSound(a).samples, first);
     EXPECT_EQ(loadWorkingSound(b).samples, other);
