@@ -11,6 +11,9 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
+#include <new>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -87,11 +90,19 @@ std::uint64_t bytesOnCable(const SmfEvent& event) {
 /// the event.
 class BankParser {
   public:
-    BankParser(const midi::SmfFile& smf, const std::string& name, BankContents& out)
-        : smf_(smf), name_(name), out_(out) {}
+    BankParser(std::span<const std::uint8_t> bytes, const std::string& name, BankContents& out)
+        : bytes_(bytes), name_(name), out_(out) {}
 
     void run() {
-        for (const SmfEvent& event : smf_.events) {
+        midi::SmfReader smf(bytes_, name_);
+        out_.format = smf.format();
+        out_.trackCount = smf.trackCount();
+        out_.division = smf.division();
+        midi::TempoClock clock(smf.division());
+        SmfEvent event;
+        while (smf.next(event)) {
+            clock.advance(event);
+            last_ = event;
             out_.cableBytes += bytesOnCable(event);
             if (event.kind == EventKind::Meta) {
                 if (event.type != kMetaSetTempo && event.type != kMetaEndOfTrack) {
@@ -111,6 +122,7 @@ class BankParser {
                 addForeign(event);
             }
         }
+        out_.playingSeconds = clock.seconds();
         finish();
     }
 
@@ -221,8 +233,7 @@ class BankParser {
                      " samples) of the synthesizer",
                  event);
         }
-        out_.codes.insert(out_.codes.end(), data.begin() + kCodesAt, data.end());
-        sectionEvents_.push_back(&event);
+        out_.sectionCodes.push_back(data.data() + kCodesAt);
         ++out_.sectionCount;
     }
 
@@ -277,7 +288,7 @@ class BankParser {
         }
         stage_ = Stage::Play;
         playStep_ = 1;
-        playStart_ = &event;
+        playStart_ = event;
     }
 
     void continuePlayCommand(const SmfEvent& event) {
@@ -286,7 +297,7 @@ class BankParser {
         const int controller = controllers[playStep_];
         if (event.kind != EventKind::Channel || event.type != kStatusControlChangeChannel1 ||
             event.data[0] != controller) {
-            fail("play command begun at " + midi::describeWhere(*playStart_) +
+            fail("play command begun at " + midi::describeWhere(playStart_) +
                      " broken off: control change " + std::to_string(controller) +
                      " on channel 1 expected, found " + describeForeign(event),
                  event);
@@ -311,11 +322,10 @@ class BankParser {
     }
 
     void finish() {
-        const SmfEvent& last = smf_.events.back();
         if (playStep_ > 0) {
             fail("the file ends inside the play command begun at " +
-                     midi::describeWhere(*playStart_),
-                 last);
+                     midi::describeWhere(playStart_),
+                 last_);
         }
         if (!sawBank_) {
             throw Error(name_ + ": holds no sample bank: no System Exclusive message opens with "
@@ -327,42 +337,84 @@ class BankParser {
             fail("section " + std::to_string(sectionsNeeded) +
                      " holds no sound's samples: the sounds end at sample " +
                      std::to_string(out_.sampleCount),
-                 *sectionEvents_[static_cast<std::size_t>(sectionsNeeded)]);
+                 sectionEvent(sectionsNeeded));
         }
-        for (std::size_t i = static_cast<std::size_t>(out_.sampleCount); i < out_.codes.size();
-             ++i) {
-            if (out_.codes[i] != kFillCode) {
-                fail("code " + std::to_string(out_.codes[i]) + " at sample " + std::to_string(i) +
+        const std::int64_t bankEnd = std::int64_t{out_.sectionCount} * kSectionSamples;
+        for (std::int64_t i = out_.sampleCount; i < bankEnd; ++i) {
+            if (out_.codeAt(i) != kFillCode) {
+                fail("code " + std::to_string(out_.codeAt(i)) + " at sample " + std::to_string(i) +
                          " after the end of the last sound, where the filling code 64 belongs",
-                     *sectionEvents_[i / kSectionSamples]);
+                     sectionEvent(i / kSectionSamples));
             }
         }
-        out_.codes.resize(static_cast<std::size_t>(out_.sampleCount));
     }
 
-    const midi::SmfFile& smf_;
+    /// The sample-data message of section `index`, found again for an error message: keeping
+    /// every message's place during the walk would cost memory that a good bank never needs.
+    SmfEvent sectionEvent(std::int64_t index) const {
+        midi::SmfReader smf(bytes_, name_);
+        SmfEvent event;
+        std::int64_t seen = 0;
+        while (smf.next(event)) {
+            if (event.kind == EventKind::SysEx && isBankMessage(event) &&
+                event.data.size() > kHeaderBytes &&
+                event.data[kHeaderBytes - 1] == kCommandSampleData && seen++ == index) {
+                return event;
+            }
+        }
+        return last_;
+    }
+
+    std::span<const std::uint8_t> bytes_;
     const std::string& name_;
     BankContents& out_;
     Stage stage_ = Stage::BeforeData;
     bool sawBank_ = false;
-    std::vector<const SmfEvent*> sectionEvents_;
+    SmfEvent last_;
     int playStep_ = 0;
     int playSound_ = 0;
-    const SmfEvent* playStart_ = nullptr;
+    SmfEvent playStart_;
 };
+
+/// The checks, over bytes that `storage` keeps alive.
+BankContents readBankIn(std::span<const std::uint8_t> bytes, std::shared_ptr<const void> storage,
+                        const std::string& name) {
+    BankContents bank;
+    bank.fileBytes = bytes.size();
+    bank.storage = std::move(storage);
+    BankParser(bytes, name, bank).run();
+    return bank;
+}
+
+/// A buffer for the whole file, its pages mapped up front in one call: touched page by page,
+/// fresh memory costs more than reading and checking a full bank.
+std::shared_ptr<std::uint8_t> mappedBuffer(std::size_t size) {
+    if (size == 0) {
+        return std::make_shared<std::uint8_t>(0);
+    }
+    void* memory = ::mmap(nullptr, size, PROT_READ | PROT_WRITE,
+                          MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (memory == MAP_FAILED) {
+        throw std::bad_alloc();
+    }
+    return std::shared_ptr<std::uint8_t>(static_cast<std::uint8_t*>(memory),
+                                         [size](std::uint8_t* p) { ::munmap(p, size); });
+}
 
 } // namespace
 
+std::vector<std::uint8_t> BankContents::codes() const {
+    std::vector<std::uint8_t> all(static_cast<std::size_t>(sampleCount));
+    for (std::int64_t i = 0; i < sampleCount; ++i) {
+        all[static_cast<std::size_t>(i)] = codeAt(i);
+    }
+    return all;
+}
+
 BankContents readBank(std::span<const std::uint8_t> bytes, const std::string& name) {
-    const midi::SmfFile smf = midi::parseSmf(bytes, name);
-    BankContents bank;
-    bank.format = smf.format;
-    bank.trackCount = smf.trackCount;
-    bank.division = smf.division;
-    bank.fileBytes = bytes.size();
-    bank.playingSeconds = midi::playingSeconds(smf);
-    BankParser(smf, name, bank).run();
-    return bank;
+    auto copy = std::make_shared<const std::vector<std::uint8_t>>(bytes.begin(), bytes.end());
+    const std::span<const std::uint8_t> view(*copy);
+    return readBankIn(view, std::move(copy), name);
 }
 
 BankContents readBankFile(const std::string& path) {
@@ -388,10 +440,11 @@ BankContents readBankFile(const std::string& path) {
         throw Error(path + ": " + std::to_string(status.st_size) +
                     " bytes is far larger than any bank; not read");
     }
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(status.st_size));
+    const auto size = static_cast<std::size_t>(status.st_size);
+    const std::shared_ptr<std::uint8_t> buffer = mappedBuffer(size);
     std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
+    while (done < size) {
+        const ssize_t got = ::read(fd, buffer.get() + done, size - done);
         if (got < 0 && errno == EINTR) {
             continue;
         }
@@ -399,15 +452,16 @@ BankContents readBankFile(const std::string& path) {
             fail(std::strerror(errno));
         }
         if (got == 0) {
-            bytes.resize(done); // shrank while being read: parse what is there
-            break;
+            break; // shrank while being read: check what is there
         }
         done += static_cast<std::size_t>(got);
     }
-    return readBank(bytes, path);
+    return readBankIn(std::span<const std::uint8_t>(buffer.get(), done), buffer, path);
 }
 
-std::int16_t decodeCode(std::uint8_t code) {
+namespace {
+
+const std::array<std::int16_t, 128>& decodedLevels() {
     static const std::array<std::int16_t, 128> table = [] {
         std::array<std::int16_t, 128> values{};
         for (int c = 0; c < 128; ++c) {
@@ -416,13 +470,32 @@ std::int16_t decodeCode(std::uint8_t code) {
         }
         return values;
     }();
-    return table[code & 0x7F];
+    return table;
+}
+
+} // namespace
+
+std::int16_t decodeCode(std::uint8_t code) {
+    return decodedLevels()[code & 0x7F];
 }
 
 std::vector<std::int16_t> decodeSound(const BankContents& bank, const SoundEntry& sound) {
+    const auto& levels = decodedLevels();
     std::vector<std::int16_t> samples(static_cast<std::size_t>(sound.length));
-    const auto first = bank.codes.begin() + sound.start;
-    std::transform(first, first + sound.length, samples.begin(), decodeCode);
+    std::size_t done = 0;
+    std::int64_t at = sound.start;
+    // Section by section: the codes lie in the file, 128 to a message.
+    while (done < samples.size()) {
+        const std::uint8_t* codes =
+            bank.sectionCodes[static_cast<std::size_t>(at / kSectionSamples)];
+        const auto first = static_cast<std::size_t>(at % kSectionSamples);
+        const std::size_t count = std::min(kSectionSamples - first, samples.size() - done);
+        for (std::size_t i = 0; i < count; ++i) {
+            samples[done + i] = levels[codes[first + i] & 0x7F];
+        }
+        done += count;
+        at += static_cast<std::int64_t>(count);
+    }
     return samples;
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -38,8 +39,11 @@ struct BankContents {
     /// Samples of the bank: the end of its last sound. The filling after it is not counted.
     std::int64_t sampleCount = 0;
     int sectionCount = 0;
-    /// The offset codes of the bank's samples, `sampleCount` of them.
-    std::vector<std::uint8_t> codes;
+    /// Where the 128 codes of each section lie in the file's bytes: the codes are read where
+    /// they are, never copied, so that a look at a full bank costs no memory of its own.
+    std::vector<const std::uint8_t*> sectionCodes;
+    /// Keeps the file's bytes alive for sectionCodes.
+    std::shared_ptr<const void> storage;
     std::vector<SoundEntry> sounds;
     /// Sound numbers of the play commands, in the order they come.
     std::vector<int> playedSounds;
@@ -50,6 +54,13 @@ struct BankContents {
     /// Bytes that a player sends down a MIDI cable for this file: every System Exclusive and
     /// channel message with its status byte; meta events are not sent.
     std::uint64_t cableBytes = 0;
+
+    /// The offset code of one sample, 0 <= sample < sampleCount.
+    std::uint8_t codeAt(std::int64_t sample) const {
+        return sectionCodes[static_cast<std::size_t>(sample / 128)][sample % 128];
+    }
+    /// All codes of the bank's samples, `sampleCount` of them.
+    std::vector<std::uint8_t> codes() const;
 };
 
 /// Classic MIDI: 31,250 baud, every byte costs 10 bits with its start and stop bits.
@@ -64,7 +75,7 @@ inline double cableSeconds(std::uint64_t bytes) {
 /// that holds no bank message at all is refused as holding no sample bank.
 BankContents readBank(std::span<const std::uint8_t> bytes, const std::string& name);
 
-/// Reads the file at `path` (at most 64 MiB, far beyond any bank) and then as readBank.
+/// Reads the file at `path` (at most 64 MiB, far beyond any bank), then as readBank.
 BankContents readBankFile(const std::string& path);
 
 /// The signed 16-bit sample the synthesizer holds for an offset code: the 7-bit µ-law decoder's

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace zelk::midi {
 
@@ -13,7 +14,6 @@ constexpr std::size_t kChunkHeaderBytes = 8;
 constexpr std::uint32_t kMinHeaderLength = 6;
 constexpr std::uint8_t kMetaEndOfTrack = 0x2F;
 constexpr std::uint8_t kMetaSetTempo = 0x51;
-constexpr double kDefaultMicrosPerQuarter = 500'000.0;
 
 std::uint32_t bigEndian(const std::uint8_t* at, int byteCount) {
     std::uint32_t value = 0;
@@ -36,78 +36,85 @@ int channelDataBytes(std::uint8_t status) {
     return (kind == 0xC0 || kind == 0xD0) ? 1 : 2;
 }
 
-/// Reads the events of one track chunk. Every read is checked against the chunk's end, so a
-/// wrong chunk length is reported as such and never reads past the buffer.
-class TrackParser {
+} // namespace
+
+std::string describeWhere(const SmfEvent& event) {
+    return "event " + std::to_string(event.number) + " of track " + std::to_string(event.track) +
+           " (" + offsetText(event.offset) + ")";
+}
+
+/// Reads the events of one track chunk, one at a time. Every read is checked against the chunk's
+/// end, so a wrong chunk length is reported as such and never reads past the buffer.
+class SmfReader::Track {
   public:
-    TrackParser(std::span<const std::uint8_t> file, std::size_t begin, std::size_t end, int track,
-                const std::string& name)
-        : file_(file), pos_(begin), end_(end), track_(track), name_(name) {}
+    Track(std::span<const std::uint8_t> file, std::size_t begin, std::size_t end, int track,
+          const std::string& name)
+        : file_(file), pos_(begin), end_(end), track_(track), name_(&name) {}
 
-    void parse(std::vector<SmfEvent>& out) {
-        std::uint64_t tick = 0;
-        std::uint8_t runningStatus = 0;
-        for (std::uint32_t number = 1;; ++number) {
-            if (pos_ >= end_) {
-                fail("track " + std::to_string(track_) + " ends at " + offsetText(end_) +
-                     " without an End of Track event (wrong chunk length)");
-            }
-            SmfEvent event;
-            event.track = track_;
-            event.number = number;
-            event.offset = pos_;
-            tick += readVarLen(event);
-            event.tick = tick;
+    /// The track's next event; false after its End of Track.
+    bool next(SmfEvent& event) {
+        if (ended_) {
+            return false;
+        }
+        const std::uint32_t number = ++number_;
+        if (pos_ >= end_) {
+            fail("track " + std::to_string(track_) + " ends at " + offsetText(end_) +
+                 " without an End of Track event (wrong chunk length)");
+        }
+        event = SmfEvent{};
+        event.track = track_;
+        event.number = number;
+        event.offset = pos_;
+        tick_ += readVarLen(event);
+        event.tick = tick_;
 
-            const std::uint8_t first = readByte(event);
-            if (first == 0xFF) {
-                event.kind = EventKind::Meta;
-                event.type = readByte(event);
-                event.data = readBlock(event, readVarLen(event));
-                runningStatus = 0;
-            } else if (first == 0xF0 || first == 0xF7) {
-                event.kind = first == 0xF0 ? EventKind::SysEx : EventKind::Escape;
-                event.type = first;
-                event.data = readBlock(event, readVarLen(event));
-                runningStatus = 0;
-            } else if (first >= 0x80 && first < 0xF0) {
-                event.kind = EventKind::Channel;
-                event.type = first;
-                runningStatus = first;
-                event.data = readChannelData(event);
-            } else if (first < 0x80) {
-                if (runningStatus == 0) {
-                    fail("data byte " + hex(first) + " without a status byte before it at " +
-                         describeWhere(event));
-                }
-                --pos_; // the byte was the first data byte
-                event.kind = EventKind::Channel;
-                event.type = runningStatus;
-                event.statusWritten = false;
-                event.data = readChannelData(event);
-            } else {
-                fail("status byte " + hex(first) + " is not allowed in a MIDI file, at " +
+        const std::uint8_t first = readByte(event);
+        if (first == 0xFF) {
+            event.kind = EventKind::Meta;
+            event.type = readByte(event);
+            event.data = readBlock(event, readVarLen(event));
+            runningStatus_ = 0;
+        } else if (first == 0xF0 || first == 0xF7) {
+            event.kind = first == 0xF0 ? EventKind::SysEx : EventKind::Escape;
+            event.type = first;
+            event.data = readBlock(event, readVarLen(event));
+            runningStatus_ = 0;
+        } else if (first >= 0x80 && first < 0xF0) {
+            event.kind = EventKind::Channel;
+            event.type = first;
+            runningStatus_ = first;
+            event.data = readChannelData(event);
+        } else if (first < 0x80) {
+            if (runningStatus_ == 0) {
+                fail("data byte " + hex(first) + " without a status byte before it at " +
                      describeWhere(event));
             }
-            out.push_back(event);
-
-            if (event.kind == EventKind::Meta && event.type == kMetaEndOfTrack) {
-                if (!event.data.empty()) {
-                    fail("End of Track with " + std::to_string(event.data.size()) +
-                         " data bytes instead of none at " + describeWhere(event));
-                }
-                if (pos_ != end_) {
-                    fail("End of Track at " + describeWhere(event) + ", but the chunk of track " +
-                         std::to_string(track_) + " claims " + std::to_string(end_ - pos_) +
-                         " more bytes (wrong chunk length)");
-                }
-                return;
-            }
+            --pos_; // the byte was the first data byte
+            event.kind = EventKind::Channel;
+            event.type = runningStatus_;
+            event.statusWritten = false;
+            event.data = readChannelData(event);
+        } else {
+            fail("status byte " + hex(first) + " is not allowed in a MIDI file, at " +
+                 describeWhere(event));
         }
+        if (event.kind == EventKind::Meta && event.type == kMetaEndOfTrack) {
+            if (!event.data.empty()) {
+                fail("End of Track with " + std::to_string(event.data.size()) +
+                     " data bytes instead of none at " + describeWhere(event));
+            }
+            if (pos_ != end_) {
+                fail("End of Track at " + describeWhere(event) + ", but the chunk of track " +
+                     std::to_string(track_) + " claims " + std::to_string(end_ - pos_) +
+                     " more bytes (wrong chunk length)");
+            }
+            ended_ = true;
+        }
+        return true;
     }
 
   private:
-    [[noreturn]] void fail(const std::string& what) const { failIn(name_, what); }
+    [[noreturn]] void fail(const std::string& what) const { failIn(*name_, what); }
 
     [[noreturn]] void overrun(const SmfEvent& event) const {
         fail(describeWhere(event) + " runs past the end of its track chunk at " + offsetText(end_) +
@@ -163,18 +170,21 @@ class TrackParser {
     std::size_t pos_;
     std::size_t end_;
     int track_;
-    const std::string& name_;
+    const std::string* name_;
+    std::uint64_t tick_ = 0;
+    std::uint32_t number_ = 0;
+    std::uint8_t runningStatus_ = 0;
+    bool ended_ = false;
 };
 
-} // namespace
+struct SmfReader::Pending {
+    SmfEvent event;
+    std::size_t trackIndex;
+};
 
-std::string describeWhere(const SmfEvent& event) {
-    return "event " + std::to_string(event.number) + " of track " + std::to_string(event.track) +
-           " (" + offsetText(event.offset) + ")";
-}
-
-SmfFile parseSmf(std::span<const std::uint8_t> bytes, const std::string& name) {
-    const auto fail = [&name](const std::string& what) { failIn(name, what); };
+SmfReader::SmfReader(std::span<const std::uint8_t> bytes, std::string name)
+    : bytes_(bytes), name_(std::move(name)) {
+    const auto fail = [this](const std::string& what) { failIn(name_, what); };
 
     if (bytes.size() < 4 || std::memcmp(bytes.data(), "MThd", 4) != 0) {
         fail("not a Standard MIDI File: it does not begin with \"MThd\"");
@@ -193,39 +203,37 @@ SmfFile parseSmf(std::span<const std::uint8_t> bytes, const std::string& name) {
              " bytes but only " + std::to_string(bytes.size() - kChunkHeaderBytes) + " follow");
     }
 
-    SmfFile file;
-    file.format = static_cast<int>(bigEndian(bytes.data() + 8, 2));
-    file.trackCount = static_cast<int>(bigEndian(bytes.data() + 10, 2));
-    file.division = static_cast<std::uint16_t>(bigEndian(bytes.data() + 12, 2));
-    if (file.format > 1) {
-        fail("format " + std::to_string(file.format) +
+    format_ = static_cast<int>(bigEndian(bytes.data() + 8, 2));
+    trackCount_ = static_cast<int>(bigEndian(bytes.data() + 10, 2));
+    division_ = static_cast<std::uint16_t>(bigEndian(bytes.data() + 12, 2));
+    if (format_ > 1) {
+        fail("format " + std::to_string(format_) +
              " is not supported: a bank comes as format 0 or 1");
     }
-    if (file.trackCount == 0) {
+    if (trackCount_ == 0) {
         fail("the header declares no track");
     }
-    if (file.format == 0 && file.trackCount != 1) {
-        fail("format 0 allows one track, but the header declares " +
-             std::to_string(file.trackCount));
+    if (format_ == 0 && trackCount_ != 1) {
+        fail("format 0 allows one track, but the header declares " + std::to_string(trackCount_));
     }
-    if (file.division == 0) {
+    if (division_ == 0) {
         fail("the header's division is 0 ticks per quarter note");
     }
-    if ((file.division & 0x8000) != 0) {
-        const int framesPerSecond = -static_cast<std::int8_t>(file.division >> 8);
+    if ((division_ & 0x8000) != 0) {
+        const int framesPerSecond = -static_cast<std::int8_t>(division_ >> 8);
         if ((framesPerSecond != 24 && framesPerSecond != 25 && framesPerSecond != 29 &&
              framesPerSecond != 30) ||
-            (file.division & 0xFF) == 0) {
-            fail("the header's time division " + std::to_string(file.division) +
+            (division_ & 0xFF) == 0) {
+            fail("the header's time division " + std::to_string(division_) +
                  " names no valid SMPTE timing");
         }
     }
 
     std::size_t pos = kChunkHeaderBytes + headerLength;
-    file.events.reserve(bytes.size() / 64);
-    for (int track = 1; track <= file.trackCount;) {
+    tracks_.reserve(static_cast<std::size_t>(trackCount_));
+    for (int track = 1; track <= trackCount_;) {
         const std::string chunkName =
-            "track chunk " + std::to_string(track) + " of " + std::to_string(file.trackCount);
+            "track chunk " + std::to_string(track) + " of " + std::to_string(trackCount_);
         if (bytes.size() - pos < kChunkHeaderBytes) {
             fail("the file is truncated: it ends at " + offsetText(bytes.size()) + ", where " +
                  chunkName + " should begin");
@@ -243,40 +251,54 @@ SmfFile parseSmf(std::span<const std::uint8_t> bytes, const std::string& name) {
         if (!isTrack) {
             continue; // chunks of unknown kinds are skipped, as the standard asks
         }
-        TrackParser(bytes, begin, pos, track, name).parse(file.events);
+        tracks_.emplace_back(bytes, begin, pos, track, name_);
         ++track;
     }
 
-    // Each track's events are already in time order; a stable sort keeps track order and
-    // position in the track for events at the same tick.
-    if (file.trackCount > 1) {
-        std::stable_sort(file.events.begin(), file.events.end(),
-                         [](const SmfEvent& a, const SmfEvent& b) { return a.tick < b.tick; });
-    }
-    return file;
-}
-
-double playingSeconds(const SmfFile& file) {
-    if (file.division & 0x8000) {
-        const int framesPerSecond = -static_cast<std::int8_t>(file.division >> 8);
-        const double fps = framesPerSecond == 29 ? 29.97 : framesPerSecond;
-        const double ticksPerSecond = fps * (file.division & 0xFF);
-        const std::uint64_t last = file.events.empty() ? 0 : file.events.back().tick;
-        return static_cast<double>(last) / ticksPerSecond;
-    }
-    double seconds = 0.0;
-    double microsPerQuarter = kDefaultMicrosPerQuarter;
-    std::uint64_t lastTick = 0;
-    for (const SmfEvent& event : file.events) {
-        seconds +=
-            static_cast<double>(event.tick - lastTick) * microsPerQuarter / (1e6 * file.division);
-        lastTick = event.tick;
-        if (event.kind == EventKind::Meta && event.type == kMetaSetTempo &&
-            event.data.size() == 3) {
-            microsPerQuarter = bigEndian(event.data.data(), 3);
+    queue_.reserve(tracks_.size());
+    for (std::size_t i = 0; i < tracks_.size(); ++i) {
+        Pending pending{{}, i};
+        if (tracks_[i].next(pending.event)) {
+            queue_.push_back(pending);
+            std::push_heap(queue_.begin(), queue_.end(), laterThan);
         }
     }
-    return seconds;
+}
+
+SmfReader::~SmfReader() = default;
+
+bool SmfReader::next(SmfEvent& event) {
+    if (queue_.empty()) {
+        return false;
+    }
+    std::pop_heap(queue_.begin(), queue_.end(), laterThan);
+    Pending& pending = queue_.back();
+    event = pending.event;
+    if (tracks_[pending.trackIndex].next(pending.event)) {
+        std::push_heap(queue_.begin(), queue_.end(), laterThan);
+    } else {
+        queue_.pop_back();
+    }
+    return true;
+}
+
+bool SmfReader::laterThan(const Pending& a, const Pending& b) {
+    return a.event.tick != b.event.tick ? a.event.tick > b.event.tick : a.trackIndex > b.trackIndex;
+}
+
+void TempoClock::advance(const SmfEvent& event) {
+    const auto ticks = static_cast<double>(event.tick - lastTick_);
+    lastTick_ = event.tick;
+    if (division_ & 0x8000) {
+        const int framesPerSecond = -static_cast<std::int8_t>(division_ >> 8);
+        const double fps = framesPerSecond == 29 ? 29.97 : framesPerSecond;
+        seconds_ += ticks / (fps * (division_ & 0xFF));
+        return;
+    }
+    seconds_ += ticks * microsPerQuarter_ / (1e6 * division_);
+    if (event.kind == EventKind::Meta && event.type == kMetaSetTempo && event.data.size() == 3) {
+        microsPerQuarter_ = bigEndian(event.data.data(), 3);
+    }
 }
 
 } // namespace zelk::midi

@@ -1,5 +1,5 @@
 // A Standard MIDI File reader for files of any origin: format 0 or 1, any number of tracks,
-// running status, foreign chunks. It checks the file's structure and hands back every event of
+// running status, foreign chunks. It checks the file's structure and hands out every event of
 // every track, merged in the order a player sends them, each with where it stands in the file.
 //
 // Events count from 1 within their track and tracks from 1, as a person counts them when told
@@ -36,26 +36,61 @@ struct SmfEvent {
     bool statusWritten = true;
 };
 
-struct SmfFile {
-    int format = 0;
-    int trackCount = 0;
+/// Reads the events of a Standard MIDI File one at a time, merged over all tracks in the order a
+/// player sends them: by time, and at the same time by track. Nothing is copied or collected, so
+/// reading a large file costs no memory beyond the file itself.
+class SmfReader {
+  public:
+    /// Checks the header and finds every track chunk. Throws zelk::Error whose text starts with
+    /// `name` and names the first problem and where it is. `bytes` must outlive the reader, and
+    /// the events' data points into it.
+    SmfReader(std::span<const std::uint8_t> bytes, std::string name);
+    ~SmfReader();
+    SmfReader(const SmfReader&) = delete;
+    SmfReader& operator=(const SmfReader&) = delete;
+
+    int format() const { return format_; }
+    int trackCount() const { return trackCount_; }
     /// The header's division word as written: ticks per quarter note when bit 15 is clear,
     /// otherwise SMPTE frames per second and ticks per frame.
-    std::uint16_t division = 0;
-    /// Every event of every track, End of Track included, in the order a player sends them:
-    /// by time, and at the same time by track, then by position in the track.
-    std::vector<SmfEvent> events;
-};
+    std::uint16_t division() const { return division_; }
 
-/// Parses `bytes`. Throws zelk::Error whose text starts with `name` and names the first
-/// problem and where it is. The events' data points into `bytes`.
-SmfFile parseSmf(std::span<const std::uint8_t> bytes, const std::string& name);
+    /// The next event, End of Track included; false once every track has ended. Throws
+    /// zelk::Error at the first broken event.
+    bool next(SmfEvent& event);
+
+  private:
+    class Track;
+    struct Pending;
+    /// Heap order: the earliest event on top, and of events at the same tick the lower track's.
+    static bool laterThan(const Pending& a, const Pending& b);
+
+    std::span<const std::uint8_t> bytes_;
+    std::string name_;
+    int format_ = 0;
+    int trackCount_ = 0;
+    std::uint16_t division_ = 0;
+    std::vector<Track> tracks_;
+    std::vector<Pending> queue_; // a heap: the earliest pending event of every unfinished track
+};
 
 /// "event 12 of track 1 (byte offset 345)"
 std::string describeWhere(const SmfEvent& event);
 
-/// The time from the start to the last End of Track, in seconds, following every Set Tempo
-/// event (120 beats per minute until the first one).
-double playingSeconds(const SmfFile& file);
+/// Turns ticks into seconds, following the Set Tempo events it is shown in playing order
+/// (120 beats per minute until the first one).
+class TempoClock {
+  public:
+    explicit TempoClock(std::uint16_t division) : division_(division) {}
+    void advance(const SmfEvent& event);
+    /// Seconds from the start to the last event shown.
+    double seconds() const { return seconds_; }
+
+  private:
+    std::uint16_t division_;
+    double seconds_ = 0.0;
+    double microsPerQuarter_ = 500'000.0;
+    std::uint64_t lastTick_ = 0;
+};
 
 } // namespace zelk::midi
