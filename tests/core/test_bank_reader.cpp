@@ -231,7 +231,7 @@ TEST(BankReader, ReadsBackWhatTheEncoderWrites) {
         EXPECT_EQ(bank.hasReset, c.reset);
         EXPECT_EQ(bank.sampleCount, layout.total);
         EXPECT_EQ(bank.sectionCount, (layout.total + 127) / 128);
-        EXPECT_EQ(bank.codes(), codesOf(samples));
+        EXPECT_EQ(bank.codes, codesOf(samples));
         ASSERT_EQ(bank.sounds.size(), c.lengths.size());
         for (std::size_t k = 0; k < c.lengths.size(); ++k) {
             EXPECT_EQ(bank.sounds[k].number, static_cast<int>(k));
@@ -264,7 +264,7 @@ TEST(BankReader, MaximalBankHasItsLastSectionAndSound) {
     const BankContents bank = readBank(encoderBank(samples, layout, true, true), "max.mid");
     EXPECT_EQ(bank.sectionCount, 9375);
     EXPECT_EQ(bank.sampleCount, 1'200'000);
-    EXPECT_EQ(bank.codes(), codesOf(samples));
+    EXPECT_EQ(bank.codes, codesOf(samples));
     // A full bank takes minutes down a classic MIDI cable: 9,375 × 137 bytes at 3,125 bytes/s.
     EXPECT_NEAR(zelk::bank::cableSeconds(bank.cableBytes), 411.0, 0.1);
 }
@@ -288,7 +288,7 @@ TEST(BankReader, DecodesCodesAsTheSynthesizerHoldsThem) {
         ASSERT_EQ(static_cast<std::int64_t>(decoded.size()), sound.length);
         for (std::size_t i = 0; i < decoded.size(); ++i) {
             ASSERT_EQ(zelk::sampleToCode(decoded[i]),
-                      bank.codeAt(sound.start + static_cast<std::int64_t>(i)));
+                      bank.codes[static_cast<std::size_t>(sound.start) + i]);
         }
     }
 }
@@ -351,7 +351,7 @@ TEST(BankReader, LegalVariantsReadAsTheEncodersFile) {
         ASSERT_NO_THROW(bank = readBank(v.make(), "bank.mid"));
         EXPECT_EQ(bank.hasReset, expected.hasReset);
         EXPECT_EQ(bank.sampleCount, expected.sampleCount);
-        EXPECT_EQ(bank.codes(), expected.codes());
+        EXPECT_EQ(bank.codes, expected.codes.toVector());
         ASSERT_EQ(bank.sounds.size(), expected.sounds.size());
         for (std::size_t k = 0; k < bank.sounds.size(); ++k) {
             EXPECT_EQ(bank.sounds[k].start, expected.sounds[k].start);
@@ -371,7 +371,7 @@ TEST(BankReader, ForeignEventsAreListedAndDoNotSpoilTheBank) {
     t.raw({0x00, 0xFF, 0x01, 0x02, 'h', 'i'});              // a text
     putBank(t, codes, layout);
     const BankContents bank = readBank(smf(0, {t.end()}), "bank.mid");
-    EXPECT_EQ(bank.codes(), codes);
+    EXPECT_EQ(bank.codes, codes);
     ASSERT_EQ(bank.foreign.size(), 3u);
     EXPECT_EQ(bank.foreign[0].what, "note on on channel 1 60 100");
     EXPECT_EQ(bank.foreign[0].number, 2u);
@@ -645,7 +645,7 @@ TEST(BankReader, FileErrorsNameThePath) {
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bank.file.data()),
                static_cast<std::streamsize>(bank.file.size()));
-    EXPECT_EQ(zelk::bank::readBankFile(path).codes(), bank.codes);
+    EXPECT_EQ(zelk::bank::readBankFile(path).codes, bank.codes);
 }
 
 } // namespace

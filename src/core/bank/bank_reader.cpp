@@ -233,7 +233,7 @@ class BankParser {
                      " samples) of the synthesizer",
                  event);
         }
-        out_.sectionCodes.push_back(data.data() + kCodesAt);
+        out_.codes.addSection(data.data() + kCodesAt);
         ++out_.sectionCount;
     }
 
@@ -341,12 +341,14 @@ class BankParser {
         }
         const std::int64_t bankEnd = std::int64_t{out_.sectionCount} * kSectionSamples;
         for (std::int64_t i = out_.sampleCount; i < bankEnd; ++i) {
-            if (out_.codeAt(i) != kFillCode) {
-                fail("code " + std::to_string(out_.codeAt(i)) + " at sample " + std::to_string(i) +
+            if (out_.codes[static_cast<std::size_t>(i)] != kFillCode) {
+                fail("code " + std::to_string(out_.codes[static_cast<std::size_t>(i)]) +
+                         " at sample " + std::to_string(i) +
                          " after the end of the last sound, where the filling code 64 belongs",
                      sectionEvent(i / kSectionSamples));
             }
         }
+        out_.codes.setSize(static_cast<std::size_t>(out_.sampleCount));
     }
 
     /// The sample-data message of section `index`, found again for an error message: keeping
@@ -381,7 +383,7 @@ BankContents readBankIn(std::span<const std::uint8_t> bytes, std::shared_ptr<con
                         const std::string& name) {
     BankContents bank;
     bank.fileBytes = bytes.size();
-    bank.storage = std::move(storage);
+    bank.codes.keepAlive(std::move(storage));
     BankParser(bytes, name, bank).run();
     return bank;
 }
@@ -403,10 +405,10 @@ std::shared_ptr<std::uint8_t> mappedBuffer(std::size_t size) {
 
 } // namespace
 
-std::vector<std::uint8_t> BankContents::codes() const {
-    std::vector<std::uint8_t> all(static_cast<std::size_t>(sampleCount));
-    for (std::int64_t i = 0; i < sampleCount; ++i) {
-        all[static_cast<std::size_t>(i)] = codeAt(i);
+std::vector<std::uint8_t> BankCodes::toVector() const {
+    std::vector<std::uint8_t> all(size_);
+    for (std::size_t i = 0; i < size_; ++i) {
+        all[i] = (*this)[i];
     }
     return all;
 }
@@ -487,7 +489,7 @@ std::vector<std::int16_t> decodeSound(const BankContents& bank, const SoundEntry
     // Section by section: the codes lie in the file, 128 to a message.
     while (done < samples.size()) {
         const std::uint8_t* codes =
-            bank.sectionCodes[static_cast<std::size_t>(at / kSectionSamples)];
+            bank.codes.section(static_cast<std::size_t>(at / kSectionSamples));
         const auto first = static_cast<std::size_t>(at % kSectionSamples);
         const std::size_t count = std::min(kSectionSamples - first, samples.size() - done);
         for (std::size_t i = 0; i < count; ++i) {

@@ -9,9 +9,37 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zelk::bank {
+
+/// The offset codes of a bank, read in place in the file's bytes: never copied, so that a look
+/// at a full bank costs no memory of its own. Copies share the bytes, which live as long as any
+/// copy does.
+class BankCodes {
+  public:
+    std::size_t size() const { return size_; }
+    std::uint8_t operator[](std::size_t sample) const {
+        return sections_[sample / kSectionCodes][sample % kSectionCodes];
+    }
+    /// The 128 codes of section `index`, the filling of the last one included.
+    const std::uint8_t* section(std::size_t index) const { return sections_[index]; }
+    std::size_t sectionCount() const { return sections_.size(); }
+    std::vector<std::uint8_t> toVector() const;
+    bool operator==(const std::vector<std::uint8_t>& other) const { return toVector() == other; }
+
+    // Filled by the reader.
+    void keepAlive(std::shared_ptr<const void> storage) { storage_ = std::move(storage); }
+    void addSection(const std::uint8_t* codes) { sections_.push_back(codes); }
+    void setSize(std::size_t size) { size_ = size; }
+
+  private:
+    static constexpr std::size_t kSectionCodes = 128;
+    std::vector<const std::uint8_t*> sections_;
+    std::size_t size_ = 0;
+    std::shared_ptr<const void> storage_;
+};
 
 struct SoundEntry {
     int number = 0;
@@ -39,11 +67,8 @@ struct BankContents {
     /// Samples of the bank: the end of its last sound. The filling after it is not counted.
     std::int64_t sampleCount = 0;
     int sectionCount = 0;
-    /// Where the 128 codes of each section lie in the file's bytes: the codes are read where
-    /// they are, never copied, so that a look at a full bank costs no memory of its own.
-    std::vector<const std::uint8_t*> sectionCodes;
-    /// Keeps the file's bytes alive for sectionCodes.
-    std::shared_ptr<const void> storage;
+    /// The offset codes of the bank's samples, `sampleCount` of them.
+    BankCodes codes;
     std::vector<SoundEntry> sounds;
     /// Sound numbers of the play commands, in the order they come.
     std::vector<int> playedSounds;
@@ -54,13 +79,6 @@ struct BankContents {
     /// Bytes that a player sends down a MIDI cable for this file: every System Exclusive and
     /// channel message with its status byte; meta events are not sent.
     std::uint64_t cableBytes = 0;
-
-    /// The offset code of one sample, 0 <= sample < sampleCount.
-    std::uint8_t codeAt(std::int64_t sample) const {
-        return sectionCodes[static_cast<std::size_t>(sample / 128)][sample % 128];
-    }
-    /// All codes of the bank's samples, `sampleCount` of them.
-    std::vector<std::uint8_t> codes() const;
 };
 
 /// Classic MIDI: 31,250 baud, every byte costs 10 bits with its start and stop bits.
