@@ -41,6 +41,7 @@ class StartupTest : public QObject {
     void iconIsA64PixelGifWithTransparency();
     void saveDialogSettings();
     void qtTextsAreJapanese();
+    void closingTheWindowEndsTheProgram();
 };
 
 void StartupTest::firstLinesListTheEmptySlotsAndTheStyles() {
@@ -186,6 +187,7 @@ void StartupTest::columnsKeepTheirMinimumWidths() {
     const QFontMetrics metrics(h->font_title);
     const int numberWidth = metrics.horizontalAdvance(QStringLiteral("サウンド番号")) + 10;
     const int secWidth = metrics.horizontalAdvance(QStringLiteral("秒数(sec)")) + 10;
+    QCOMPARE(header->font().pointSize(), 12);
     QCOMPARE(header->sectionSize(0), numberWidth);
     QCOMPARE(header->sectionSize(1), secWidth);
     QCOMPARE(header->sectionSize(2), 600);
@@ -339,6 +341,15 @@ void StartupTest::qtTextsAreJapanese() {
         const QString shown = QCoreApplication::translate("QFileDialog", text);
         QVERIFY2(shown != QLatin1String(text), text);
     }
+}
+
+// Last of this program: it runs the event loop and lets it end.
+void StartupTest::closingTheWindowEndsTheProgram() {
+    WindowHarness h;
+    QTimer::singleShot(0, h->root.get(), [&h] { h->root->close(); });
+    // Should the loop not end by itself, this ends it with a code the test refuses.
+    QTimer::singleShot(5000, qApp, [] { QApplication::exit(7); });
+    QCOMPARE(QApplication::exec(), 0);
 }
 
 ZELK_WINDOW_TEST_MAIN(StartupTest)
