@@ -64,11 +64,14 @@ void printText(std::ostream& out, const std::string& path, const BankContents& b
         << formatted("MIDI cable at 31,250 baud: %llu bytes, %.2f seconds\n",
                      static_cast<unsigned long long>(b.cableBytes),
                      bank::cableSeconds(b.cableBytes))
-        << "Foreign events: " << b.foreign.size() << '\n';
+        << "Foreign events: " << b.foreignCount << '\n';
     for (const auto& event : b.foreign) {
         out << formatted("  event %u of track %d (byte offset %zu, tick %llu): ", event.number,
                          event.track, event.offset, static_cast<unsigned long long>(event.tick))
             << event.what << '\n';
+    }
+    if (b.foreignCount > b.foreign.size()) {
+        out << "  and " << b.foreignCount - b.foreign.size() << " more\n";
     }
 }
 
@@ -153,7 +156,7 @@ void printJson(std::ostream& out, const std::string& path, const BankContents& b
     out << "],\"playing_seconds\":" << formatted("%.6f", b.playingSeconds)
         << ",\"cable_bytes\":" << b.cableBytes
         << ",\"cable_seconds\":" << formatted("%.6f", bank::cableSeconds(b.cableBytes))
-        << ",\"foreign\":[";
+        << ",\"foreign_count\":" << b.foreignCount << ",\"foreign\":[";
     for (std::size_t i = 0; i < b.foreign.size(); ++i) {
         const auto& f = b.foreign[i];
         out << (i == 0 ? "" : ",") << "{\"track\":" << f.track << ",\"event\":" << f.number

@@ -252,7 +252,8 @@ TEST(CliInfo, JsonIsOneObjectWithEveryFigureAndEscapedTexts) {
                   "{\"number\":0,\"start\":0,\"length\":200,\"seconds\":\"0.01\"},"
                   "{\"number\":1,\"start\":200,\"length\":90,\"seconds\":\"0.00\"}],"
                   "\"play_commands\":[0,1],\"playing_seconds\":2.010417,\"cable_bytes\":474,"
-                  "\"cable_seconds\":0.151680,\"foreign\":[{\"track\":1,\"event\":2,\"offset\":29,"
+                  "\"cable_seconds\":0.151680,\"foreign_count\":1,\"foreign\":[{\"track\":1,"
+                  "\"event\":2,\"offset\":29,"
                   "\"tick\":0,\"what\":\"note on on channel 1 60 100\"}]}\n");
 }
 

@@ -372,6 +372,7 @@ TEST(BankReader, ForeignEventsAreListedAndDoNotSpoilTheBank) {
     putBank(t, codes, layout);
     const BankContents bank = readBank(smf(0, {t.end()}), "bank.mid");
     EXPECT_EQ(bank.codes, codes);
+    EXPECT_EQ(bank.foreignCount, 3u);
     ASSERT_EQ(bank.foreign.size(), 3u);
     EXPECT_EQ(bank.foreign[0].what, "note on on channel 1 60 100");
     EXPECT_EQ(bank.foreign[0].number, 2u);
@@ -379,6 +380,20 @@ TEST(BankReader, ForeignEventsAreListedAndDoNotSpoilTheBank) {
     EXPECT_NE(bank.foreign[1].what.find("System Exclusive message of 8 bytes (maker id 0x43)"),
               std::string::npos);
     EXPECT_NE(bank.foreign[2].what.find("meta event 0x01"), std::string::npos);
+}
+
+TEST(BankReader, ListsOnlySoManyForeignEvents) {
+    Track t;
+    t.tempo();
+    t.raw({0x00, 0x90, 60, 100});
+    for (std::size_t i = 1; i < zelk::bank::kMaxListedForeign + 500; ++i) {
+        t.raw({0x00, 60, 100}); // running status
+    }
+    putBank(t, codesOf(testSignal(10)), layoutOf({10}));
+    const BankContents bank = readBank(smf(0, {t.end()}), "bank.mid");
+    EXPECT_EQ(bank.foreignCount, zelk::bank::kMaxListedForeign + 500);
+    EXPECT_EQ(bank.foreign.size(), zelk::bank::kMaxListedForeign);
+    EXPECT_EQ(bank.foreign.back().number, zelk::bank::kMaxListedForeign + 1);
 }
 
 // --- Refusals ----------------------------------------------------------------------------------

@@ -140,6 +140,9 @@ class BankParser {
     }
 
     void addForeign(const SmfEvent& event) {
+        if (out_.foreignCount++ >= kMaxListedForeign) {
+            return;
+        }
         out_.foreign.push_back(
             {event.track, event.number, event.offset, event.tick, describeForeign(event)});
     }

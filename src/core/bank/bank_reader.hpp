@@ -72,6 +72,8 @@ struct BankContents {
     std::vector<SoundEntry> sounds;
     /// Sound numbers of the play commands, in the order they come.
     std::vector<int> playedSounds;
+    /// Foreign events: how many there are, and the first kMaxListedForeign of them.
+    std::uint64_t foreignCount = 0;
     std::vector<ForeignEvent> foreign;
 
     /// From the start to the last End of Track, following the file's tempo.
@@ -80,6 +82,10 @@ struct BankContents {
     /// channel message with its status byte; meta events are not sent.
     std::uint64_t cableBytes = 0;
 };
+
+/// A file of nothing but foreign events lists only so many of them, so that any file costs
+/// bounded memory.
+inline constexpr std::size_t kMaxListedForeign = 1000;
 
 /// Classic MIDI: 31,250 baud, every byte costs 10 bits with its start and stop bits.
 inline constexpr double kCableBitsPerSecond = 31250.0;
