@@ -76,9 +76,12 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
+    const double appMs = static_cast<double>(sinceMain.nsecsElapsed()) / 1e6;
     zelk::app::setUpApplication(app);
+    const double setUpMs = static_cast<double>(sinceMain.nsecsElapsed()) / 1e6;
     std::ostringstream diag;
     auto window = std::make_unique<zelk::app::MainWindow>(zelk::app::askSavePath, diag);
+    const double builtMs = static_cast<double>(sinceMain.nsecsElapsed()) / 1e6;
     FirstPaint firstPaint;
     window->root->installEventFilter(&firstPaint);
     window->root->show();
@@ -88,7 +91,9 @@ int main(int argc, char** argv) {
     const double startupMs = static_cast<double>(sinceMain.nsecsElapsed()) / 1e6;
     const double startupWithLoadingMs = msSinceProcessStart();
     std::printf("platform: %s\n", qPrintable(QGuiApplication::platformName()));
-    std::printf("start-up, main() to first paint of the window: %.1f ms\n", startupMs);
+    std::printf("start-up, main() to first paint of the window: %.1f ms (application %.1f, "
+                "style and translation %.1f, window built %.1f, shown and painted %.1f)\n",
+                startupMs, appMs, setUpMs - appMs, builtMs - setUpMs, startupMs - builtMs);
     std::printf("start-up, process start to first paint (10 ms resolution): %.0f ms\n",
                 startupWithLoadingMs);
 
