@@ -37,6 +37,7 @@ class StartupTest : public QObject {
     void overlayFollowsResizes();
     void scrollBarsAreCoupledToTheList();
     void tooltips();
+    void tooltipAppearsWhenThePointerRests();
     void contextMenuEntries();
     void iconIsA64PixelGifWithTransparency();
     void saveDialogSettings();
@@ -298,6 +299,26 @@ void StartupTest::tooltips() {
     QCOMPARE(h->chkbox_isOutReset->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr,
                                                       h->chkbox_isOutReset),
              100);
+}
+
+void StartupTest::tooltipAppearsWhenThePointerRests() {
+    WindowHarness h;
+    QTest::mouseMove(h->chkbox_isOutPlayCom, QPoint(20, 8));
+    const auto shownTip = []() -> QLabel* {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->inherits("QTipLabel") && top->isVisible()) {
+                return qobject_cast<QLabel*>(top);
+            }
+        }
+        return nullptr;
+    };
+    QTRY_VERIFY(shownTip() != nullptr);
+    QCOMPARE(shownTip()->text(), h->chkbox_isOutPlayCom->toolTip());
+    QCOMPARE(shownTip()->font().pointSize(), 11);
+    // Three lines, as given: the text is not wrapped into more.
+    const QFontMetrics metrics(shownTip()->font());
+    QVERIFY(shownTip()->sizeHint().height() < 4 * metrics.lineSpacing());
+    QToolTip::hideText();
 }
 
 void StartupTest::contextMenuEntries() {
