@@ -51,10 +51,13 @@ std::vector<std::string> existingTargets(const std::vector<std::string>& targets
 
 bool makeFolder(const std::string& folder) {
     std::error_code ec;
+    if (fs::exists(folder, ec) && !fs::is_directory(folder, ec)) {
+        printError(folder + ": cannot create the folder: a file of that name is in the way");
+        return false;
+    }
     fs::create_directories(folder, ec);
-    if (ec || !fs::is_directory(folder, ec)) {
-        printError(folder + ": cannot create the folder: " +
-                   (ec ? ec.message() : std::string("a file of that name is in the way")));
+    if (ec) {
+        printError(folder + ": cannot create the folder: " + ec.message());
         return false;
     }
     return true;

@@ -286,6 +286,17 @@ TEST(CliExtract, RefusesToOverwriteWithoutForce) {
     EXPECT_EQ(names, (std::vector<std::string>{"00.wav", "01.wav"}));
 }
 
+TEST(CliExtract, SaysWhenAFileStandsWhereTheFolderShouldBe) {
+    SmallBank s;
+    const std::string inTheWay = s.dir.file("in the way");
+    writeBytes(inTheWay, {'x'});
+    const CliRun run = runCli({"extract", s.bank, "-d", inTheWay});
+    EXPECT_EQ(run.exitCode, kExitFailure);
+    EXPECT_EQ(run.err, kErrorPrefix + inTheWay +
+                           ": cannot create the folder: a file of that name is in the way\n");
+    EXPECT_EQ(readBytes(inTheWay), (std::vector<std::uint8_t>{'x'}));
+}
+
 TEST(CliBankCommands, RefuseBrokenFilesWithTheReaderMessage) {
     SmallBank s;
     const auto good = readBytes(s.bank);
