@@ -1,0 +1,163 @@
+// Exports that fail after the drop went well: a sound file that vanished, grew past the limit or
+// turned into something else since it was dropped, and an output that cannot be written (a
+// read-only folder, a path that is a folder, a full disk). Each shows the one failure text,
+// leaves a bank already at the path byte for byte as it was, leaves no temporary file, and
+// changes nothing in the list.
+#include "offscreen_test_main.hpp"
+#include "scratch_mount.hpp"
+#include "wav_fixture.hpp"
+#include "window_harness.hpp"
+
+#include <QLabel>
+#include <QPushButton>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using zelktest::WindowHarness;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const QString kDone = QStringLiteral("MIDIファイルの出力が完了しました。");
+const QString kFailed =
+    QStringLiteral("何らかの理由でMIDIファイルを出力できません。再度試して下さい。");
+const std::vector<std::uint8_t> kEarlierBank = {'M', 'T', 'h', 'd', 'o', 'l', 'd'};
+
+enum class Fault {
+    Vanished,
+    GrewPastTheLimit,
+    NoLongerAWav,
+    ReadOnlyFolder,
+    PathIsAFolder,
+    FullDisk
+};
+
+std::set<std::string> namesIn(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+void writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+}
+
+bool mentions(const std::vector<std::string>& lines, const std::string& part) {
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+        return line.find(part) != std::string::npos;
+    });
+}
+
+} // namespace
+
+class ExportFaultTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void failureKeepsTheEarlierBankAndTheList_data();
+    void failureKeepsTheEarlierBankAndTheList();
+};
+
+void ExportFaultTest::failureKeepsTheEarlierBankAndTheList_data() {
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<QString>("reason"); // part of a diagnostic line the failure writes
+    QTest::newRow("sound vanished")
+        << Fault::Vanished << QStringLiteral("No such file or directory");
+    QTest::newRow("sound grew past the limit")
+        << Fault::GrewPastTheLimit << QStringLiteral("ERROR:Frame number is too big.");
+    QTest::newRow("sound no longer a WAV file") << Fault::NoLongerAWav << QStringLiteral("b.wav");
+    QTest::newRow("read-only folder") << Fault::ReadOnlyFolder
+                                      << (::geteuid() == 0 ? QStringLiteral("Read-only file system")
+                                                           : QStringLiteral("Permission denied"));
+    QTest::newRow("path is a folder") << Fault::PathIsAFolder << QStringLiteral("Is a directory");
+    QTest::newRow("full disk") << Fault::FullDisk << QStringLiteral("No space left on device");
+}
+
+void ExportFaultTest::failureKeepsTheEarlierBankAndTheList() {
+    QFETCH(Fault, fault);
+    QFETCH(QString, reason);
+
+    WindowHarness h;
+    // Two sounds of exactly 25 s: the list holds 50.00 s, the most it may.
+    const std::string a = h.dir.file("a.wav");
+    const std::string b = h.dir.file("b.wav");
+    zelktest::writeSineWav(a, 600'000);
+    zelktest::writeSineWav(b, 600'000);
+    QVERIFY(h.dropFiles({a, b}));
+    QCOMPARE(h->slotTable().file_total_size(), std::int64_t{1'200'000});
+    const std::vector<std::string> rows = h.rows();
+    const QString timeCounter = h->rest_sec_label->text();
+
+    const std::string folder = h.dir.file("out");
+    fs::create_directory(folder);
+    std::string out = folder + "/bank.mid";
+    std::unique_ptr<zelktest::ScratchMount> mount;
+    if (fault == Fault::ReadOnlyFolder || fault == Fault::FullDisk) {
+        mount = std::make_unique<zelktest::ScratchMount>(
+            folder, fault == Fault::FullDisk ? "size=16k,mode=0755" : "size=8m,mode=0755");
+        if (!mount->error().empty() && (fault == Fault::FullDisk || ::geteuid() == 0)) {
+            QSKIP(("no scratch file system: " + mount->error()).c_str());
+        }
+    }
+    if (fault == Fault::PathIsAFolder) {
+        fs::create_directory(out);
+    } else {
+        writeBytes(out, kEarlierBank);
+    }
+    const std::set<std::string> before = namesIn(folder);
+
+    switch (fault) {
+    case Fault::Vanished:
+        fs::remove(b);
+        break;
+    case Fault::GrewPastTheLimit:
+        zelktest::writeSineWav(b, 600'001);
+        break;
+    case Fault::NoLongerAWav:
+        writeBytes(b, kEarlierBank);
+        break;
+    case Fault::ReadOnlyFolder:
+        if (mount->error().empty()) {
+            QVERIFY(mount->makeReadOnly());
+        } else {
+            QCOMPARE(::chmod(folder.c_str(), 0555), 0);
+        }
+        break;
+    case Fault::PathIsAFolder:
+    case Fault::FullDisk:
+        break;
+    }
+
+    h.saveAnswer = QString::fromStdString(out);
+    h.takeDiag();
+    QTest::mouseClick(h->save_button, Qt::LeftButton);
+    ::chmod(folder.c_str(), 0755);
+
+    QCOMPARE(h->message_label->text(), kFailed);
+    const std::vector<std::string> lines = h.takeDiag();
+    QVERIFY2(mentions(lines, reason.toStdString()), reason.toUtf8().constData());
+    if (fault == Fault::PathIsAFolder) {
+        QVERIFY(fs::is_directory(out));
+        QVERIFY(fs::is_empty(out));
+    } else {
+        QVERIFY(zelktest::readBytes(out) == kEarlierBank);
+    }
+    QCOMPARE(namesIn(folder), before);
+    // The list is as the drop left it: an export changes nothing but the status line.
+    QCOMPARE(h.rows(), rows);
+    QCOMPARE(h->slotTable().file_sizes()[1], std::int64_t{600'000});
+    QCOMPARE(h->rest_sec_label->text(), timeCounter);
+    QVERIFY(h->save_button->isEnabled());
+}
+
+ZELK_WINDOW_TEST_MAIN(ExportFaultTest)
+#include "test_window_export_faults.moc"
