@@ -36,7 +36,13 @@ constexpr std::int64_t kFrameLimit = 1'200'000;
 
 // Fixed seeds: a failure names its seed and step, and replays exactly.
 constexpr std::uint32_t kFirstSeed = 20231230;
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer build runs every test again at many times the cost; a quarter of the sequences
+// keeps its run short while the normal build runs them all.
+constexpr int kWindows = 2;
+#else
 constexpr int kWindows = 8;
+#endif
 constexpr int kSequencesPerWindow = 250;
 constexpr int kMaxStepsPerSequence = 12;
 
