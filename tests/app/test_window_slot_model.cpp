@@ -82,6 +82,12 @@ class FilePool {
         writeText("rate_1hz.wav", std::string("RIFF\x2c\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0"
                                               "\x01\0\0\0\x02\0\0\0\x02\0\x10\0data\0\0\0\0",
                                               44));
+        // 44.1 kHz stereo claiming 0xFFFFFF00 bytes of data, all of it a hole in the file.
+        writeText("sparse_4gb.wav", std::string("RIFF\x24\xff\xff\xffWAVEfmt \x10\0\0\0\x01\0\x02\0"
+                                                "\x44\xac\0\0\x10\xb1\x02\0\x04\0\x10\0"
+                                                "data\0\xff\xff\xff",
+                                                44));
+        std::filesystem::resize_file(dir_.file("sparse_4gb.wav"), 44 + 0xFFFFFF00ull);
         std::filesystem::create_directory(dir_.file("folder.wav"));
         add({dir_.file("folder.wav"), false, 0});
         add({dir_.file("missing.wav"), false, 0});
