@@ -51,7 +51,8 @@ for harness in "${harnesses[@]}"; do
   echo "== $harness: fuzzing for $seconds s"
   "$exe" "$work" "$root/fuzz/corpus/$kind" \
     -max_total_time="$seconds" -max_len=8192 -timeout=10 -rss_limit_mb=1024 \
-    -malloc_limit_mb=512 -artifact_prefix="$findings/" -print_final_stats=1 \
+    -malloc_limit_mb=512 -dict="$root/fuzz/$kind.dict" -use_value_profile=1 \
+    -artifact_prefix="$findings/" -print_final_stats=1 \
     -close_fd_mask=1 2>"$build_dir/$harness.log" || {
     tail -n 60 "$build_dir/$harness.log" >&2
     echo "$harness: finding in $findings" >&2
