@@ -312,12 +312,27 @@ TEST(LoadWorkingSound, WideIntegersRoundToNearest16BitValue) {
 TEST(LoadWorkingSound, OutOfRangeFloatsSaturateAndNonFiniteValuesAreTamed) {
     TempDir dir;
     const float inf = std::numeric_limits<float>::infinity();
+    const float huge = std::numeric_limits<float>::max();
     const std::vector<float> in{1.5f, -1.5f, 1.0f, -1.0f, 0.5f, 100.0f, std::nanf(""), inf, -inf};
     const std::vector<std::int16_t> expected{32767, -32768, 32767, -32768, 16384,
                                              32767, 0,      32767, -32768};
     const std::string path = dir.file("float.wav");
     writeFloats(path, in, zelk::SAMPLE_RATE, 1, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
     EXPECT_EQ(loadWorkingSound(path).samples, expected);
+
+    // Through the resampler: a few wild values must not spread NaN over the whole sound.
+    std::vector<float> wild(4410, 0.25f);
+    wild[1000] = std::nanf("");
+    wild[2000] = inf;
+    wild[3000] = huge;
+    wild[3001] = huge;
+    const std::string wildPath = dir.file("wild.wav");
+    writeFloats(wildPath, wild, 44100, 1, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+    const zelk::Sound sound = loadWorkingSound(wildPath);
+    ASSERT_EQ(sound.frameCount(), 2400);
+    // Far from the wild values the level is the file's: 0.25 of full scale.
+    EXPECT_NEAR(sound.samples[300], 8192, 2);
+    EXPECT_NEAR(sound.samples[2300], 8192, 2);
 }
 
 TEST(LoadWorkingSound, OvershootOfTheResamplerSaturatesWithoutWrapping) {

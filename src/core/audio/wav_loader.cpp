@@ -36,6 +36,9 @@ constexpr std::int64_t kMaxLoadFrames = 10 * FRAME_NUM_MAX;
 // enough that the per-call overhead of libsndfile and soxr does not show.
 constexpr std::size_t kChunkSamples = 16384;
 
+// Float samples beyond this (60 dB above full scale) are limited to it before filtering.
+constexpr float kFloatLimit = 1000.0f;
+
 std::string majorFormatName(int format) {
     SF_FORMAT_INFO info{};
     info.format = format & SF_FORMAT_TYPEMASK;
@@ -74,35 +77,42 @@ void checkHeader(const SF_INFO& info, const std::string& path) {
                 std::to_string(kMaxLoadFrames / SAMPLE_RATE) + " seconds)");
 }
 
-/// Full-scale float to signed 16-bit: round to nearest, saturate; NaN becomes silence.
+/// Full-scale float to signed 16-bit: round to nearest (ties to even), saturate.
 inline std::int16_t toInt16(float v) {
-    const float s = v * 32768.0f;
-    if (s >= 32767.0f) {
-        return 32767;
+    if (std::isnan(v)) {
+        return 0;
     }
-    if (!(s > -32768.0f)) {
-        return std::isnan(s) ? 0 : -32768;
-    }
-#if defined(__SSE2__)
-    // lrint without the library call: the conversion rounds to nearest, ties to even.
-    return static_cast<std::int16_t>(_mm_cvtss_si32(_mm_set_ss(s)));
-#else
-    return static_cast<std::int16_t>(std::lrint(s));
-#endif
+    const float s = std::min(std::max(v * 32768.0f, -32768.0f), 32767.0f);
+    return static_cast<std::int16_t>(std::nearbyint(s));
 }
 
 void appendQuantised(const float* in, std::size_t n, std::vector<std::int16_t>& out) {
     const std::size_t base = out.size();
     out.resize(base + n);
     std::int16_t* dst = out.data() + base;
-    for (std::size_t i = 0; i < n; ++i) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // Eight at a time: the conversion rounds to nearest even, the pack saturates to 16 bits.
+    const __m128 scale = _mm_set1_ps(32768.0f);
+    const __m128 lo = _mm_set1_ps(-32768.0f);
+    const __m128 hi = _mm_set1_ps(32767.0f);
+    for (; i + 8 <= n; i += 8) {
+        const __m128 a = _mm_min_ps(_mm_max_ps(_mm_mul_ps(_mm_loadu_ps(in + i), scale), lo), hi);
+        const __m128 b =
+            _mm_min_ps(_mm_max_ps(_mm_mul_ps(_mm_loadu_ps(in + i + 4), scale), lo), hi);
+        const __m128i packed = _mm_packs_epi32(_mm_cvtps_epi32(a), _mm_cvtps_epi32(b));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), packed);
+    }
+#endif
+    for (; i < n; ++i) {
         dst[i] = toInt16(in[i]);
     }
 }
 
 /// Mean of the channels of `frames` interleaved frames, written over the start of `buf`.
-/// Float data may hold NaN or infinities, which would smear across the resampler's filter:
-/// they become silence and full scale.
+/// Float data may hold NaN, infinities or values so large that the resampler's filter would
+/// overflow: NaN becomes silence, and the rest is limited far above full scale, where the
+/// result saturates anyway.
 void mixToMono(float* buf, std::size_t frames, int channels, bool sanitise) {
     if (channels == 2) {
         for (std::size_t i = 0; i < frames; ++i) {
@@ -121,9 +131,7 @@ void mixToMono(float* buf, std::size_t frames, int channels, bool sanitise) {
     }
     if (sanitise) {
         for (std::size_t i = 0; i < frames; ++i) {
-            if (!std::isfinite(buf[i])) {
-                buf[i] = std::isnan(buf[i]) ? 0.0f : std::copysign(1.0f, buf[i]);
-            }
+            buf[i] = std::isnan(buf[i]) ? 0.0f : std::clamp(buf[i], -kFloatLimit, kFloatLimit);
         }
     }
 }
