@@ -1,19 +1,25 @@
 // `build`: WAV files in, one sample-bank MIDI file out. Every input passes the window's intake
 // checks first, so the command line accepts exactly the banks the window would export.
+#include "audio/wav_loader.hpp"
 #include "commands.hpp"
 #include "encoder/sample_conv.hpp"
 #include "error.hpp"
 #include "intake/check_file.hpp"
 #include "intake/seconds_text.hpp"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <ostream>
+#include <sstream>
 #include <streambuf>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace zelk::cli {
@@ -59,14 +65,52 @@ std::string refusalText(const std::string& path, Refusal refusal, const CheckRes
     return {};
 }
 
+/// One input's check, with the diagnostic lines it wrote held back so that they can be printed
+/// in input order.
+struct InputCheck {
+    CheckResult result;
+    std::string diagnostics;
+};
+
+/// Runs checkFile on every input, spread over the machine's cores: decoding and resampling are
+/// most of the command's time, and the files are independent of each other.
+std::vector<InputCheck> checkAll(const std::vector<std::string>& inputs,
+                                 std::vector<Sound>& decoded) {
+    std::vector<InputCheck> checks(inputs.size());
+    decoded.assign(inputs.size(), Sound{});
+    std::atomic<std::size_t> next{0};
+    auto worker = [&] {
+        for (std::size_t i = next++; i < inputs.size(); i = next++) {
+            std::ostringstream diag;
+            checks[i].result = checkFile(inputs[i], diag, &decoded[i]);
+            checks[i].diagnostics = diag.str();
+        }
+    };
+    const std::size_t threadCount =
+        std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), inputs.size());
+    {
+        std::vector<std::jthread> helpers;
+        for (std::size_t t = 1; t < threadCount; ++t) {
+            helpers.emplace_back(worker);
+        }
+        worker();
+    } // every helper has joined here, before the results are read
+    return checks;
+}
+
 /// Checks the inputs in order as one drop onto an empty sound list would, counting only the
-/// admitted files against the limits. Returns one line per refused file.
-std::vector<std::string> refusedInputs(const std::vector<std::string>& inputs, std::ostream& diag) {
+/// admitted files against the limits. Returns one line per refused file. The sounds the checks
+/// decoded are kept in `decoded`, one per input, for the encoder to take over.
+std::vector<std::string> refusedInputs(const std::vector<std::string>& inputs, std::ostream& diag,
+                                       std::vector<Sound>& decoded) {
     std::vector<std::string> lines;
     int admittedCount = 0;
     std::int64_t admittedFrames = 0;
-    for (const std::string& path : inputs) {
-        const CheckResult check = checkFile(path, diag);
+    const std::vector<InputCheck> checks = checkAll(inputs, decoded);
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        const std::string& path = inputs[i];
+        const CheckResult& check = checks[i].result;
+        diag << checks[i].diagnostics;
         const Refusal refusal = admissionOf(check, admittedCount, admittedFrames);
         if (refusal == Refusal::None) {
             ++admittedCount;
@@ -108,7 +152,8 @@ int runBuild(const BuildOptions& options) {
     std::ostream silent(&nullBuffer);
     std::ostream& diag = options.verbose ? std::cout : silent;
 
-    std::vector<std::string> refusals = refusedInputs(options.inputs, diag);
+    std::vector<Sound> decoded;
+    std::vector<std::string> refusals = refusedInputs(options.inputs, diag, decoded);
     if (refusals.empty()) {
         refusals = outputClashes(options);
     }
@@ -119,7 +164,15 @@ int runBuild(const BuildOptions& options) {
         return kExitFailure;
     }
 
-    SampleConv encoder(diag);
+    // The checks have just decoded every input exactly as the encoder would; it takes those
+    // sounds in list order instead of decoding every file a second time.
+    std::size_t next = 0;
+    SampleConv encoder(diag, [&](const std::string& path) {
+        if (next < decoded.size() && options.inputs[next] == path) {
+            return std::move(decoded[next++]);
+        }
+        return loadWorkingSound(path);
+    });
     try {
         encoder.combineSound(options.inputs, options.output, !options.noReset, !options.noPlay,
                              !options.noGain);

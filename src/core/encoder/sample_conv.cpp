@@ -12,6 +12,7 @@
 #include <array>
 #include <charconv>
 #include <string_view>
+#include <utility>
 
 namespace zelk {
 
@@ -150,6 +151,9 @@ std::vector<std::uint8_t> buildBankFile(std::span<const std::int16_t> samples, i
     return smf.finish();
 }
 
+SampleConv::SampleConv(std::ostream& diag, SoundLoader loader)
+    : diag_(diag), loader_(loader ? std::move(loader) : SoundLoader(loadWorkingSound)) {}
+
 void SampleConv::sampleConversion(const Sound& input_song, int song_number,
                                   const std::string& out_file, bool isOutReset, bool isOutPlay) {
     const std::int64_t frames = input_song.frameCount();
@@ -185,9 +189,12 @@ void SampleConv::combineSound(const std::vector<std::string>& file_list,
     start_addr_list.clear();
     sample_num_list.clear();
     Sound combined_sound;
+    // Room for a whole bank up front: growing by doubling would copy and fault in the samples
+    // several times over.
+    combined_sound.samples.reserve(static_cast<std::size_t>(FRAME_NUM_MAX));
 
     for (const std::string& path : file_list) {
-        Sound sound = loadWorkingSound(path);
+        Sound sound = loader_(path);
         if (isApplyGain) {
             applyGain(sound, -5.0);
         }

@@ -3,6 +3,7 @@
 #include "audio/sound.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <iostream>
 #include <span>
 #include <string>
@@ -21,12 +22,17 @@ std::vector<std::uint8_t> buildBankFile(std::span<const std::int16_t> samples, i
                                         std::span<const std::int64_t> sample_num_list,
                                         bool isOutReset, bool isOutPlay);
 
+/// Reads one WAV file of the file list in the working format (loadWorkingSound by default).
+using SoundLoader = std::function<Sound(const std::string& path)>;
+
 /// The sample-bank encoder: WAV files in, one MIDI file out. Holds the sound table of the last
 /// export. Diagnostic lines go to the stream given at construction. Every failure is thrown as
 /// zelk::Error and nothing is caught here; when anything fails no file is written.
 class SampleConv {
   public:
-    explicit SampleConv(std::ostream& diag = std::cout) : diag_(diag) {}
+    /// A caller that has decoded the very same files an instant before (the command-line tool,
+    /// right after its checks) may hand them over through `loader` rather than decode twice.
+    explicit SampleConv(std::ostream& diag = std::cout, SoundLoader loader = {});
 
     void combineSound(const std::vector<std::string>& file_list,
                       const std::string& output_file_path, bool isOutReset, bool isOutPlay,
@@ -42,6 +48,7 @@ class SampleConv {
 
   private:
     std::ostream& diag_;
+    SoundLoader loader_;
 };
 
 } // namespace zelk

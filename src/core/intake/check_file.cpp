@@ -4,6 +4,8 @@
 #include "error.hpp"
 #include "limits.hpp"
 
+#include <utility>
+
 namespace zelk {
 
 bool hasWavExtension(std::string_view path) {
@@ -21,7 +23,7 @@ bool hasWavExtension(std::string_view path) {
     return ext == ".wav" || ext == ".WAV";
 }
 
-CheckResult checkFile(const std::string& path, std::ostream& diag) {
+CheckResult checkFile(const std::string& path, std::ostream& diag, Sound* decoded) {
     CheckResult result;
     if (!hasWavExtension(path)) {
         result.status = CheckStatus::BadExtension;
@@ -38,7 +40,7 @@ CheckResult checkFile(const std::string& path, std::ostream& diag) {
             result.message = path + ": longer than 50 seconds";
             return result;
         }
-        const Sound sound = loadWorkingSound(path);
+        Sound sound = loadWorkingSound(path);
         if (sound.frameCount() > FRAME_NUM_MAX) {
             diag << kTooLong << '\n';
             result.status = CheckStatus::TooLong;
@@ -53,6 +55,9 @@ CheckResult checkFile(const std::string& path, std::ostream& diag) {
         }
         result.status = CheckStatus::Ok;
         result.frames = sound.frameCount();
+        if (decoded != nullptr) {
+            *decoded = std::move(sound);
+        }
         return result;
     } catch (const Error& e) {
         diag << e.what() << '\n';

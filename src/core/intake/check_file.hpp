@@ -1,5 +1,7 @@
 #pragma once
 
+#include "audio/sound.hpp"
+
 #include <cstdint>
 #include <iostream>
 #include <string>
@@ -30,14 +32,15 @@ struct CheckResult {
 /// The intake's file check: the extension rule, a header probe that refuses a file far too
 /// long without decoding it, then a full decode with loadWorkingSound. Diagnostic lines (the
 /// decoder's text, "ERROR:Frame number is too big.", "ERROR:Convert Err") go to `diag`.
-CheckResult checkFile(const std::string& path, std::ostream& diag);
+/// When `decoded` is given and the file passes, the converted sound is moved into it for a
+/// caller that uses it at once; otherwise it is released before the call returns.
+CheckResult checkFile(const std::string& path, std::ostream& diag, Sound* decoded = nullptr);
 
 /// What a drop or a build does with one checked file, in the order the tests are made.
 enum class Refusal { None, Err, ErrMany, ErrBig };
 
 /// Decides a checked file against the slots already taken: the check first, then the number
 /// of files, then the total length (a total of exactly FRAME_NUM_MAX passes).
-Refusal admissionOf(const CheckResult& result, int file_total_number,
-                    std::int64_t file_total_size);
+Refusal admissionOf(const CheckResult& result, int file_total_number, std::int64_t file_total_size);
 
 } // namespace zelk
