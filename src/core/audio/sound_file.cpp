@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -86,6 +87,11 @@ sf_count_t SoundFile::seek(sf_count_t offset, int whence, void* self) {
         base = f.pos_;
     } else if (whence == SEEK_END) {
         base = f.size_;
+    }
+    // A damaged header (an RF64 ds64 chunk, say) can ask for a seek near the top of the
+    // 64-bit range; base is never negative, so only a sum past the top can overflow.
+    if (offset > std::numeric_limits<std::int64_t>::max() - base) {
+        return -1;
     }
     const std::int64_t target = base + offset;
     if (target < 0) {
