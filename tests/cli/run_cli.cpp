@@ -106,6 +106,12 @@ CliRun runCli(const std::vector<std::string>& args, const CliLimits& limits) {
     return run;
 }
 
+std::vector<std::string> concat(std::vector<std::string> head,
+                                const std::vector<std::string>& tail) {
+    head.insert(head.end(), tail.begin(), tail.end());
+    return head;
+}
+
 std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> lines;
     std::string::size_type start = 0;

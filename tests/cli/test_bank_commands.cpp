@@ -20,27 +20,16 @@
 namespace {
 
 using zelktest::CliRun;
+using zelktest::concat;
+using zelktest::kErrorPrefix;
+using zelktest::kExitFailure;
+using zelktest::kExitOk;
+using zelktest::kExitUsage;
 using zelktest::linesOf;
 using zelktest::readBytes;
 using zelktest::runCli;
 using zelktest::TempDir;
-
-constexpr const char* kErrorPrefix = "zelksampleconv-cli: error: ";
-constexpr int kExitOk = 0;
-constexpr int kExitFailure = 1;
-constexpr int kExitUsage = 2;
-
-std::vector<std::string> concat(std::vector<std::string> head,
-                                const std::vector<std::string>& tail) {
-    head.insert(head.end(), tail.begin(), tail.end());
-    return head;
-}
-
-void writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-}
+using zelktest::writeBytes;
 
 struct Row {
     std::string number;

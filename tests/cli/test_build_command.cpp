@@ -21,24 +21,16 @@
 namespace {
 
 using zelktest::CliRun;
+using zelktest::concat;
+using zelktest::kErrorPrefix;
+using zelktest::kExitFailure;
+using zelktest::kExitOk;
+using zelktest::kExitUsage;
 using zelktest::linesOf;
 using zelktest::readBytes;
 using zelktest::runCli;
 using zelktest::TempDir;
 using zelktest::writeSineWav;
-
-constexpr const char* kErrorPrefix = "zelksampleconv-cli: error: ";
-
-// The documented exit statuses.
-constexpr int kExitOk = 0;
-constexpr int kExitFailure = 1;
-constexpr int kExitUsage = 2;
-
-std::vector<std::string> concat(std::vector<std::string> head,
-                                const std::vector<std::string>& tail) {
-    head.insert(head.end(), tail.begin(), tail.end());
-    return head;
-}
 
 /// What the encoder library writes for these inputs and options.
 std::vector<std::uint8_t> libraryBank(const TempDir& dir, const std::vector<std::string>& inputs,

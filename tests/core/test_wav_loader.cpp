@@ -23,7 +23,9 @@
 using zelk::convertedFrameCount;
 using zelk::loadWorkingSound;
 using zelk::probeWorkingFrameCount;
+using zelktest::handMadeWavHeader;
 using zelktest::TempDir;
+using zelktest::writeBytes;
 
 namespace {
 
@@ -56,44 +58,6 @@ void writeInts(const std::string& path, const std::vector<int>& samples, int for
     ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
     sf_writef_int(file, samples.data(), static_cast<sf_count_t>(samples.size()));
     sf_close(file);
-}
-
-void writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-}
-
-void put16(std::vector<std::uint8_t>& b, std::uint32_t v) {
-    b.push_back(static_cast<std::uint8_t>(v));
-    b.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-void put32(std::vector<std::uint8_t>& b, std::uint32_t v) {
-    put16(b, v & 0xFFFF);
-    put16(b, v >> 16);
-}
-
-/// A canonical 44-byte PCM WAV header, written by hand so that it can say anything.
-std::vector<std::uint8_t> wavHeader(std::uint32_t channels, std::uint32_t rate, std::uint32_t bits,
-                                    std::uint32_t dataBytes) {
-    std::vector<std::uint8_t> b{'R', 'I', 'F', 'F'};
-    put32(b, 36 + dataBytes);
-    for (char c : std::string("WAVEfmt ")) {
-        b.push_back(static_cast<std::uint8_t>(c));
-    }
-    put32(b, 16);
-    put16(b, 1); // PCM
-    put16(b, channels);
-    put32(b, rate);
-    const std::uint32_t align = channels * (bits / 8);
-    put32(b, rate * align);
-    put16(b, align);
-    put16(b, bits);
-    for (char c : std::string("data")) {
-        b.push_back(static_cast<std::uint8_t>(c));
-    }
-    put32(b, dataBytes);
-    return b;
 }
 
 /// A file of `size` bytes that begins with `header` and holds no data blocks on disk.
@@ -427,7 +391,7 @@ TEST(LoadWorkingSound, RefusesWhatIsNotAReadableWavFile) {
         garbage[i] = static_cast<std::uint8_t>(i * 37 + 11);
     }
     writeBytes(dir.file("garbage.wav"), garbage);
-    std::vector<std::uint8_t> noData = wavHeader(1, 44100, 16, 0);
+    std::vector<std::uint8_t> noData = handMadeWavHeader(1, 44100, 16, 0);
     noData.resize(36); // cut before the data chunk
     writeBytes(dir.file("nodata.wav"), noData);
     const Case cases[] = {
@@ -478,7 +442,7 @@ TEST(LoadWorkingSound, RefusesAbsurdHeadersWithoutCrashing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = dir.file(std::string(c.name) + ".wav");
-        std::vector<std::uint8_t> bytes = wavHeader(c.channels, c.rate, 16, 4000);
+        std::vector<std::uint8_t> bytes = handMadeWavHeader(c.channels, c.rate, 16, 4000);
         bytes.resize(bytes.size() + 4000, 0);
         writeBytes(path, bytes);
         EXPECT_THROW(probeWorkingFrameCount(path), zelk::Error);
@@ -489,9 +453,9 @@ TEST(LoadWorkingSound, RefusesAbsurdHeadersWithoutCrashing) {
 TEST(LoadWorkingSound, DataShorterThanTheHeaderClaimsGivesTheFramesPresent) {
     TempDir dir;
     const std::string path = dir.file("short.wav");
-    std::vector<std::uint8_t> bytes = wavHeader(1, 24000, 16, 2'000'000'000);
-    for (int i = 0; i < 100; ++i) {
-        put16(bytes, static_cast<std::uint32_t>(i));
+    std::vector<std::uint8_t> bytes = handMadeWavHeader(1, 24000, 16, 2'000'000'000);
+    for (std::uint8_t i = 0; i < 100; ++i) {
+        bytes.insert(bytes.end(), {i, 0}); // sample i, little-endian
     }
     writeBytes(path, bytes);
     const zelk::Sound sound = loadWorkingSound(path);
@@ -504,7 +468,7 @@ TEST(ProbeWorkingFrameCount, ReadsTheLengthOfAHugeFileFromItsHeaderAlone) {
     // About 4 GB of 44.1 kHz stereo on paper, no data blocks on disk: only the header is read.
     const std::uint32_t dataBytes = 0xFFFFFEC0u;
     const std::string path = dir.file("huge.wav");
-    writeSparse(path, wavHeader(2, 44100, 16, dataBytes), 44 + std::int64_t{dataBytes});
+    writeSparse(path, handMadeWavHeader(2, 44100, 16, dataBytes), 44 + std::int64_t{dataBytes});
     EXPECT_EQ(probeWorkingFrameCount(path), halfUp(dataBytes / 4, 44100));
 }
 

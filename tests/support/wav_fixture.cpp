@@ -28,14 +28,16 @@ void writeWav(const std::string& path, const std::vector<float>& interleaved, in
               int channels, int format) {
     SNDFILE* file = openForWrite(path, rate, channels, format);
     sf_command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
-    sf_writef_float(file, interleaved.data(), static_cast<sf_count_t>(interleaved.size()) / channels);
+    sf_writef_float(file, interleaved.data(),
+                    static_cast<sf_count_t>(interleaved.size()) / channels);
     sf_close(file);
 }
 
 void writeWav16(const std::string& path, const std::vector<std::int16_t>& interleaved, int rate,
                 int channels) {
     SNDFILE* file = openForWrite(path, rate, channels, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
-    sf_writef_short(file, interleaved.data(), static_cast<sf_count_t>(interleaved.size()) / channels);
+    sf_writef_short(file, interleaved.data(),
+                    static_cast<sf_count_t>(interleaved.size()) / channels);
     sf_close(file);
 }
 
@@ -52,6 +54,55 @@ std::vector<float> sine(std::int64_t frames, int rate, int channels, double hz, 
 
 void writeSineWav(const std::string& path, std::int64_t frames, int rate, int channels) {
     writeWav(path, sine(frames, rate, channels), rate, channels, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+}
+
+namespace {
+
+void put16(std::vector<std::uint8_t>& b, std::uint32_t v) {
+    b.push_back(static_cast<std::uint8_t>(v));
+    b.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+
+void put32(std::vector<std::uint8_t>& b, std::uint32_t v) {
+    put16(b, v & 0xFFFF);
+    put16(b, v >> 16);
+}
+
+void putTag(std::vector<std::uint8_t>& b, const char (&tag)[5]) {
+    for (int i = 0; i < 4; ++i) {
+        b.push_back(static_cast<std::uint8_t>(tag[i]));
+    }
+}
+
+} // namespace
+
+std::vector<std::uint8_t> handMadeWavHeader(std::uint32_t channels, std::uint32_t rate,
+                                            std::uint32_t bits, std::uint32_t dataBytes) {
+    std::vector<std::uint8_t> b;
+    putTag(b, "RIFF");
+    put32(b, 36 + dataBytes);
+    putTag(b, "WAVE");
+    putTag(b, "fmt ");
+    put32(b, 16);
+    put16(b, 1); // PCM
+    put16(b, channels);
+    put32(b, rate);
+    const std::uint32_t align = channels * (bits / 8);
+    put32(b, rate * align);
+    put16(b, align);
+    put16(b, bits);
+    putTag(b, "data");
+    put32(b, dataBytes);
+    return b;
+}
+
+void writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    if (!out) {
+        throw std::runtime_error("cannot write fixture " + path);
+    }
 }
 
 std::vector<std::uint8_t> readBytes(const std::string& path) {

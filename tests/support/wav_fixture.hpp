@@ -21,8 +21,15 @@ std::vector<float> sine(std::int64_t frames, int rate, int channels, double hz =
                         double amp = 0.5);
 
 /// Shorthand: a 16-bit sine WAV of `frames` frames at `rate` Hz, `channels` channels.
-void writeSineWav(const std::string& path, std::int64_t frames, int rate = 24000,
-                  int channels = 1);
+void writeSineWav(const std::string& path, std::int64_t frames, int rate = 24000, int channels = 1);
+
+/// A canonical 44-byte PCM WAV header written by hand, so that it can say anything (broken and
+/// hostile headers); `dataBytes` is what its data chunk claims.
+std::vector<std::uint8_t> handMadeWavHeader(std::uint32_t channels, std::uint32_t rate,
+                                            std::uint32_t bits, std::uint32_t dataBytes);
+
+/// Writes `bytes` as the whole content of `path`.
+void writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
 /// Reads a whole file as bytes (empty when it does not exist).
 std::vector<std::uint8_t> readBytes(const std::string& path);
