@@ -39,6 +39,56 @@ ssize_t readFully(int fd, char* dst, std::size_t count, std::int64_t offset) {
     return static_cast<ssize_t>(done);
 }
 
+std::uint32_t le32(const unsigned char* p) {
+    return p[0] | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) |
+           (std::uint32_t{p[3]} << 24);
+}
+
+/// libsndfile's RF64 parser can spin for minutes on a damaged header of a few hundred bytes
+/// (found by fuzzing), so an RF64 file must first show the layout its writers give it: a ds64
+/// chunk first with a data size that is not negative, and every chunk, before and after the
+/// data, inside the file. Returns why the layout is damaged, or an empty text; files that are
+/// not RF64 are left to libsndfile alone.
+std::string damagedRf64Layout(int fd, std::int64_t size) {
+    unsigned char head[12];
+    if (readFully(fd, reinterpret_cast<char*>(head), sizeof head, 0) != sizeof head ||
+        (std::memcmp(head, "RF64", 4) != 0 && std::memcmp(head, "BW64", 4) != 0)) {
+        return {};
+    }
+    std::int64_t pos = 12;
+    std::int64_t ds64DataSize = -1;
+    // Real files hold a handful of chunks; the bound keeps this walk short on any input.
+    for (int chunk = 0; chunk < 256; ++chunk) {
+        unsigned char header[8];
+        if (size - pos < 8) {
+            return ds64DataSize < 0 ? "the RF64 header is cut short" : std::string();
+        }
+        if (readFully(fd, reinterpret_cast<char*>(header), sizeof header, pos) != 8) {
+            return "the RF64 header cannot be read";
+        }
+        std::int64_t length = le32(header + 4);
+        if (chunk == 0) {
+            unsigned char body[16];
+            if (std::memcmp(header, "ds64", 4) != 0 || length < 28 ||
+                readFully(fd, reinterpret_cast<char*>(body), sizeof body, pos + 8) != 16) {
+                return "the RF64 file has no valid ds64 chunk";
+            }
+            ds64DataSize =
+                static_cast<std::int64_t>(le32(body + 8) | (std::uint64_t{le32(body + 12)} << 32));
+            if (ds64DataSize < 0) {
+                return "the ds64 chunk gives a negative data size";
+            }
+        } else if (std::memcmp(header, "data", 4) == 0 && length == 0xFFFFFFFF) {
+            length = ds64DataSize;
+        }
+        if (length > size - pos - 8) {
+            return "a chunk of the RF64 file runs past its end";
+        }
+        pos += 8 + length + (length & 1);
+    }
+    return "the RF64 file has too many chunks";
+}
+
 } // namespace
 
 SoundFile::SoundFile(const std::string& path) : buffer_(kBufferBytes) {
@@ -57,6 +107,10 @@ SoundFile::SoundFile(const std::string& path) : buffer_(kBufferBytes) {
         throwUnreadable(path, S_ISDIR(st.st_mode) ? "it is a folder" : "not a regular file");
     }
     size_ = st.st_size;
+    if (const std::string why = damagedRf64Layout(fd_, size_); !why.empty()) {
+        close(fd_);
+        throwUnreadable(path, why);
+    }
 
     SF_VIRTUAL_IO io{&SoundFile::getFileLength, &SoundFile::seek, &SoundFile::read,
                      &SoundFile::write, &SoundFile::tell};
