@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 using zelktest::WindowHarness;
+using zelktest::writeBytes;
 
 namespace {
 
@@ -43,12 +44,6 @@ std::set<std::string> namesIn(const std::string& folder) {
         names.insert(entry.path().filename().string());
     }
     return names;
-}
-
-void writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
 }
 
 bool mentions(const std::vector<std::string>& lines, const std::string& part) {

@@ -19,16 +19,17 @@
 namespace {
 
 using zelktest::CliRun;
+using zelktest::kErrorPrefix;
+using zelktest::kExitFailure;
 using zelktest::linesOf;
 using zelktest::readBytes;
 using zelktest::runCli;
 using zelktest::ScratchMount;
 using zelktest::TempDir;
+using zelktest::writeBytes;
 
 namespace fs = std::filesystem;
 
-constexpr const char* kErrorPrefix = "zelksampleconv-cli: error: ";
-constexpr int kExitFailure = 1;
 const std::vector<std::uint8_t> kEarlierBank = {'M', 'T', 'h', 'd', 'o', 'l', 'd'};
 
 std::set<std::string> namesIn(const std::string& folder) {
@@ -37,12 +38,6 @@ std::set<std::string> namesIn(const std::string& folder) {
         names.insert(entry.path().filename().string());
     }
     return names;
-}
-
-void writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
 }
 
 /// Two WAV inputs of 1.5 s and 0.25 s (a bank of about 50 KB), and a folder for the output.

@@ -469,7 +469,7 @@ TEST(BankReader, RefusesBrokenFilesNamingTheFirstProblemAndWhere) {
          [&] {
              Bytes file = bank.file;
              file[21] -= 4;
-             file.resize(file.size() - 4);
+             file.erase(file.end() - 4, file.end());
              return file;
          },
          {"without an End of Track event (wrong chunk length)"}},

@@ -8,6 +8,7 @@
 #include "intake/check_file.hpp"
 #include "limits.hpp"
 #include "temp_dir.hpp"
+#include "wav_fixture.hpp"
 
 #include <chrono>
 #include <cstdint>
@@ -21,6 +22,7 @@
 #include <unistd.h>
 #include <vector>
 
+using zelktest::handMadeWavHeader;
 using zelktest::TempDir;
 
 namespace {
@@ -42,38 +44,6 @@ constexpr bool kUnderSanitizer = false;
 constexpr long kMemoryCeilingKiB = 100 * 1024;
 // Far beyond the fraction of a second each case takes; only a hang reaches it.
 constexpr unsigned kWatchdogSeconds = 60;
-
-void put16(std::vector<std::uint8_t>& b, std::uint32_t v) {
-    b.push_back(static_cast<std::uint8_t>(v));
-    b.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-void put32(std::vector<std::uint8_t>& b, std::uint32_t v) {
-    put16(b, v & 0xFFFF);
-    put16(b, v >> 16);
-}
-
-/// A canonical 44-byte PCM header that says whatever it is told.
-std::vector<std::uint8_t> wavHeader(std::uint32_t channels, std::uint32_t rate, std::uint32_t bits,
-                                    std::uint32_t dataBytes) {
-    std::vector<std::uint8_t> b{'R', 'I', 'F', 'F'};
-    put32(b, 36 + dataBytes);
-    for (char c : std::string("WAVEfmt ")) {
-        b.push_back(static_cast<std::uint8_t>(c));
-    }
-    put32(b, 16);
-    put16(b, 1);
-    put16(b, channels);
-    put32(b, rate);
-    const std::uint32_t align = channels * bits / 8;
-    put32(b, rate * align);
-    put16(b, align);
-    put16(b, bits);
-    for (char c : std::string("data")) {
-        b.push_back(static_cast<std::uint8_t>(c));
-    }
-    put32(b, dataBytes);
-    return b;
-}
 
 /// Writes `header` followed by `payload` bytes of a ramp, then extends the file with a hole to
 /// `totalBytes` (when larger): a file of gigabytes that takes no disk space.
@@ -174,24 +144,24 @@ std::vector<HostileCase> hostileCases() {
     constexpr std::uint32_t k2GB = 2'000'000'000u;
     return {
         // About 2 GB of 24 kHz mono on disk, as a sparse file: the header alone refuses it.
-        {"two_gigabytes_sparse", wavHeader(1, 24000, 16, k2GB), 4096, 44 + std::int64_t{k2GB},
-         Expect::RefusedTooLong, 0},
+        {"two_gigabytes_sparse", handMadeWavHeader(1, 24000, 16, k2GB), 4096,
+         44 + std::int64_t{k2GB}, Expect::RefusedTooLong, 0},
         // The same at 8 kHz 8-bit, which the header probe converts to 6e9 frames.
-        {"two_gigabytes_sparse_8bit", wavHeader(1, 8000, 8, k2GB), 4096, 44 + std::int64_t{k2GB},
-         Expect::RefusedTooLong, 0},
-        {"channels_65535", wavHeader(65535, 44100, 16, 4000), 4000, 0, Expect::Refused, 0},
-        {"channels_4096", wavHeader(4096, 44100, 16, 65536), 65536, 0, Expect::Refused, 0},
-        {"rate_1_hz", wavHeader(1, 1, 16, 4000), 4000, 0, Expect::Refused, 0},
-        {"rate_0_hz", wavHeader(1, 0, 16, 4000), 4000, 0, Expect::Refused, 0},
-        {"rate_2_ghz", wavHeader(1, 2'000'000'000u, 16, 4000), 4000, 0, Expect::Refused, 0},
-        {"rate_4_ghz", wavHeader(1, 4'000'000'000u, 16, 4000), 4000, 0, Expect::Refused, 0},
+        {"two_gigabytes_sparse_8bit", handMadeWavHeader(1, 8000, 8, k2GB), 4096,
+         44 + std::int64_t{k2GB}, Expect::RefusedTooLong, 0},
+        {"channels_65535", handMadeWavHeader(65535, 44100, 16, 4000), 4000, 0, Expect::Refused, 0},
+        {"channels_4096", handMadeWavHeader(4096, 44100, 16, 65536), 65536, 0, Expect::Refused, 0},
+        {"rate_1_hz", handMadeWavHeader(1, 1, 16, 4000), 4000, 0, Expect::Refused, 0},
+        {"rate_0_hz", handMadeWavHeader(1, 0, 16, 4000), 4000, 0, Expect::Refused, 0},
+        {"rate_2_ghz", handMadeWavHeader(1, 2'000'000'000u, 16, 4000), 4000, 0, Expect::Refused, 0},
+        {"rate_4_ghz", handMadeWavHeader(1, 4'000'000'000u, 16, 4000), 4000, 0, Expect::Refused, 0},
         // The data chunk claims 1 MB and 2 GB; 200 bytes (100 frames) follow.
-        {"data_longer_than_file", wavHeader(1, 24000, 16, 1'000'000), 200, 0,
+        {"data_longer_than_file", handMadeWavHeader(1, 24000, 16, 1'000'000), 200, 0,
          Expect::ReadWhatIsThere, 100},
-        {"data_2gb_in_a_small_file", wavHeader(1, 24000, 16, k2GB), 200, 0, Expect::ReadWhatIsThere,
-         100},
+        {"data_2gb_in_a_small_file", handMadeWavHeader(1, 24000, 16, k2GB), 200, 0,
+         Expect::ReadWhatIsThere, 100},
         // Channels that do not divide the data: the last partial frame is dropped.
-        {"data_longer_stereo_odd", wavHeader(2, 48000, 16, 1'000'000), 4002, 0,
+        {"data_longer_stereo_odd", handMadeWavHeader(2, 48000, 16, 1'000'000), 4002, 0,
          Expect::ReadWhatIsThere, 500},
     };
 }
