@@ -17,7 +17,7 @@ using zelktest::WindowHarness;
 
 namespace {
 
-const QString kAdded = QStringLiteral("ファイルを追加しました。");
+using zelktest::kAdded;
 const QString kDone = QStringLiteral("MIDIファイルの出力が完了しました。");
 const QString kFailed =
     QStringLiteral("何らかの理由でMIDIファイルを出力できません。再度試して下さい。");

@@ -17,13 +17,10 @@ using zelktest::WindowHarness;
 
 namespace {
 
-const QString kAdded = QStringLiteral("ファイルを追加しました。");
-const QString kUnsupported =
-    QStringLiteral("対応外のファイルです。非圧縮リニアPCM(.wav)のみ対応しています。");
-const QString kTooMany =
-    QStringLiteral("ファイル数が多すぎます。登録できるのは32ファイルまでです。");
-const QString kTooLong =
-    QStringLiteral("音声が長すぎます。全ファイルの合計を50秒以内に収めて下さい。");
+using zelktest::kAdded;
+using zelktest::kTooLong;
+using zelktest::kTooMany;
+using zelktest::kUnsupported;
 
 std::string wav(WindowHarness& h, const std::string& name, std::int64_t frames) {
     const std::string path = h.dir.file(name);

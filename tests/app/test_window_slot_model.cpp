@@ -46,13 +46,10 @@ constexpr int kWindows = 8;
 constexpr int kSequencesPerWindow = 250;
 constexpr int kMaxStepsPerSequence = 12;
 
-const QString kAdded = QStringLiteral("ファイルを追加しました。");
-const QString kUnsupported =
-    QStringLiteral("対応外のファイルです。非圧縮リニアPCM(.wav)のみ対応しています。");
-const QString kTooMany =
-    QStringLiteral("ファイル数が多すぎます。登録できるのは32ファイルまでです。");
-const QString kTooLong =
-    QStringLiteral("音声が長すぎます。全ファイルの合計を50秒以内に収めて下さい。");
+using zelktest::kAdded;
+using zelktest::kTooLong;
+using zelktest::kTooMany;
+using zelktest::kUnsupported;
 
 /// A file a drop may carry, and what the intake must make of it.
 struct PoolFile {

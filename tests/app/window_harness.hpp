@@ -17,6 +17,16 @@
 
 namespace zelktest {
 
+// The status lines a drop may leave, written out here rather than taken from the window's own
+// texts, so that a changed text shows up as a failing test.
+inline const QString kAdded = QStringLiteral("ファイルを追加しました。");
+inline const QString kUnsupported =
+    QStringLiteral("対応外のファイルです。非圧縮リニアPCM(.wav)のみ対応しています。");
+inline const QString kTooMany =
+    QStringLiteral("ファイル数が多すぎます。登録できるのは32ファイルまでです。");
+inline const QString kTooLong =
+    QStringLiteral("音声が長すぎます。全ファイルの合計を50秒以内に収めて下さい。");
+
 class WindowHarness {
   public:
     WindowHarness();
