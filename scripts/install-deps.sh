@@ -8,12 +8,18 @@ packages=(
   cmake make g++ pkg-config git clang-format
   # core library
   libsndfile1-dev libsoxr-dev
-  # command-line parsing
-  libcli11-dev
-  # window
-  qt6-base-dev qt6-translations-l10n fonts-ipaexfont-gothic
+  # command-line parsing and JSON
+  libcli11-dev nlohmann-json3-dev
+  # window and playback
+  qt6-base-dev qt6-multimedia-dev qt6-translations-l10n fonts-ipaexfont-gothic
+  # sending MIDI (RtMidi with its ALSA and JACK back-ends)
+  librtmidi-dev libasound2-dev libjack-jackd2-dev
   # tests, fixtures, benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev sox python3-mido time
+  # private audio and MIDI servers for the playback and sending tests; the real window
+  pulseaudio pulseaudio-utils jackd2 xvfb xauth imagemagick
+  # installing and packaging: checks of the installed files and of the package
+  desktop-file-utils appstream man-db lintian dpkg-dev fakeroot file
   # fuzzing and sanitizers (clang with its runtime)
   clang libclang-rt-14-dev
 )
