@@ -434,7 +434,10 @@ void MainWindow::takeIn(const std::vector<std::string>& paths) {
     guarded(texts::kStatusDropFailed, [&] {
         IntakeOutcome outcome = zelk::app::takeIn(model_->table(), paths, diag_);
         if (!outcome.added.empty()) {
-            undoStack_->push(new AddSlotsCommand(model_, std::move(outcome.added)));
+            undoStack_->push(new AddSlotsCommand(
+                model_, std::move(outcome.added), [this](const std::vector<int>& select) {
+                    tv_->selectRows(QList<int>(select.begin(), select.end()));
+                }));
         }
         const SlotTable& table = model_->table();
         line("file_num = " + std::to_string(table.file_total_number()) +
