@@ -313,7 +313,8 @@ void ReworkTest::menuOpensByKeyAndOverTheEmptyListText() {
                 .contains(h->tv->viewport()->mapFromGlobal(h->rmenu->pos())));
     h->rmenu->hide();
     // The Menu key: the window system sends a context-menu event of the keyboard.
-    QContextMenuEvent byKey(QContextMenuEvent::Keyboard, QPoint(5, 5));
+    QContextMenuEvent byKey(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                            h->tv->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(h->tv, &byKey);
     QTRY_VERIFY(h->rmenu->isVisible());
     h->rmenu->hide();
