@@ -465,29 +465,7 @@ void MainWindow::takeIn(const std::vector<std::string>& paths) {
 }
 
 void MainWindow::delete_selected_item() {
-    guarded(texts::kStatusActionFailed, [&] {
-        const QList<int> rows = tv_->selectedRows();
-        if (rows.isEmpty()) {
-            return;
-        }
-        const QList<int> chosen = selectedSlots();
-        if (chosen.isEmpty()) {
-            // Only empty rows: nothing to remove, no step to undo.
-            tv_->clearSelection();
-        } else {
-            const bool all = chosen.size() == model_->table().file_total_number();
-            const QString text = QString::fromUtf8(all && chosen.size() > 1 ? texts::kStepDeleteAll
-                                                                            : texts::kStepDelete);
-            undoStack_->push(new DeleteSlotsCommand(
-                model_, std::vector<int>(chosen.begin(), chosen.end()), diag_,
-                [this](const std::vector<int>& select) {
-                    tv_->selectRows(QList<int>(select.begin(), select.end()));
-                },
-                text));
-        }
-        tv_->clearSelection();
-        update_subMessage();
-    });
+    deleteSelectedRows(QString::fromUtf8(texts::kStepDelete));
 }
 
 void MainWindow::right_click_delete_all() {
@@ -497,7 +475,28 @@ void MainWindow::right_click_delete_all() {
                                       model_->index(n - 1, SlotTableModel::ColumnCount - 1));
         tv_->selectionModel()->select(occupied, QItemSelectionModel::Select);
     }
-    delete_selected_item();
+    deleteSelectedRows(QString::fromUtf8(texts::kStepDeleteAll));
+}
+
+void MainWindow::deleteSelectedRows(const QString& stepText) {
+    guarded(texts::kStatusActionFailed, [&] {
+        if (tv_->selectedRows().isEmpty()) {
+            return;
+        }
+        const QList<int> chosen = selectedSlots();
+        // Rows of empty slots only: nothing to remove and no step to undo, but the selection
+        // goes and the counters are written again, as for any deletion.
+        if (!chosen.isEmpty()) {
+            undoStack_->push(new DeleteSlotsCommand(
+                model_, std::vector<int>(chosen.begin(), chosen.end()), diag_,
+                [this](const std::vector<int>& select) {
+                    tv_->selectRows(QList<int>(select.begin(), select.end()));
+                },
+                stepText));
+        }
+        tv_->clearSelection();
+        update_subMessage();
+    });
 }
 
 void MainWindow::move_selected_items(int step) {

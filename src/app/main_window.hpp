@@ -90,6 +90,7 @@ class MainWindow : public QWidget {
     void updateActions();
     void afterChange(int first, int last);
     void takeIn(const std::vector<std::string>& paths);
+    void deleteSelectedRows(const QString& stepText);
     void setStatus(const QString& text, const QString& why = {});
     /// Where a file dialog starts: the folder used last, else the first sound's folder.
     QString dialogStartFolder() const;
