@@ -1,5 +1,6 @@
 #include "audio/sound_file.hpp"
 
+#include "audio/sndfile_open.hpp"
 #include "error.hpp"
 #include "file/open_regular_file.hpp"
 
@@ -105,9 +106,10 @@ SoundFile::SoundFile(const std::string& path)
 
     SF_VIRTUAL_IO io{&SoundFile::getFileLength, &SoundFile::seek, &SoundFile::read,
                      &SoundFile::write, &SoundFile::tell};
-    file_ = sf_open_virtual(&io, SFM_READ, &info_, this);
+    std::string whyNot;
+    file_ = openVirtualSoundFile(io, SFM_READ, info_, this, whyNot);
     if (file_ == nullptr) {
-        throwUnreadable(path, sf_strerror(nullptr));
+        throwUnreadable(path, whyNot);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "audio/wav_writer.hpp"
 
+#include "audio/sndfile_open.hpp"
 #include "error.hpp"
 
 #include <algorithm>
@@ -106,9 +107,10 @@ std::vector<std::uint8_t> encodeWav16Mono(std::span<const std::int16_t> samples,
     info.samplerate = rate;
     info.channels = 1;
     info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    SNDFILE* file = sf_open_virtual(&io, SFM_WRITE, &info, &memory);
+    std::string whyNot;
+    SNDFILE* file = openVirtualSoundFile(io, SFM_WRITE, info, &memory, whyNot);
     if (file == nullptr) {
-        throw Error(std::string("cannot lay out a WAV file: ") + sf_strerror(nullptr));
+        throw Error("cannot lay out a WAV file: " + whyNot);
     }
     const auto frames = static_cast<sf_count_t>(samples.size());
     const sf_count_t written = sf_writef_short(file, samples.data(), frames);
