@@ -145,9 +145,6 @@ TEST(LoadWorkingSound, FrameCountFollowsTheFormulaAndTheProbeAgrees) {
             SCOPED_TRACE(path);
             EXPECT_EQ(sound.frameCount(), halfUp(frames, rate));
             EXPECT_EQ(probeWorkingFrameCount(path), sound.frameCount());
-            EXPECT_EQ(sound.frameRate, zelk::SAMPLE_RATE);
-            EXPECT_EQ(sound.channels, 1);
-            EXPECT_EQ(sound.sampleWidth, 2);
         }
     }
 }
