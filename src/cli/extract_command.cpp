@@ -2,6 +2,7 @@
 // decoded 7-bit codes — so that a user can hear what the compression did before sending it.
 #include "audio/wav_writer.hpp"
 #include "bank/bank_reader.hpp"
+#include "cli_output.hpp"
 #include "commands.hpp"
 #include "error.hpp"
 #include "intake/seconds_text.hpp"
@@ -25,10 +26,6 @@ struct ExtractOptions {
     std::string folder;
     bool force = false;
 };
-
-void printError(const std::string& message) {
-    std::cerr << "zelksampleconv-cli: error: " << message << '\n';
-}
 
 std::string wavPathFor(const std::string& folder, int soundNumber) {
     char name[16];

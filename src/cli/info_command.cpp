@@ -1,6 +1,7 @@
 // `info`: what a bank file will give the synthesizer, read back from the file itself — the sound
 // table, the options that were on, and how long the file takes to play and to send.
 #include "bank/bank_reader.hpp"
+#include "cli_output.hpp"
 #include "commands.hpp"
 #include "error.hpp"
 #include "intake/seconds_text.hpp"
@@ -171,7 +172,7 @@ int runInfo(const InfoOptions& options) {
     try {
         bank = bank::readBankFile(options.bankPath);
     } catch (const Error& e) {
-        std::cerr << "zelksampleconv-cli: error: " << e.what() << '\n';
+        printError(e.what());
         return kExitFailure;
     }
     if (options.json) {
