@@ -201,13 +201,16 @@ void SampleConv::combineSound(const std::vector<std::string>& file_list,
         }
         const std::int64_t n = sound.frameCount();
         if (total_sample_num + n > FRAME_NUM_MAX) {
-            // No entry: the writer then finds the table short and refuses the whole export.
-            diag_ << "ERROR:Frame number is too big.\n";
-        } else {
-            start_addr_list.push_back(total_sample_num);
-            sample_num_list.push_back(n);
-            total_sample_num += n;
+            // The intake measured every file, so a sound gets here only when its file has grown
+            // since: no later file is worth decoding, and nothing is written.
+            diag_ << "ERROR:Frame number is too big.\n" << std::flush;
+            throw Error(path + ": no longer fits: with the sounds before it the bank would pass " +
+                        std::to_string(SECOND_MAX) +
+                        " seconds (has the file changed since it was added?); nothing was written");
         }
+        start_addr_list.push_back(total_sample_num);
+        sample_num_list.push_back(n);
+        total_sample_num += n;
         combined_sound.samples.insert(combined_sound.samples.end(), sound.samples.begin(),
                                       sound.samples.end());
     }
