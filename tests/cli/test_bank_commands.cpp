@@ -3,6 +3,7 @@
 // of the extracted sounds gives the very same bank.
 #include "bank/bank_reader.hpp"
 #include "run_cli.hpp"
+#include "special_files.hpp"
 #include "temp_dir.hpp"
 #include "wav_fixture.hpp"
 
@@ -56,6 +57,16 @@ std::vector<Row> tableAfter(const std::string& out, const std::string& heading) 
         rows.push_back(row);
     }
     return rows;
+}
+
+/// The names in `folder`, sorted.
+std::vector<std::string> namesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 struct WavInfo {
@@ -267,12 +278,59 @@ TEST(CliExtract, RefusesToOverwriteWithoutForce) {
     EXPECT_EQ(forced.exitCode, kExitOk) << forced.err;
     EXPECT_EQ(readWav(first).samples.size(), 200u);
     // Nothing but the sounds is left in the folder: no temporary files.
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"00.wav", "01.wav"}));
+}
+
+// Five sounds, the fifth far larger than the others: a file-size limit between the two makes
+// the fifth file fail after four have been written.
+TEST(CliExtract, AFailureOnTheFifthSoundLeavesNothingBehind) {
+    TempDir dir;
+    std::vector<std::string> inputs;
+    for (int i = 0; i < 5; ++i) {
+        const char name[] = {'s', static_cast<char>('0' + i), '.', 'w', 'a', 'v', '\0'};
+        inputs.push_back(dir.file(name));
+        zelktest::writeSineWav(inputs.back(), i < 4 ? 100 : 24000);
     }
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"00.wav", "01.wav"}));
+    const std::string bank = dir.file("bank.mid");
+    ASSERT_EQ(runCli(concat({"build", "-o", bank}, inputs)).exitCode, kExitOk);
+
+    const std::string fresh = dir.file("new/sounds");
+    const std::string existing = dir.file("existing");
+    std::filesystem::create_directory(existing);
+    writeBytes(existing + "/keep.txt", {'k'});
+    for (const std::string& folder : {fresh, existing}) {
+        SCOPED_TRACE(folder);
+        const CliRun run = runCli({"extract", bank, "-d", folder}, {.fileSizeBytes = 16384});
+        EXPECT_EQ(run.exitCode, kExitFailure);
+        EXPECT_EQ(run.err,
+                  kErrorPrefix + folder + "/04.wav: cannot write the file: File too large\n");
+        EXPECT_EQ(run.out, "");
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.file("new"))) << "the folders it made go again";
+    EXPECT_EQ(namesIn(existing), std::vector<std::string>{"keep.txt"});
+}
+
+// --force replaces files, never a folder, a named pipe or a device standing where a sound goes.
+TEST(CliExtract, ForceReplacesOnlyFiles) {
+    SmallBank s;
+    for (std::size_t k = 0; k < 5; ++k) {
+        // A fresh set each time, so that a symbolic link still finds its pipe.
+        const std::string made = s.dir.file("made" + std::to_string(k));
+        std::filesystem::create_directory(made);
+        const auto special = zelktest::makeSpecialFiles(made, ".wav").at(k);
+        SCOPED_TRACE(special.kind);
+        const std::string folder = s.dir.file(std::string("out_") + special.kind);
+        std::filesystem::create_directory(folder);
+        const std::string first = folder + "/00.wav";
+        std::filesystem::rename(special.path, first);
+
+        const CliRun run = runCli({"extract", "--force", s.bank, "-d", folder},
+                                  {.fileSizeBytes = {}, .watchdogSeconds = 30});
+        EXPECT_EQ(run.exitCode, kExitFailure);
+        EXPECT_EQ(run.err, kErrorPrefix + first + ": not replaced: " + special.reason + "\n");
+        EXPECT_EQ(namesIn(folder), std::vector<std::string>{"00.wav"});
+        EXPECT_FALSE(std::filesystem::is_regular_file(first));
+    }
 }
 
 TEST(CliExtract, SaysWhenAFileStandsWhereTheFolderShouldBe) {
