@@ -6,8 +6,8 @@
 #include "encoder/sample_conv.hpp"
 #include "error.hpp"
 #include "intake/check_file.hpp"
-#include "intake/seconds_text.hpp"
 #include "parallel.hpp"
+#include "sound_table.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -121,21 +121,11 @@ std::vector<std::string> outputClashes(const BuildOptions& options) {
     return lines;
 }
 
-void printSoundTable(std::ostream& out, const std::vector<std::string>& paths,
-                     const std::vector<std::int64_t>& frames) {
-    out << "No  Seconds   Frames  Path\n";
-    for (std::size_t i = 0; i < paths.size(); ++i) {
-        char row[64];
-        std::snprintf(row, sizeof row, "%02zu  %7s  %7lld  ", i, secondsText(frames.at(i)).c_str(),
-                      static_cast<long long>(frames.at(i)));
-        out << row << paths[i] << '\n';
-    }
-}
-
 int runBuild(const BuildOptions& options, const CoreFunctions& core) {
     NullBuffer nullBuffer;
     std::ostream silent(&nullBuffer);
-    std::ostream& diag = options.verbose ? std::cout : silent;
+    // Standard output carries the table alone; the diagnostic lines go with the errors.
+    std::ostream& diag = options.verbose ? std::cerr : silent;
 
     std::vector<Sound> decoded;
     std::vector<std::string> refusals = refusedInputs(options.inputs, core, diag, decoded);
@@ -165,7 +155,11 @@ int runBuild(const BuildOptions& options, const CoreFunctions& core) {
         printError(e.what());
         return kExitFailure;
     }
-    printSoundTable(std::cout, options.inputs, encoder.sample_num_list);
+    SoundTable table({{"Path"}});
+    for (std::size_t i = 0; i < options.inputs.size(); ++i) {
+        table.addRow(static_cast<int>(i), encoder.sample_num_list.at(i), {options.inputs[i]});
+    }
+    table.print(std::cout);
     return kExitOk;
 }
 
@@ -178,7 +172,7 @@ void addBuildCommand(CLI::App& app, int& status, const CoreFunctions& core) {
     build->add_flag("--no-reset", options->noReset, "Leave out the reset message");
     build->add_flag("--no-play", options->noPlay, "Leave out the commands that play each sound");
     build->add_flag("--no-gain", options->noGain, "Keep the level (no lowering by 5 dB)");
-    build->add_flag("--verbose", options->verbose, "Print the diagnostic lines on standard output");
+    build->add_flag("--verbose", options->verbose, "Print the diagnostic lines on standard error");
     build->add_option("-o,--output", options->output, "The MIDI file to write")
         ->required()
         ->type_name("OUT.mid");

@@ -7,8 +7,8 @@
 #include "error.hpp"
 #include "file/atomic_file.hpp"
 #include "file/open_regular_file.hpp"
-#include "intake/seconds_text.hpp"
 #include "limits.hpp"
+#include "sound_table.hpp"
 
 #include <cerrno>
 #include <cstdio>
@@ -100,14 +100,11 @@ class CreatedFolders {
 
 void printExtractedTable(const bank::BankContents& contents,
                          const std::vector<std::string>& targets) {
-    std::cout << "No  Seconds   Frames  Path\n";
+    SoundTable table({{"Path"}});
     for (std::size_t i = 0; i < contents.sounds.size(); ++i) {
-        const auto& sound = contents.sounds[i];
-        char row[64];
-        std::snprintf(row, sizeof row, "%02d  %7s  %7lld  ", sound.number,
-                      secondsText(sound.length).c_str(), static_cast<long long>(sound.length));
-        std::cout << row << targets[i] << '\n';
+        table.addRow(contents.sounds[i].number, contents.sounds[i].length, {targets[i]});
     }
+    table.print(std::cout);
     std::cout.flush();
 }
 

@@ -13,12 +13,11 @@ namespace {
 // CLI11's own text, in the same "program: error:" form as every other failure of the tool.
 // Without a subcommand the help follows, so that the user sees which commands there are.
 std::string usageFailure(const CLI::App* app, const CLI::Error& e) {
-    std::string text =
-        std::string(kProgramName) + ": error: " + CLI::FailureMessage::simple(app, e);
+    const std::string prefix = std::string(kProgramName) + ": error: ";
     if (app->get_parent() == nullptr && app->get_subcommands().empty()) {
-        text += "\n" + app->help();
+        return prefix + e.what() + "\n\n" + app->help();
     }
-    return text;
+    return prefix + CLI::FailureMessage::simple(app, e);
 }
 
 int parseAndRun(int argc, char** argv, const CoreFunctions& core) {

@@ -176,6 +176,14 @@ TEST(CliBankRoundTrip, InfoAndExtractGiveBackWhatBuildWrote) {
     EXPECT_EQ(readBytes(again), readBytes(b.bank));
 }
 
+/// The table's seconds text as JSON writes the number: "1.50" is 1.5, "0.00" is 0.0.
+std::string jsonNumber(std::string text) {
+    while (text.back() == '0' && text[text.size() - 2] != '.') {
+        text.pop_back();
+    }
+    return text;
+}
+
 TEST(CliBankRoundTrip, JsonCarriesTheSameTable) {
     BuiltBank b;
     ASSERT_EQ(b.build.exitCode, kExitOk) << b.build.err;
@@ -186,8 +194,8 @@ TEST(CliBankRoundTrip, JsonCarriesTheSameTable) {
     for (const Row& row : tableAfter(b.build.out, "No  Seconds   Frames  Path")) {
         const std::string entry = "{\"number\":" + std::to_string(std::stoi(row.number)) +
                                   ",\"start\":" + std::to_string(start) +
-                                  ",\"length\":" + std::to_string(row.frames) + ",\"seconds\":\"" +
-                                  row.seconds + "\"}";
+                                  ",\"length\":" + std::to_string(row.frames) +
+                                  ",\"seconds\":" + jsonNumber(row.seconds) + "}";
         EXPECT_NE(json.out.find(entry), std::string::npos) << entry << " in " << json.out;
         start += row.frames;
     }
@@ -232,7 +240,8 @@ TEST(CliInfo, PrintsEveryFigureOfTheBank) {
 }
 
 TEST(CliInfo, JsonIsOneObjectWithEveryFigureAndEscapedTexts) {
-    // A quote, a backslash and a byte that is not UTF-8 in the name; a note as a foreign event.
+    // A quote, a backslash and a byte that is not UTF-8 in the name (it becomes U+FFFD); a note
+    // as a foreign event. Numbers are JSON numbers.
     SmallBank s("we\"ird\\name\xff.mid");
     auto bytes = readBytes(s.bank);
     ASSERT_EQ(bytes.size(), 529u);
@@ -246,13 +255,13 @@ TEST(CliInfo, JsonIsOneObjectWithEveryFigureAndEscapedTexts) {
     const std::string folder = s.dir.path();
     EXPECT_EQ(run.out,
               "{\"file\":\"" + folder +
-                  "/we\\\"ird\\\\name\\ufffd.mid\",\"file_bytes\":533,"
+                  "/we\\\"ird\\\\name\xEF\xBF\xBD.mid\",\"file_bytes\":533,"
                   "\"format\":0,\"tracks\":1,\"division\":480,\"reset\":true,\"samples\":290,"
-                  "\"sections\":3,\"seconds\":\"0.01\",\"sounds\":["
-                  "{\"number\":0,\"start\":0,\"length\":200,\"seconds\":\"0.01\"},"
-                  "{\"number\":1,\"start\":200,\"length\":90,\"seconds\":\"0.00\"}],"
+                  "\"sections\":3,\"seconds\":0.01,\"sounds\":["
+                  "{\"number\":0,\"start\":0,\"length\":200,\"seconds\":0.01},"
+                  "{\"number\":1,\"start\":200,\"length\":90,\"seconds\":0.0}],"
                   "\"play_commands\":[0,1],\"playing_seconds\":2.010417,\"cable_bytes\":474,"
-                  "\"cable_seconds\":0.151680,\"foreign_count\":1,\"foreign\":[{\"track\":1,"
+                  "\"cable_seconds\":0.15168,\"foreign_count\":1,\"foreign\":[{\"track\":1,"
                   "\"event\":2,\"offset\":29,"
                   "\"tick\":0,\"what\":\"note on on channel 1 60 100\"}]}\n");
 }

@@ -153,12 +153,12 @@ TEST(CliBuild, VerboseShowsTheDiagnosticLinesAndWritesTheSameFile) {
     ASSERT_EQ(verbose.exitCode, kExitOk) << verbose.err;
     EXPECT_EQ(readBytes(s.out), quietBank);
 
-    const auto lines = linesOf(verbose.out);
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "[Output]"), lines.end()) << verbose.out;
+    // The diagnostic lines go to standard error; standard output is the same table.
+    const auto lines = linesOf(verbose.err);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "[Output]"), lines.end()) << verbose.err;
+    EXPECT_EQ(verbose.out, quiet.out);
     EXPECT_EQ(linesOf(quiet.out).size(), 3u) << quiet.out;
-    EXPECT_EQ(quiet.out.find("[Output]"), std::string::npos);
-    // The table still closes the output.
-    EXPECT_EQ(lines.back(), "01     0.25     6000  " + s.second);
+    EXPECT_EQ(quiet.err, "");
 }
 
 TEST(CliBuild, VerboseShowsTheChecksDiagnosticsForARefusedFile) {
@@ -173,7 +173,9 @@ TEST(CliBuild, VerboseShowsTheChecksDiagnosticsForARefusedFile) {
     EXPECT_EQ(quiet.exitCode, kExitFailure);
     EXPECT_EQ(verbose.exitCode, kExitFailure);
     EXPECT_EQ(quiet.out, "");
-    EXPECT_NE(verbose.out.find("ERROR:Frame number is too big."), std::string::npos) << verbose.out;
+    EXPECT_EQ(verbose.out, "");
+    EXPECT_EQ(quiet.err.find("ERROR:Frame number is too big."), std::string::npos) << quiet.err;
+    EXPECT_NE(verbose.err.find("ERROR:Frame number is too big."), std::string::npos) << verbose.err;
 }
 
 TEST(CliBuild, AcceptsThirtyTwoFilesOfExactlyFiftySecondsInAll) {
