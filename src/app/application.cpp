@@ -28,7 +28,7 @@ int run(int argc, char** argv) {
     setUpApplication(app);
     try {
         MainWindow window;
-        window.root->show();
+        window.show();
         return QApplication::exec();
     } catch (const std::exception& e) {
         std::cerr << "zelksampleconv: error: " << e.what() << '\n';

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "audio/sound.hpp"
+#include "encoder/sound_source.hpp"
 
 #include <cstdint>
 #include <functional>
@@ -39,6 +40,13 @@ class SampleConv {
     void combineSound(const std::vector<std::string>& file_list,
                       const std::string& output_file_path, bool isOutReset, bool isOutPlay,
                       bool isApplyGain);
+
+    /// As combineSound, for a list that may hold sounds taken from banks: their codes are
+    /// written exactly as read, with no gain and no conversion. A list of WAV files only goes
+    /// through combineSound itself.
+    void combineSources(const std::vector<SoundSource>& sources,
+                        const std::string& output_file_path, bool isOutReset, bool isOutPlay,
+                        bool isApplyGain);
 
     void sampleConversion(const Sound& input_song, int song_number, const std::string& out_file,
                           bool isOutReset, bool isOutPlay);
