@@ -1,5 +1,6 @@
 // zelksampleconv-cli: arguments -> core -> exit status. Each subcommand lives in its own file.
 #include "commands.hpp"
+#include "help_footer.hpp"
 #include "limits.hpp"
 
 #include <csignal>
@@ -27,6 +28,7 @@ int run(int argc, char** argv) {
     zelk::cli::addBuildCommand(app, status);
     zelk::cli::addInfoCommand(app, status);
     zelk::cli::addExtractCommand(app, status);
+    app.footer(zelk::cli::kHelpFooter);
 
     try {
         app.parse(argc, argv);
