@@ -14,9 +14,10 @@ else
 fi
 
 cmake -S "$root" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build_dir" -j "$(nproc)" --target zelk_installables
+# Progress on standard error: standard output carries only the package's path.
+cmake --build "$build_dir" -j "$(nproc)" --target zelk_installables >&2
 mkdir -p "$package_dir"
-(cd "$build_dir" && cpack -G DEB -B "$package_dir/_cpack" >/dev/null)
+(cd "$build_dir" && cpack -G DEB -B "$package_dir/_cpack" >&2)
 deb=$(find "$package_dir/_cpack" -maxdepth 1 -name 'zelksampleconv_*.deb' -print -quit)
 mv -f "$deb" "$package_dir/"
 rm -rf "$package_dir/_cpack"
