@@ -8,8 +8,9 @@
 namespace zelk::cli {
 
 inline constexpr const char* kHelpFooter = R"(Limits:
-  A bank holds at most 32 sounds and at most 50 s of sound in all, counted after the
-  conversion to 24,000 Hz mono. build refuses input past either limit and writes nothing.
+  A bank holds at most 32 sounds, one per WAV file, and at most 50 s of sound in all,
+  counted after the conversion to 24,000 Hz mono. build refuses input past either limit and
+  writes nothing.
 
 Exit status:
   0  success

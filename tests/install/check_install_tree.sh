@@ -94,6 +94,10 @@ done
 # The footer: every entry's label and text, blanks squeezed.
 footer=$(sed -n '/^Subcommands:$/,$p' <<<"$help" | sed '1,/^$/d')
 [ -n "$footer" ] || fail "no footer in zelksampleconv-cli --help"
+for command in $commands; do
+    grep -q "^  zelksampleconv-cli $command " <<<"$footer" ||
+        fail "the footer of zelksampleconv-cli --help has no example of $command"
+done
 while IFS= read -r line; do
     line=$(sed 's/^ *//' <<<"$line")
     [[ -z $line || $line == *: ]] && continue
