@@ -28,7 +28,9 @@ using SoundLoader = std::function<Sound(const std::string& path)>;
 
 /// The sample-bank encoder: WAV files in, one MIDI file out. Holds the sound table of the last
 /// export. Diagnostic lines go to the stream given at construction. Every failure is thrown as
-/// zelk::Error and nothing is caught here; when anything fails no file is written.
+/// zelk::Error and nothing is caught here; when anything fails no file is written. The first
+/// file that cannot be read, or that no longer fits into the bank, ends the export with an
+/// error naming it; later files are not read.
 class SampleConv {
   public:
     /// A caller that has decoded the very same files an instant before (the command-line tool,
