@@ -155,7 +155,7 @@ void LookTest::changedRowsScrollIntoView() {
     WindowHarness h;
     std::vector<std::string> many;
     for (int k = 0; k < 32; ++k) {
-        many.push_back(h.dir.file("s" + std::to_string(k) + ".wav"));
+        many.push_back(h.dir.file(QString::asprintf("s%d.wav", k).toStdString()));
         zelktest::writeSineWav(many.back(), 240);
     }
     h.dropFiles(many);
