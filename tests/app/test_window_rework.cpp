@@ -312,11 +312,13 @@ void ReworkTest::menuOpensByKeyAndOverTheEmptyListText() {
                 .united(h->tv->visualRect(h->tv->model()->index(1, 2)))
                 .contains(h->tv->viewport()->mapFromGlobal(h->rmenu->pos())));
     h->rmenu->hide();
-    // The Menu key: the window system sends a context-menu event of the keyboard.
+    // The Menu key: the window system sends a context-menu event of the keyboard; the menu
+    // opens at the current row, as with Shift+F10.
     QContextMenuEvent byKey(QContextMenuEvent::Keyboard, QPoint(5, 5),
                             h->tv->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(h->tv, &byKey);
     QTRY_VERIFY(h->rmenu->isVisible());
+    QCOMPARE(h->tv->indexAt(h->tv->viewport()->mapFromGlobal(h->rmenu->pos())).row(), 1);
     h->rmenu->hide();
 }
 
