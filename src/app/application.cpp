@@ -1,6 +1,7 @@
 #include "application.hpp"
 
 #include "main_window.hpp"
+#include "preview/attach_preview.hpp"
 #include "tooltip_delay_style.hpp"
 
 #include <QApplication>
@@ -28,6 +29,7 @@ int run(int argc, char** argv) {
     setUpApplication(app);
     try {
         MainWindow window;
+        attachPreview(window);
         window.root->show();
         return QApplication::exec();
     } catch (const std::exception& e) {

@@ -1,0 +1,217 @@
+#include "preview/preview_controller.hpp"
+
+#include "error.hpp"
+#include "preview/clip_mark_delegate.hpp"
+#include "preview/preview_texts.hpp"
+#include "preview/preview_window.hpp"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAction>
+#include <QItemSelectionModel>
+#include <QMenu>
+#include <QTimer>
+
+namespace zelk::app {
+
+PreviewController::PreviewController(PreviewHooks hooks, QObject* parent)
+    : QObject(parent), hooks_(std::move(hooks)) {
+    player_ = new Player(this);
+    window_ = new PreviewWindow(hooks_.owner);
+    createActions();
+
+    connect(player_, &Player::started, this, [this](int, Take take) { window_->setPlaying(take); });
+    connect(player_, &Player::stopped, this, [this] { window_->setPlaying(std::nullopt); });
+    connect(player_, &Player::failed, this, [this](const QString& reason) {
+        window_->setPlaying(std::nullopt);
+        line("playback failed: " + reason.toStdString());
+        hooks_.showStatus(texts::kStatusCannotPlay);
+    });
+    connect(window_, &PreviewWindow::takeRequested, this, &PreviewController::playChosen);
+
+    QAbstractItemView* list = hooks_.list;
+    list->setItemDelegateForColumn(
+        hooks_.secondsColumn,
+        new ClipMarkDelegate([this](int row) { return clippedSamples(row); }, this));
+    connect(list, &QAbstractItemView::doubleClicked, this, [this] { openPreview(); });
+    connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &PreviewController::followChoice);
+    connect(list->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &PreviewController::followChoice);
+
+    // Counting decodes every new file once more: after the drop or deletion has been shown,
+    // once for a whole run of changed rows.
+    recount_ = new QTimer(this);
+    recount_->setSingleShot(true);
+    recount_->setInterval(0);
+    connect(recount_, &QTimer::timeout, this, [this] {
+        countClipping();
+        followChoice();
+    });
+    QAbstractItemModel* model = list->model();
+    const auto recount = [this] { recount_->start(); };
+    connect(model, &QAbstractItemModel::modelReset, this, recount);
+    connect(model, &QAbstractItemModel::layoutChanged, this, recount);
+    connect(model, &QAbstractItemModel::dataChanged, this, recount);
+    connect(model, &QAbstractItemModel::rowsInserted, this, recount);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, recount);
+    if (hooks_.gainBox != nullptr) {
+        connect(hooks_.gainBox, &QAbstractButton::toggled, this, &PreviewController::followChoice);
+    }
+    countClipping();
+}
+
+PreviewController::~PreviewController() {
+    // The preview window belongs to the main window and usually goes with it; if this goes
+    // first, the window it drives goes too.
+    delete window_.data();
+}
+
+void PreviewController::createActions() {
+    const auto make = [this](const char* name, const QString& text,
+                             const QList<QKeySequence>& keys) {
+        auto* action = new QAction(text, this);
+        action->setObjectName(name);
+        action->setShortcuts(keys);
+        // Active while the list or the preview window has the focus, and nowhere else.
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        hooks_.list->addAction(action);
+        window_->addAction(action);
+        return action;
+    };
+    playHeld_ = make("action_play_held", texts::kPreviewPlayHeld, {QKeySequence(Qt::Key_Space)});
+    playConverted_ = make("action_play_converted", texts::kPreviewPlayConverted,
+                          {QKeySequence(Qt::SHIFT | Qt::Key_Space)});
+    stop_ = make("action_stop_playback", texts::kPreviewStop, {QKeySequence(Qt::Key_Escape)});
+    open_ = make("action_open_preview", texts::kPreviewMenuItem,
+                 {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    window_->removeAction(open_); // Enter in the preview window has nothing to open
+    connect(playHeld_, &QAction::triggered, this, [this] { playChosen(Take::Held); });
+    connect(playConverted_, &QAction::triggered, this, [this] { playChosen(Take::Converted); });
+    connect(stop_, &QAction::triggered, this, &PreviewController::stop);
+    connect(open_, &QAction::triggered, this, &PreviewController::openPreview);
+    if (hooks_.contextMenu != nullptr) {
+        hooks_.contextMenu->addAction(open_);
+    }
+}
+
+int PreviewController::chosenSlot() const {
+    const QItemSelectionModel* selection = hooks_.list->selectionModel();
+    const QModelIndex current = selection->currentIndex();
+    if (current.isValid() && selection->isRowSelected(current.row(), current.parent())) {
+        return current.row();
+    }
+    const QModelIndexList rows = selection->selectedRows();
+    if (rows.isEmpty()) {
+        return -1;
+    }
+    int first = rows.front().row();
+    for (const QModelIndex& index : rows) {
+        first = std::min(first, index.row());
+    }
+    return first;
+}
+
+std::int64_t PreviewController::clippedSamples(int slot) const {
+    return slot >= 0 && static_cast<std::size_t>(slot) < clipped_.size()
+               ? clipped_[static_cast<std::size_t>(slot)]
+               : 0;
+}
+
+std::shared_ptr<const preview::SoundPreview> PreviewController::soundOf(int slot,
+                                                                        QString* failure) {
+    const std::vector<std::string> paths = hooks_.paths();
+    if (slot < 0 || static_cast<std::size_t>(slot) >= paths.size()) {
+        return nullptr;
+    }
+    const bool gain = hooks_.gainBox == nullptr || hooks_.gainBox->isChecked();
+    try {
+        return cache_.preview(paths[static_cast<std::size_t>(slot)], gain);
+    } catch (const Error& e) {
+        line(e.what());
+        if (failure != nullptr) {
+            *failure = QString::fromStdString(e.what());
+        }
+        return nullptr;
+    }
+}
+
+void PreviewController::playChosen(Take take) {
+    const int slot = chosenSlot();
+    if (player_->isPlaying(slot, take) || slot < 0) {
+        stop();
+        return;
+    }
+    QString failure;
+    const auto sound = soundOf(slot, &failure);
+    if (!sound) {
+        if (!failure.isEmpty()) {
+            player_->stop();
+            hooks_.showStatus(texts::kStatusCannotRead);
+        }
+        return;
+    }
+    // The player keeps the whole preview alive through the samples it plays.
+    Player::Samples samples(sound, take == Take::Held ? &sound->held : &sound->converted);
+    player_->play(std::move(samples), slot, take);
+}
+
+void PreviewController::stop() {
+    player_->stop();
+}
+
+void PreviewController::openPreview() {
+    window_->show();
+    window_->raise();
+    window_->activateWindow();
+    followChoice();
+}
+
+void PreviewController::followChoice() {
+    if (!window_->isVisible()) {
+        return;
+    }
+    const int slot = chosenSlot();
+    const std::vector<std::string> paths = hooks_.paths();
+    if (slot < 0) {
+        window_->showNothing();
+    } else if (static_cast<std::size_t>(slot) >= paths.size()) {
+        window_->showEmptySlot(slot);
+    } else {
+        const QString path = QString::fromStdString(paths[static_cast<std::size_t>(slot)]);
+        if (const auto sound = soundOf(slot, nullptr)) {
+            const bool gain = hooks_.gainBox == nullptr || hooks_.gainBox->isChecked();
+            window_->showSound(slot, path, gain, sound);
+        } else {
+            window_->showUnreadable(slot, path);
+        }
+    }
+    window_->setPlaying(player_->isPlaying() && player_->slot() == slot
+                            ? std::optional<Take>(player_->take())
+                            : std::nullopt);
+}
+
+void PreviewController::countClipping() {
+    const std::vector<std::string> paths = hooks_.paths();
+    cache_.keepOnly(paths);
+    std::vector<std::int64_t> clipped(paths.size(), 0);
+    for (std::size_t k = 0; k < paths.size(); ++k) {
+        try {
+            clipped[k] = cache_.clippedSamples(paths[k]);
+        } catch (const Error& e) {
+            line(e.what()); // shown as not clipping; playing it says why it cannot be read
+        }
+    }
+    if (clipped != clipped_) {
+        clipped_ = std::move(clipped);
+        hooks_.list->viewport()->update();
+    }
+}
+
+void PreviewController::line(const std::string& text) {
+    if (hooks_.diag != nullptr) {
+        *hooks_.diag << text << '\n' << std::flush;
+    }
+}
+
+} // namespace zelk::app
