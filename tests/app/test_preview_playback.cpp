@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTreeView>
 #include <cmath>
 #include <memory>
@@ -49,6 +50,7 @@ class PreviewPlaybackTest : public QObject {
     void keysPlayExactlyWhatIsExpected_data();
     void keysPlayExactlyWhatIsExpected();
     void sameKeyAgainOrEscapeStops();
+    void everyStartReachesTheOutput();
     void serverDyingMidPlayIsReported();
     void cleanupTestCase();
 
@@ -153,6 +155,21 @@ void PreviewPlaybackTest::sameKeyAgainOrEscapeStops() {
     QVERIFY(player.isPlaying(1, Take::Held));
     QTest::keyClick(w->h->tv, Qt::Key_Escape);
     QVERIFY(!player.isPlaying());
+}
+
+void PreviewPlaybackTest::everyStartReachesTheOutput() {
+    // Many short listens in a row, as a user comparing A and B does: every one must reach the
+    // output, not only the first few.
+    auto w = windowWithSound(24000 * 10);
+    zelk::app::Player& player = w->preview->player();
+    for (int run = 0; run < 16; ++run) {
+        QSignalSpy taken(&player, &zelk::app::Player::firstBufferTaken);
+        QTest::keyClick(w->h->tv, Qt::Key_Space, run % 2 ? Qt::ShiftModifier : Qt::NoModifier);
+        QVERIFY(player.isPlaying());
+        QTRY_VERIFY2_WITH_TIMEOUT(taken.count() == 1, qPrintable(QString::number(run)), 5000);
+        QTest::keyClick(w->h->tv, Qt::Key_Escape);
+        QVERIFY(!player.isPlaying());
+    }
 }
 
 void PreviewPlaybackTest::serverDyingMidPlayIsReported() {

@@ -8,6 +8,7 @@
 #include <QAudioSink>
 #include <QBuffer>
 #include <QMediaDevices>
+#include <QScopedValueRollback>
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
@@ -114,13 +115,13 @@ Player::~Player() {
     if (sinceRelease_.isValid() && sinceRelease_.elapsed() < kSettleMs) {
         QThread::msleep(static_cast<unsigned long>(kSettleMs - sinceRelease_.elapsed()));
     }
-    retire();
-    for (const QPointer<QAudioSink>& sink : retired_) {
-        delete sink.data();
-    }
+    discardOutput();
 }
 
 void Player::play(Samples samples, int slot, Take take) {
+    if (discarding_) {
+        return; // an output being deleted runs the event loop; a key pressed then is dropped
+    }
     if (isPlaying()) {
         release();
         emit stopped();
@@ -149,31 +150,24 @@ void Player::play(Samples samples, int slot, Take take) {
         fail(QString::fromStdString(e.what()));
         return;
     }
-    if (sink_ != nullptr && (device_ != device || format_ != format)) {
-        retire();
-    }
-    if (sink_ == nullptr) {
-        // One output kept from sound to sound: Qt 6.4's PulseAudio output crashed here when one
-        // was deleted soon after it had been stopped mid-play. The player deletes it itself,
-        // once the audio system has let go of it.
-        sink_ = new QAudioSink(device, format);
-        device_ = device;
-        format_ = format;
-        connect(sink_, &QAudioSink::stateChanged, this, &Player::onStateChanged);
-    }
+    // A fresh output for every sound: one output restarted many times stopped taking samples
+    // after a few sounds.
+    discardOutput();
+    sink_ = new QAudioSink(device, format);
+    format_ = format;
+    connect(sink_, &QAudioSink::stateChanged, this, &Player::onStateChanged);
     slot_ = slot;
     take_ = take;
     source_ = new SoundSource(
         std::move(pcm), std::move(samples), [this] { emit firstBufferTaken(); }, this);
     source_->open(QIODevice::ReadOnly);
     playing_ = true;
-    QAudioSink* sink = sink_;
-    sink->start(source_);
-    if (!playing_ || sink_ != sink) {
+    sink_->start(source_);
+    if (!playing_) {
         return; // it failed while starting, and said so
     }
-    if (sink->error() != QAudio::NoError || sink->state() == QAudio::StoppedState) {
-        fail(QStringLiteral("the audio output did not start (error %1)").arg(sink->error()));
+    if (sink_->error() != QAudio::NoError || sink_->state() == QAudio::StoppedState) {
+        fail(QStringLiteral("the audio output did not start (error %1)").arg(sink_->error()));
         return;
     }
     emit started(slot_, take_);
@@ -219,20 +213,20 @@ void Player::release() {
     }
 }
 
-void Player::retire() {
+void Player::discardOutput() {
+    // Deleted here, never with deleteLater and never inside one of its own signals: deleting a
+    // PulseAudio output runs the event loop, which would otherwise delete it a second time.
     if (sink_ != nullptr) {
+        const QScopedValueRollback<bool> guard(discarding_, true);
         QAudioSink* sink = std::exchange(sink_, nullptr);
         sink->disconnect(this);
         sink->stop();
-        sink->deleteLater();
-        std::erase_if(retired_, [](const QPointer<QAudioSink>& old) { return old.isNull(); });
-        retired_.emplace_back(sink);
+        delete sink;
     }
 }
 
 void Player::fail(const QString& reason) {
-    release();
-    retire(); // an output that failed is not used again
+    release(); // the output itself goes with the next sound, outside its own signals
     emit failed(reason);
 }
 

@@ -3,11 +3,9 @@
 // server that dies mid-play) ends in failed(); nothing waits on the audio system.
 #pragma once
 
-#include <QAudioDevice>
 #include <QAudioFormat>
 #include <QElapsedTimer>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -59,14 +57,12 @@ class Player : public QObject {
   private:
     void onStateChanged();
     void release();
-    void retire();
+    void discardOutput();
     void fail(const QString& reason);
 
     QAudioSink* sink_ = nullptr;
-    QAudioDevice device_;
     bool playing_ = false;
-    /// Stopped outputs waiting for deletion, which may not happen inside their own signals.
-    std::vector<QPointer<QAudioSink>> retired_;
+    bool discarding_ = false;
     QIODevice* source_ = nullptr;
     QTimer* drainTimer_ = nullptr;
     QAudioFormat format_;

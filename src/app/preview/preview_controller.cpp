@@ -195,9 +195,12 @@ void PreviewController::countClipping() {
     const std::vector<std::string> paths = hooks_.paths();
     cache_.keepOnly(paths);
     std::vector<std::int64_t> clipped(paths.size(), 0);
+    const bool gain = hooks_.gainBox == nullptr || hooks_.gainBox->isChecked();
     for (std::size_t k = 0; k < paths.size(); ++k) {
         try {
-            clipped[k] = cache_.clippedSamples(paths[k]);
+            // The whole preview, made now that the drop has been shown, so that choosing the
+            // row or pressing Space later finds it ready.
+            clipped[k] = cache_.preview(paths[k], gain)->figures.clippedSamples;
         } catch (const Error& e) {
             line(e.what()); // shown as not clipping; playing it says why it cannot be read
         }

@@ -150,6 +150,9 @@ void PreviewWindow::showUnreadable(int slot, const QString& path) {
 
 void PreviewWindow::showSound(int slot, const QString& path, bool isApplyGain,
                               std::shared_ptr<const preview::SoundPreview> sound) {
+    if (slot == slot_ && sound == sound_) {
+        return; // shown already: a change of the choice often comes with two signals
+    }
     slot_ = slot;
     sound_ = std::move(sound);
     slotLabel_->setText(QString::fromUtf8(texts::kPreviewSlot).arg(slotText(slot), path));

@@ -49,14 +49,21 @@ void WaveformView::computeColumns() {
         end = std::max(end, begin + 1);
         begin = std::min(begin, n - 1);
         end = std::min(end, n);
-        const auto [lo, hi] = std::minmax_element(samples_.begin() + begin, samples_.begin() + end);
-        Column& column = columns_[x];
-        column.min = *lo;
-        column.max = *hi;
-        if (!clipSource_.empty()) {
-            column.clipped = std::any_of(clipSource_.begin() + begin, clipSource_.begin() + end,
-                                         preview::isFullScale);
+        // Plain loops over plain values: the compiler turns them into vector instructions,
+        // which matters for 1.2 million samples every time a sound or the width changes.
+        std::int16_t lo = INT16_MAX;
+        std::int16_t hi = INT16_MIN;
+        for (std::size_t i = begin; i < end; ++i) {
+            lo = std::min(lo, samples_[i]);
+            hi = std::max(hi, samples_[i]);
         }
+        bool clipped = false;
+        if (!clipSource_.empty()) {
+            for (std::size_t i = begin; i < end; ++i) {
+                clipped |= preview::isFullScale(clipSource_[i]);
+            }
+        }
+        columns_[x] = Column{lo, hi, clipped};
     }
 }
 

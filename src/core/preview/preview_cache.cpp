@@ -1,7 +1,5 @@
 #include "preview/preview_cache.hpp"
 
-#include "audio/wav_loader.hpp"
-#include "error.hpp"
 
 #include <algorithm>
 #include <filesystem>
@@ -10,38 +8,33 @@
 
 namespace zelk::preview {
 
-PreviewCache::Entry& PreviewCache::entryFor(const std::string& path) {
+std::shared_ptr<const SoundPreview> PreviewCache::preview(const std::string& path,
+                                                          bool isApplyGain) {
     namespace fs = std::filesystem;
     std::error_code sizeError;
     std::error_code timeError;
-    const FileState state{
-        fs::file_size(path, sizeError),
-        static_cast<std::int64_t>(fs::last_write_time(path, timeError).time_since_epoch().count())};
+    const FileState state{fs::file_size(path, sizeError),
+                          static_cast<std::int64_t>(
+                              fs::last_write_time(path, timeError).time_since_epoch().count())};
     auto found = entries_.find(path);
-    if (found != entries_.end() && !sizeError && !timeError && found->second.state == state) {
-        return found->second;
+    if (found == entries_.end() || sizeError || timeError || found->second.state != state) {
+        // New, changed or gone: read it again; a file that is gone fails here with the
+        // loader's text.
+        Entry entry;
+        entry.state = state;
+        entry.previews[isApplyGain] =
+            std::make_shared<const SoundPreview>(previewFile(path, isApplyGain));
+        return entries_.insert_or_assign(path, std::move(entry)).first->second.previews[isApplyGain];
     }
-    // Gone, changed or new: read it again; a file that is gone fails here with the loader's text.
-    Entry entry;
-    entry.state = state;
-    auto working = std::make_shared<Sound>(loadWorkingSound(path));
-    entry.clipped = soundFigures(working->samples).clippedSamples;
-    entry.working = std::move(working);
-    return entries_.insert_or_assign(path, std::move(entry)).first->second;
-}
-
-std::shared_ptr<const SoundPreview> PreviewCache::preview(const std::string& path,
-                                                          bool isApplyGain) {
-    Entry& entry = entryFor(path);
-    auto& made = entry.previews[isApplyGain ? 1 : 0];
+    auto& made = found->second.previews[isApplyGain];
     if (!made) {
-        made = std::make_shared<const SoundPreview>(previewOf(*entry.working, isApplyGain));
+        // The other gain's preview holds the file's sound already: no decoding again.
+        const SoundPreview& other = *found->second.previews[!isApplyGain];
+        Sound working;
+        working.samples = other.unscaled;
+        made = std::make_shared<const SoundPreview>(previewOf(std::move(working), isApplyGain));
     }
     return made;
-}
-
-std::int64_t PreviewCache::clippedSamples(const std::string& path) {
-    return entryFor(path).clipped;
 }
 
 void PreviewCache::keepOnly(const std::vector<std::string>& paths) {

@@ -19,10 +19,6 @@ class PreviewCache {
     /// the file and the reason.
     std::shared_ptr<const SoundPreview> preview(const std::string& path, bool isApplyGain);
 
-    /// Samples of the file at `path` that clip, which the gain does not change. Throws like
-    /// preview().
-    std::int64_t clippedSamples(const std::string& path);
-
     /// Forgets every file but these.
     void keepOnly(const std::vector<std::string>& paths);
 
@@ -34,11 +30,8 @@ class PreviewCache {
     };
     struct Entry {
         FileState state;
-        std::shared_ptr<const Sound> working;
-        std::int64_t clipped = 0;
         std::shared_ptr<const SoundPreview> previews[2]; // gain off, on
     };
-    Entry& entryFor(const std::string& path);
 
     std::map<std::string, Entry> entries_;
 };
