@@ -5,7 +5,6 @@
 // left out. Runs on the platform QT_QPA_PLATFORM names (offscreen when unset).
 #include "application.hpp"
 #include "main_window.hpp"
-#include "preview/attach_preview.hpp"
 #include "preview/preview_controller.hpp"
 #include "preview/waveform_view.hpp"
 #include "workload_wav.hpp"
@@ -58,9 +57,11 @@ void choose(QTreeView* tv, int row) {
 void benchWindow(const QString& path, const char* kind) {
     std::ostringstream quiet;
     zelk::app::MainWindow window([](QWidget*) { return std::nullopt; }, quiet);
-    PreviewController* preview = zelk::app::attachPreview(window, quiet);
-    window.root->show();
-    if (!QTest::qWaitForWindowExposed(window.root.get())) {
+    PreviewController* preview = &window.preview();
+    auto* tv = window.findChild<QTreeView*>("tv");
+    auto* gainBox = window.findChild<QCheckBox*>("chkbox_isApplyGain");
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window)) {
         std::printf("(the window was not shown)\n");
     }
     QMimeData drop;
@@ -80,17 +81,17 @@ void benchWindow(const QString& path, const char* kind) {
     Figures again;
     Figures gainToggled;
     for (int run = 0; run < kRuns; ++run) {
-        choose(window.tv, 5);
+        choose(tv, 5);
         QApplication::processEvents();
         QElapsedTimer timer;
         timer.start();
-        choose(window.tv, 0);
+        choose(tv, 0);
         previewWindow.repaint();
         (run == 0 ? first : again).add(msOf(timer));
         if (run < 4) {
             // Toggling the gain makes the other preview once; after that both are kept.
             timer.start();
-            window.chkbox_isApplyGain->toggle();
+            gainBox->toggle();
             previewWindow.repaint();
             if (run < 2) {
                 gainToggled.add(msOf(timer));
@@ -100,8 +101,8 @@ void benchWindow(const QString& path, const char* kind) {
 
     Figures space;
     zelk::app::Player& player = preview->player();
-    QApplication::setActiveWindow(window.root.get());
-    window.tv->setFocus();
+    QApplication::setActiveWindow(&window);
+    tv->setFocus();
     for (int run = 0; run < kRuns; ++run) {
         bool taken = false;
         double ms = 0;
@@ -112,7 +113,7 @@ void benchWindow(const QString& path, const char* kind) {
                 taken = true;
             });
         timer.start();
-        QTest::keyClick(window.tv, Qt::Key_Space);
+        QTest::keyClick(tv, Qt::Key_Space);
         if (!player.isPlaying()) {
             QObject::disconnect(connection);
             std::printf("(no playback here)\n");
@@ -129,7 +130,7 @@ void benchWindow(const QString& path, const char* kind) {
         } else {
             std::printf("(run %d: playing %d, nothing taken)\n", run, int(player.isPlaying()));
         }
-        QTest::keyClick(window.tv, Qt::Key_Escape);
+        QTest::keyClick(tv, Qt::Key_Escape);
         QTest::qWait(100);
     }
 

@@ -1,7 +1,6 @@
 #include "application.hpp"
 
 #include "main_window.hpp"
-#include "preview/attach_preview.hpp"
 #include "tooltip_delay_style.hpp"
 
 #include <QApplication>
@@ -29,8 +28,7 @@ int run(int argc, char** argv) {
     setUpApplication(app);
     try {
         MainWindow window;
-        attachPreview(window);
-        window.root->show();
+        window.show();
         return QApplication::exec();
     } catch (const std::exception& e) {
         std::cerr << "zelksampleconv: error: " << e.what() << '\n';

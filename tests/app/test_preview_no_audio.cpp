@@ -3,7 +3,6 @@
 #include "audio_server.hpp"
 #include "encoder/sample_conv.hpp"
 #include "offscreen_test_main.hpp"
-#include "preview/attach_preview.hpp"
 #include "preview/preview_controller.hpp"
 #include "wav_fixture.hpp"
 #include "window_harness.hpp"
@@ -48,7 +47,7 @@ void PreviewNoAudioTest::playbackFailsPlainlyAndTouchesNothing_data() {
 void PreviewNoAudioTest::playbackFailsPlainlyAndTouchesNothing() {
     QFETCH(int, modifiers);
     WindowHarness h;
-    auto* preview = zelk::app::attachPreview(h.window(), h.diag);
+    auto* preview = &h.window().preview();
     const std::vector<std::string> paths = {h.dir.file("a.wav"), h.dir.file("b.wav")};
     zelktest::writeSineWav(paths[0], 24000);
     zelktest::writeSineWav(paths[1], 6000, 44100, 2);
@@ -59,7 +58,7 @@ void PreviewNoAudioTest::playbackFailsPlainlyAndTouchesNothing() {
     const int selectedBefore = h.selectedRowCount();
 
     QTest::keyClick(h->tv, Qt::Key_Space, Qt::KeyboardModifiers(modifiers));
-    QTRY_COMPARE_WITH_TIMEOUT(h->msg.get(), kCannotPlay, 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(h->message_label->text(), kCannotPlay, 1000);
     QVERIFY(!preview->player().isPlaying());
     QCOMPARE(h.rows(), rowsBefore);
     QCOMPARE(h.selectedRowCount(), selectedBefore);

@@ -3,7 +3,6 @@
 // recording must hold the expected samples exactly, wherever the latency put them.
 #include "audio_server.hpp"
 #include "offscreen_test_main.hpp"
-#include "preview/attach_preview.hpp"
 #include "preview/preview_controller.hpp"
 #include "preview/sound_preview.hpp"
 #include "wav_fixture.hpp"
@@ -76,7 +75,7 @@ void PreviewPlaybackTest::cleanupTestCase() {
 
 std::unique_ptr<PreviewPlaybackTest::Window> PreviewPlaybackTest::windowWithSound(int frames) {
     auto w = std::make_unique<Window>();
-    w->preview = zelk::app::attachPreview(w->h.window(), w->h.diag);
+    w->preview = &w->h.window().preview();
     w->path = w->h.dir.file("voice.wav");
     zelktest::writeWav16(w->path, distinctiveSound(frames), 24000, 1);
     w->h.dropFiles({w->path});
@@ -129,7 +128,7 @@ void PreviewPlaybackTest::keysPlayExactlyWhatIsExpected() {
     const std::vector<std::int16_t>& other =
         Take(take) == Take::Held ? expected.converted : expected.held;
     QVERIFY(zelktest::findSamples(recorded, other) < 0);
-    QVERIFY(w->h->msg.get() != kCannotPlay);
+    QVERIFY(w->h->message_label->text() != kCannotPlay);
 }
 
 void PreviewPlaybackTest::sameKeyAgainOrEscapeStops() {
@@ -179,7 +178,7 @@ void PreviewPlaybackTest::serverDyingMidPlayIsReported() {
     QVERIFY(w->preview->player().isPlaying());
     QTest::qWait(300);
     server_->kill();
-    QTRY_COMPARE_WITH_TIMEOUT(w->h->msg.get(), kCannotPlay, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(w->h->message_label->text(), kCannotPlay, 10000);
     QVERIFY(!w->preview->player().isPlaying());
     QCOMPARE(w->h.rows(), rowsBefore);
 }

@@ -2,7 +2,6 @@
 // to an image and checked on a few pixels, the window opened from the list in each of its ways
 // and following the choice, and the marks on the slots whose sound clips.
 #include "offscreen_test_main.hpp"
-#include "preview/attach_preview.hpp"
 #include "preview/clip_mark_delegate.hpp"
 #include "preview/preview_controller.hpp"
 #include "preview/preview_window.hpp"
@@ -113,7 +112,7 @@ void PreviewWindowTest::opensFromTheList_data() {
 void PreviewWindowTest::opensFromTheList() {
     QFETCH(QString, how);
     WindowHarness h;
-    PreviewController* preview = zelk::app::attachPreview(h.window(), h.diag);
+    PreviewController* preview = &h.window().preview();
     const std::string path = h.dir.file("voice.wav");
     zelktest::writeSineWav(path, 12000);
     h.dropFiles({path, path});
@@ -152,7 +151,7 @@ void PreviewWindowTest::opensFromTheList() {
 
 void PreviewWindowTest::followsTheChoiceAndTheGain() {
     WindowHarness h;
-    PreviewController* preview = zelk::app::attachPreview(h.window(), h.diag);
+    PreviewController* preview = &h.window().preview();
     const std::string quiet = h.dir.file("quiet.wav");
     const std::string loud = h.dir.file("loud.wav");
     zelktest::writeSineWav(quiet, 6000); // a sine at half of full scale: −6.0 dBFS
@@ -187,7 +186,7 @@ void PreviewWindowTest::followsTheChoiceAndTheGain() {
 
 void PreviewWindowTest::clippingSlotsAreMarkedInTheList() {
     WindowHarness h;
-    PreviewController* preview = zelk::app::attachPreview(h.window(), h.diag);
+    PreviewController* preview = &h.window().preview();
     const std::string clean = h.dir.file("clean.wav");
     const std::string clipped = h.dir.file("clipped.wav");
     zelktest::writeSineWav(clean, 6000);

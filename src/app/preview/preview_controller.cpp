@@ -7,33 +7,32 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
-#include <QAction>
 #include <QItemSelectionModel>
-#include <QMenu>
 #include <QTimer>
 
 namespace zelk::app {
 
 PreviewController::PreviewController(PreviewHooks hooks, QObject* parent)
     : QObject(parent), hooks_(std::move(hooks)) {
+    setObjectName("preview");
     player_ = new Player(this);
+    player_->setObjectName("player");
     window_ = new PreviewWindow(hooks_.owner);
-    createActions();
 
     connect(player_, &Player::started, this, [this](int, Take take) { window_->setPlaying(take); });
     connect(player_, &Player::stopped, this, [this] { window_->setPlaying(std::nullopt); });
     connect(player_, &Player::failed, this, [this](const QString& reason) {
         window_->setPlaying(std::nullopt);
         line("playback failed: " + reason.toStdString());
-        hooks_.showStatus(texts::kStatusCannotPlay);
+        hooks_.showStatus(texts::kStatusCannotPlay, reason);
     });
     connect(window_, &PreviewWindow::takeRequested, this, &PreviewController::playChosen);
+    connect(window_, &PreviewWindow::stopRequested, this, &PreviewController::stop);
 
     QAbstractItemView* list = hooks_.list;
     list->setItemDelegateForColumn(
         hooks_.secondsColumn,
         new ClipMarkDelegate([this](int row) { return clippedSamples(row); }, this));
-    connect(list, &QAbstractItemView::doubleClicked, this, [this] { openPreview(); });
     connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &PreviewController::followChoice);
     connect(list->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -67,34 +66,6 @@ PreviewController::~PreviewController() {
     delete window_.data();
 }
 
-void PreviewController::createActions() {
-    const auto make = [this](const char* name, const QString& text,
-                             const QList<QKeySequence>& keys) {
-        auto* action = new QAction(text, this);
-        action->setObjectName(name);
-        action->setShortcuts(keys);
-        // Active while the list or the preview window has the focus, and nowhere else.
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        hooks_.list->addAction(action);
-        window_->addAction(action);
-        return action;
-    };
-    playHeld_ = make("action_play_held", texts::kPreviewPlayHeld, {QKeySequence(Qt::Key_Space)});
-    playConverted_ = make("action_play_converted", texts::kPreviewPlayConverted,
-                          {QKeySequence(Qt::SHIFT | Qt::Key_Space)});
-    stop_ = make("action_stop_playback", texts::kPreviewStop, {QKeySequence(Qt::Key_Escape)});
-    open_ = make("action_open_preview", texts::kPreviewMenuItem,
-                 {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
-    window_->removeAction(open_); // Enter in the preview window has nothing to open
-    connect(playHeld_, &QAction::triggered, this, [this] { playChosen(Take::Held); });
-    connect(playConverted_, &QAction::triggered, this, [this] { playChosen(Take::Converted); });
-    connect(stop_, &QAction::triggered, this, &PreviewController::stop);
-    connect(open_, &QAction::triggered, this, &PreviewController::openPreview);
-    if (hooks_.contextMenu != nullptr) {
-        hooks_.contextMenu->addAction(open_);
-    }
-}
-
 int PreviewController::chosenSlot() const {
     const QItemSelectionModel* selection = hooks_.list->selectionModel();
     const QModelIndex current = selection->currentIndex();
@@ -120,13 +91,13 @@ std::int64_t PreviewController::clippedSamples(int slot) const {
 
 std::shared_ptr<const preview::SoundPreview> PreviewController::soundOf(int slot,
                                                                         QString* failure) {
-    const std::vector<std::string> paths = hooks_.paths();
-    if (slot < 0 || static_cast<std::size_t>(slot) >= paths.size()) {
+    const std::vector<SoundSource> sources = hooks_.sources();
+    if (slot < 0 || static_cast<std::size_t>(slot) >= sources.size()) {
         return nullptr;
     }
     const bool gain = hooks_.gainBox == nullptr || hooks_.gainBox->isChecked();
     try {
-        return cache_.preview(paths[static_cast<std::size_t>(slot)], gain);
+        return cache_.preview(sources[static_cast<std::size_t>(slot)], gain);
     } catch (const Error& e) {
         line(e.what());
         if (failure != nullptr) {
@@ -147,7 +118,7 @@ void PreviewController::playChosen(Take take) {
     if (!sound) {
         if (!failure.isEmpty()) {
             player_->stop();
-            hooks_.showStatus(texts::kStatusCannotRead);
+            hooks_.showStatus(texts::kStatusCannotRead, failure);
         }
         return;
     }
@@ -172,13 +143,14 @@ void PreviewController::followChoice() {
         return;
     }
     const int slot = chosenSlot();
-    const std::vector<std::string> paths = hooks_.paths();
+    const std::vector<SoundSource> sources = hooks_.sources();
     if (slot < 0) {
         window_->showNothing();
-    } else if (static_cast<std::size_t>(slot) >= paths.size()) {
+    } else if (static_cast<std::size_t>(slot) >= sources.size()) {
         window_->showEmptySlot(slot);
     } else {
-        const QString path = QString::fromStdString(paths[static_cast<std::size_t>(slot)]);
+        const QString path =
+            QString::fromStdString(sources[static_cast<std::size_t>(slot)].shownPath());
         if (const auto sound = soundOf(slot, nullptr)) {
             const bool gain = hooks_.gainBox == nullptr || hooks_.gainBox->isChecked();
             window_->showSound(slot, path, gain, sound);
@@ -192,15 +164,15 @@ void PreviewController::followChoice() {
 }
 
 void PreviewController::countClipping() {
-    const std::vector<std::string> paths = hooks_.paths();
-    cache_.keepOnly(paths);
-    std::vector<std::int64_t> clipped(paths.size(), 0);
+    const std::vector<SoundSource> sources = hooks_.sources();
+    cache_.keepOnly(sources);
+    std::vector<std::int64_t> clipped(sources.size(), 0);
     const bool gain = hooks_.gainBox == nullptr || hooks_.gainBox->isChecked();
-    for (std::size_t k = 0; k < paths.size(); ++k) {
+    for (std::size_t k = 0; k < sources.size(); ++k) {
         try {
             // The whole preview, made now that the drop has been shown, so that choosing the
             // row or pressing Space later finds it ready.
-            clipped[k] = cache_.preview(paths[k], gain)->figures.clippedSamples;
+            clipped[k] = cache_.preview(sources[k], gain)->figures.clippedSamples;
         } catch (const Error& e) {
             line(e.what()); // shown as not clipping; playing it says why it cannot be read
         }

@@ -1,7 +1,7 @@
-// Listening from the list: Space plays the chosen slot as the synthesizer will hold it,
-// Shift+Space the converted sound before the compression, the same key again or Escape stops;
-// Enter, a double-click or "試聴…" opens the preview window, which follows the choice in the
-// list. Slots whose sound clips get a warning colour on their seconds.
+// Listening to the slots: the chosen slot as the synthesizer will hold it (A) or as converted
+// before the compression (B), the same take again stops it; the preview window, which follows
+// the choice in the list; a warning colour on the seconds of the slots whose sound clips. The
+// window's actions and gestures call in here.
 //
 // It works on the list through the few hooks below, so that it knows nothing of how the main
 // window is built.
@@ -23,8 +23,6 @@
 
 class QAbstractButton;
 class QAbstractItemView;
-class QAction;
-class QMenu;
 class QTimer;
 
 namespace zelk::app {
@@ -34,14 +32,12 @@ struct PreviewHooks {
     QAbstractItemView* list = nullptr;
     /// The column whose cells show a slot's seconds.
     int secondsColumn = 1;
-    /// The list's context menu, which gets "試聴…"; may be null.
-    QMenu* contextMenu = nullptr;
     /// The "lower the volume" check box: playback takes it as it stands.
     QAbstractButton* gainBox = nullptr;
-    /// The paths of the occupied slots, slot 00 first.
-    std::function<std::vector<std::string>()> paths;
-    /// Shows a text in the window's status line.
-    std::function<void(const QString&)> showStatus;
+    /// Where the sounds of the occupied slots come from, slot 00 first.
+    std::function<std::vector<SoundSource>()> sources;
+    /// Shows a text in the window's status line, with the reason behind it.
+    std::function<void(const QString& text, const QString& why)> showStatus;
     /// Where diagnostic lines go.
     std::ostream* diag = nullptr;
     /// The window the preview window belongs to.
@@ -67,13 +63,8 @@ class PreviewController : public QObject {
 
     Player& player() { return *player_; }
     PreviewWindow& previewWindow() { return *window_; }
-    QAction* playHeldAction() const { return playHeld_; }
-    QAction* playConvertedAction() const { return playConverted_; }
-    QAction* stopAction() const { return stop_; }
-    QAction* openAction() const { return open_; }
 
   private:
-    void createActions();
     void followChoice();
     void countClipping();
     std::shared_ptr<const preview::SoundPreview> soundOf(int slot, QString* failure);
@@ -85,10 +76,6 @@ class PreviewController : public QObject {
     Player* player_ = nullptr;
     QPointer<PreviewWindow> window_;
     QTimer* recount_ = nullptr;
-    QAction* playHeld_ = nullptr;
-    QAction* playConverted_ = nullptr;
-    QAction* stop_ = nullptr;
-    QAction* open_ = nullptr;
 };
 
 } // namespace zelk::app

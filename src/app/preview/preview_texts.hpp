@@ -4,7 +4,6 @@
 namespace zelk::app::texts {
 
 inline constexpr const char* kPreviewTitle = "試聴 - ZelkSampleConv";
-inline constexpr const char* kPreviewMenuItem = "試聴…";
 /// "%1" is the slot number ("03"), "%2" the file.
 inline constexpr const char* kPreviewSlot = "スロット%1: %2";
 inline constexpr const char* kPreviewNoSlot = "リストから音声を選択して下さい。";

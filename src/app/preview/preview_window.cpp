@@ -4,6 +4,7 @@
 #include "preview/preview_texts.hpp"
 #include "preview/waveform_view.hpp"
 
+#include <QAction>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -97,6 +98,20 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     connect(playHeld_, &QPushButton::clicked, this, [this] { emit takeRequested(Take::Held); });
     connect(playConverted_, &QPushButton::clicked, this,
             [this] { emit takeRequested(Take::Converted); });
+    // The list's keys, for this window as a whole.
+    const auto key = [this](const char* name, const QKeySequence& sequence, auto signal) {
+        auto* action = new QAction(this);
+        action->setObjectName(name);
+        action->setShortcut(sequence);
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+        connect(action, &QAction::triggered, this, signal);
+    };
+    key("preview_key_held", QKeySequence(Qt::Key_Space),
+        [this] { emit takeRequested(Take::Held); });
+    key("preview_key_converted", QKeySequence(Qt::SHIFT | Qt::Key_Space),
+        [this] { emit takeRequested(Take::Converted); });
+    key("preview_key_stop", QKeySequence(Qt::Key_Escape), [this] { emit stopRequested(); });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 10, 10, 10);

@@ -38,8 +38,10 @@ class PreviewWindow : public QWidget {
     const preview::SoundPreview* sound() const { return sound_.get(); }
 
   signals:
-    /// A play button was pressed: play that take, or stop it when it is playing.
+    /// A play button or its key was pressed: play that take, or stop it when it is playing.
     void takeRequested(Take take);
+    /// Escape was pressed.
+    void stopRequested();
 
   private:
     void clearSound();

@@ -8,19 +8,20 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace zelk::preview {
 
 class PreviewCache {
   public:
-    /// The preview of the file at `path` with the gain as chosen. Made anew when the file has
-    /// changed on disk (size or time of last change) since it was made. Throws zelk::Error naming
-    /// the file and the reason.
-    std::shared_ptr<const SoundPreview> preview(const std::string& path, bool isApplyGain);
+    /// The preview of `source` with the gain as chosen. A WAV file's is made anew when the file
+    /// has changed on disk (size or time of last change) since it was made; a bank sound's codes
+    /// never change. Throws zelk::Error naming the file and the reason.
+    std::shared_ptr<const SoundPreview> preview(const SoundSource& source, bool isApplyGain);
 
-    /// Forgets every file but these.
-    void keepOnly(const std::vector<std::string>& paths);
+    /// Forgets every source but these.
+    void keepOnly(const std::vector<SoundSource>& sources);
 
   private:
     struct FileState {
@@ -33,7 +34,11 @@ class PreviewCache {
         std::shared_ptr<const SoundPreview> previews[2]; // gain off, on
     };
 
-    std::map<std::string, Entry> entries_;
+    /// The file, the sound's number in a bank (-1 for a WAV file) and the bank sound's codes.
+    using Key = std::tuple<std::string, int, const void*>;
+    static Key keyOf(const SoundSource& source);
+
+    std::map<Key, Entry> entries_;
 };
 
 } // namespace zelk::preview

@@ -1,6 +1,5 @@
 #include "preview/sound_preview.hpp"
 
-#include "audio/wav_loader.hpp"
 #include "bank/bank_reader.hpp"
 #include "encoder/sample_conv.hpp"
 
@@ -8,12 +7,12 @@
 
 namespace zelk::preview {
 
-SoundPreview previewOf(Sound working, bool isApplyGain) {
+namespace {
+
+SoundPreview assemble(std::vector<std::int16_t> unscaled, std::vector<std::int16_t> converted) {
     SoundPreview preview;
-    // The export's own step, handed the sound that is already loaded.
-    Sound converted = exportedSound({}, isApplyGain, [&](const std::string&) { return working; });
-    preview.unscaled = std::move(working.samples);
-    preview.converted = std::move(converted.samples);
+    preview.unscaled = std::move(unscaled);
+    preview.converted = std::move(converted);
     preview.codes.resize(preview.converted.size());
     encodeSamples(preview.converted, preview.codes.data());
     preview.held = bank::decodeCodes(preview.codes);
@@ -21,8 +20,24 @@ SoundPreview previewOf(Sound working, bool isApplyGain) {
     return preview;
 }
 
+} // namespace
+
+SoundPreview previewOf(Sound working, bool isApplyGain) {
+    // The export's own step, handed the sound that is already loaded.
+    Sound converted =
+        exportedSound(std::string(), isApplyGain, [&](const std::string&) { return working; });
+    return assemble(std::move(working.samples), std::move(converted.samples));
+}
+
+SoundPreview previewSource(const SoundSource& source, bool isApplyGain) {
+    Sound working = workingSoundOf(source);
+    Sound converted =
+        exportedSound(source, isApplyGain, [&](const std::string&) { return working; });
+    return assemble(std::move(working.samples), std::move(converted.samples));
+}
+
 SoundPreview previewFile(const std::string& path, bool isApplyGain) {
-    return previewOf(loadWorkingSound(path), isApplyGain);
+    return previewSource(SoundSource::wav(path), isApplyGain);
 }
 
 } // namespace zelk::preview

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "audio/sound.hpp"
+#include "encoder/sound_source.hpp"
 #include "preview/sound_figures.hpp"
 
 #include <cstdint>
@@ -27,11 +28,16 @@ struct SoundPreview {
     SoundFigures figures;
 };
 
-/// The preview of a sound already in the working format (as loadWorkingSound returns it).
+/// The preview of a WAV file's sound already in the working format (as loadWorkingSound
+/// returns it).
 SoundPreview previewOf(Sound working, bool isApplyGain);
 
-/// Reads the file at `path` as the export does and makes its preview. Throws zelk::Error
-/// naming the file and the reason.
+/// The preview of a slot's source, read as the export reads it: a WAV file decoded and the
+/// gain as chosen, a sound taken from a bank as its codes stand. Throws zelk::Error naming the
+/// file and the reason.
+SoundPreview previewSource(const SoundSource& source, bool isApplyGain);
+
+/// previewSource of a WAV file.
 SoundPreview previewFile(const std::string& path, bool isApplyGain);
 
 } // namespace zelk::preview

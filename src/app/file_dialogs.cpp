@@ -1,4 +1,6 @@
-#include "save_dialog.hpp"
+#include "file_dialogs.hpp"
+
+#include "window_texts.hpp"
 
 #include <QDir>
 #include <QFileDialog>
@@ -23,6 +25,25 @@ std::optional<QString> askSavePath(QWidget* parent) {
         return std::nullopt;
     }
     return dialog->selectedFiles().constFirst();
+}
+
+std::unique_ptr<QFileDialog> makeOpenDialog(QWidget* parent) {
+    auto dialog = std::make_unique<QFileDialog>(parent);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setWindowTitle(QString::fromUtf8(texts::kOpenTitle));
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::ExistingFiles);
+    dialog->setNameFilters(QString::fromUtf8(texts::kOpenFilter).split(QStringLiteral(";;")));
+    dialog->setDirectory(QDir::currentPath());
+    return dialog;
+}
+
+QStringList askOpenPaths(QWidget* parent) {
+    const std::unique_ptr<QFileDialog> dialog = makeOpenDialog(parent);
+    if (dialog->exec() != QDialog::Accepted) {
+        return {};
+    }
+    return dialog->selectedFiles();
 }
 
 } // namespace zelk::app
