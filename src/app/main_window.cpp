@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -364,6 +365,14 @@ void MainWindow::setStatus(const QString& text, const QString& why) {
     message_label_->setToolTip(why);
 }
 
+QString MainWindow::dialogStartFolder() const {
+    const QString last = lastFolder();
+    if (!last.isEmpty() || model_->table().file_total_number() == 0) {
+        return last;
+    }
+    return QFileInfo(textOf(model_->table().row(0).source.file)).absolutePath();
+}
+
 void MainWindow::guarded(const char* failure, const std::function<void()>& work) {
     const SlotTable before = model_->table();
     const int stepBefore = undoStack_->index();
@@ -440,10 +449,11 @@ void MainWindow::drop_treeview(const QMimeData& data) {
 }
 
 void MainWindow::open_files() {
-    const QStringList chosen = openDialog_ ? openDialog_(this) : QStringList();
+    const QStringList chosen = openDialog_ ? openDialog_(this, dialogStartFolder()) : QStringList();
     if (chosen.isEmpty()) {
         return;
     }
+    rememberFolderOf(chosen.front());
     std::vector<std::string> paths;
     for (const QString& each : chosen) {
         paths.push_back(pathOf(each));
@@ -455,7 +465,10 @@ void MainWindow::takeIn(const std::vector<std::string>& paths) {
     guarded(texts::kStatusDropFailed, [&] {
         IntakeOutcome outcome = zelk::app::takeIn(model_->table(), paths, diag_);
         if (!outcome.added.empty()) {
-            undoStack_->push(new AddSlotsCommand(model_, std::move(outcome.added)));
+            undoStack_->push(new AddSlotsCommand(
+                model_, std::move(outcome.added), [this](const std::vector<int>& select) {
+                    tv_->selectRows(QList<int>(select.begin(), select.end()));
+                }));
         }
         const SlotTable& table = model_->table();
         line("file_num = " + std::to_string(table.file_total_number()) +
@@ -579,12 +592,13 @@ void MainWindow::output_midi() {
     }
     try {
         const std::optional<QString> output_filename =
-            saveDialog_ ? saveDialog_(this) : std::nullopt;
+            saveDialog_ ? saveDialog_(this, dialogStartFolder()) : std::nullopt;
         if (!output_filename) {
             line("file not selected");
             diag_.flush();
             return;
         }
+        rememberFolderOf(*output_filename);
         const std::vector<std::string> file_list = table.paths();
         for (const std::string& path : file_list) {
             line(path);

@@ -95,6 +95,8 @@ class MainWindow : public QWidget {
     void afterChange(int first, int last);
     void takeIn(const std::vector<std::string>& paths);
     void setStatus(const QString& text, const QString& why = {});
+    /// Where a file dialog starts: the folder used last, else the first sound's folder.
+    QString dialogStartFolder() const;
     /// Runs a handler's work; any exception leaves the list as it was before and shows
     /// `failure` in the status line, with the reason in its tooltip.
     void guarded(const char* failure, const std::function<void()>& work);

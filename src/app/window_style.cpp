@@ -22,9 +22,11 @@ namespace {
 // grey that stays visible on the dark window.
 constexpr const char* kRidgeColour = "#7a7a7a";
 
-QFont fontOf(int pointSize, bool bold) {
+// The sizes were laid out where a point is a pixel; given in pixels, every text has the room
+// it was designed with on a screen of any resolution.
+QFont fontOf(int size, bool bold) {
     QFont font = QApplication::font();
-    font.setPointSize(pointSize);
+    font.setPixelSize(size);
     font.setBold(bold);
     return font;
 }
@@ -77,6 +79,8 @@ void styleCaptionedFrame(QGroupBox* frame) {
 }
 
 void styleSaveButton(QPushButton* button) {
+    // Under the pointer the face turns #555555; black text on it reads at 2.8:1 only, the
+    // window's light text at 6.4:1.
     button->setFont(fonts().font_button);
     constexpr int kPadX = 5;
     constexpr int kPadY = 10;
@@ -84,12 +88,12 @@ void styleSaveButton(QPushButton* button) {
     button->setStyleSheet(
         QStringLiteral("QPushButton { background-color: #dddddd; color: #000000;"
                        " border: %1px solid #000000; padding: %2px %3px; }"
-                       "QPushButton:hover { background-color: %4; color: #000000; }"
+                       "QPushButton:hover { background-color: %4; color: %5; }"
                        "QPushButton:disabled { background-color: #dddddd; color: #a3a3a3; }")
             .arg(kBorder)
             .arg(kPadY)
             .arg(kPadX)
-            .arg(css(theme_button_active)));
+            .arg(css(theme_button_active), css(theme_string)));
     // Ten characters wide, as wide as ten digits; never so narrow that the text is cut.
     const QFontMetrics metrics(fonts().font_button);
     int textWidth = 10 * metrics.horizontalAdvance(QLatin1Char('0'));
@@ -118,6 +122,10 @@ void styleList(QTreeView* list) {
     palette.setColor(QPalette::Window, theme_label);
     palette.setColor(QPalette::Text, theme_string);
     palette.setColor(QPalette::WindowText, theme_string);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Highlight, selection_back);
+        palette.setColor(group, QPalette::HighlightedText, theme_string);
+    }
     list->setPalette(palette);
     list->header()->setFont(fonts().font_title);
     list->header()->setStyleSheet(QStringLiteral("QHeaderView { background-color: %2; }"

@@ -19,6 +19,10 @@ inline const QColor theme_label(0x1f, 0x1f, 0x1f);
 inline const QColor theme_button_active(0x55, 0x55, 0x55);
 inline const QColor theme_string(0xee, 0xee, 0xee);
 inline const QColor overlay_string(0xaa, 0xaa, 0xaa);
+/// Frames of controls on the dark background (an unchecked box): visible, not glaring.
+inline const QColor control_outline(0xb0, 0xb0, 0xb0);
+/// Selected rows: a blue dark enough for the row text to read at more than 4.5:1.
+inline const QColor selection_back(0x1d, 0x55, 0x8c);
 
 /// The eleven named fonts, in the toolkit's default family.
 struct WindowFonts {

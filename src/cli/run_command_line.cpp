@@ -1,6 +1,7 @@
 #include "run_command_line.hpp"
 
 #include "cli_output.hpp"
+#include "help_footer.hpp"
 #include "limits.hpp"
 
 #include <exception>
@@ -32,6 +33,7 @@ int parseAndRun(int argc, char** argv, const CoreFunctions& core) {
     addBuildCommand(app, status, core);
     addInfoCommand(app, status);
     addExtractCommand(app, status);
+    app.footer(kHelpFooter);
 
     try {
         app.parse(argc, argv);

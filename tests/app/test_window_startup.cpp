@@ -133,6 +133,7 @@ void StartupTest::staticTexts() {
 
 void StartupTest::fonts_data() {
     QTest::addColumn<QString>("widget");
+    // The sizes given in points were laid out where a point is a pixel: they are pixel sizes.
     QTest::addColumn<int>("points");
     QTest::addColumn<bool>("bold");
     QTest::newRow("title") << "title_label" << 15 << true;
@@ -155,7 +156,7 @@ void StartupTest::fonts() {
     WindowHarness h;
     const QWidget* found = h->root->findChild<QWidget*>(widget);
     QVERIFY(found != nullptr);
-    QCOMPARE(found->font().pointSize(), points);
+    QCOMPARE(found->font().pixelSize(), points);
     QCOMPARE(found->font().bold(), bold);
 }
 
@@ -187,7 +188,7 @@ void StartupTest::columnsKeepTheirMinimumWidths() {
     const QFontMetrics metrics(h->tv->header()->font());
     const int numberWidth = metrics.horizontalAdvance(QStringLiteral("サウンド番号")) + 10;
     const int secWidth = metrics.horizontalAdvance(QStringLiteral("秒数(sec)")) + 10;
-    QCOMPARE(header->font().pointSize(), 12);
+    QCOMPARE(header->font().pixelSize(), 12);
     QCOMPARE(header->sectionSize(0), numberWidth);
     QCOMPARE(header->sectionSize(1), secWidth);
     QCOMPARE(header->sectionSize(2), 600);
@@ -292,7 +293,7 @@ void StartupTest::tooltips() {
     QCOMPARE(h->file_num_label->toolTip(), QStringLiteral("最大32個のサンプルを登録できます。"));
     QCOMPARE(h->save_button->toolTip(), QString());
     QCOMPARE(h->tv->toolTip(), QString());
-    QCOMPARE(QToolTip::font().pointSize(), 11);
+    QCOMPARE(QToolTip::font().pixelSize(), 11);
     QCOMPARE(QToolTip::palette().color(QPalette::ToolTipBase), QColor(0x1f, 0x1f, 0x1f));
     QCOMPARE(QToolTip::palette().color(QPalette::ToolTipText), QColor(0xee, 0xee, 0xee));
     QCOMPARE(h->chkbox_isOutReset->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr,
@@ -313,7 +314,7 @@ void StartupTest::tooltipAppearsWhenThePointerRests() {
     };
     QTRY_VERIFY(shownTip() != nullptr);
     QCOMPARE(shownTip()->text(), h->chkbox_isOutPlayCom->toolTip());
-    QCOMPARE(shownTip()->font().pointSize(), 11);
+    QCOMPARE(shownTip()->font().pixelSize(), 11);
     // Three lines, as given: the text is not wrapped into more.
     const QFontMetrics metrics(shownTip()->font());
     QVERIFY(shownTip()->sizeHint().height() < 4 * metrics.lineSpacing());

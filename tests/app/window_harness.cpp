@@ -5,6 +5,7 @@
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QMimeData>
+#include <QSettings>
 #include <QTreeView>
 #include <QtTest>
 
@@ -55,18 +56,22 @@ DiagBuffer::int_type DiagBuffer::overflow(int_type c) {
 }
 
 WindowHarness::WindowHarness() {
+    // Each window starts as on a first run: no folder remembered from an earlier one.
+    QSettings(QStringLiteral("ZelkSampleConv"), QStringLiteral("ZelkSampleConv")).clear();
     diag.exceptions(std::ios::badbit);
     window_ = std::make_unique<zelk::app::MainWindow>(
-        [this](QWidget*) -> std::optional<QString> {
+        [this](QWidget*, const QString& startFolder) -> std::optional<QString> {
             ++dialogCalls;
+            dialogStartFolder = startFolder;
             if (saveDialogThrows) {
                 saveDialogThrows();
             }
             return saveAnswer;
         },
         diag,
-        [this](QWidget*) {
+        [this](QWidget*, const QString& startFolder) {
             ++openDialogCalls;
+            dialogStartFolder = startFolder;
             return openAnswer;
         });
     widgets_ = std::make_unique<WindowWidgets>(window_.get());

@@ -122,6 +122,8 @@ class WindowHarness {
     /// What the open dialog answers next; nothing means the user cancels.
     QStringList openAnswer;
     int dialogCalls = 0;
+    /// The folder the last dialog was asked to start in.
+    QString dialogStartFolder;
     int openDialogCalls = 0;
 
   private:

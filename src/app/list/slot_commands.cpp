@@ -6,8 +6,10 @@
 
 namespace zelk::app {
 
-AddSlotsCommand::AddSlotsCommand(SlotTableModel* model, std::vector<SlotTable::Slot> added)
-    : QUndoCommand(QString::fromUtf8(texts::kStepAdd)), model_(model), added_(std::move(added)) {}
+AddSlotsCommand::AddSlotsCommand(SlotTableModel* model, std::vector<SlotTable::Slot> added,
+                                 SelectRows select)
+    : QUndoCommand(QString::fromUtf8(texts::kStepAdd)), model_(model), added_(std::move(added)),
+      select_(std::move(select)) {}
 
 void AddSlotsCommand::redo() {
     model_->appendSlots(added_);
@@ -15,6 +17,8 @@ void AddSlotsCommand::redo() {
 
 void AddSlotsCommand::undo() {
     model_->removeLast(static_cast<int>(added_.size()));
+    // Rows chosen among the added ones would now be empty rows that "削除" still acts on.
+    select_({});
 }
 
 DeleteSlotsCommand::DeleteSlotsCommand(SlotTableModel* model, std::vector<int> slotNumbers,

@@ -17,13 +17,14 @@ using SelectRows = std::function<void(const std::vector<int>& rows)>;
 /// Sounds appended after the last occupied slot: a drop, an opened file, a reopened bank.
 class AddSlotsCommand : public QUndoCommand {
   public:
-    AddSlotsCommand(SlotTableModel* model, std::vector<SlotTable::Slot> added);
+    AddSlotsCommand(SlotTableModel* model, std::vector<SlotTable::Slot> added, SelectRows select);
     void redo() override;
     void undo() override;
 
   private:
     SlotTableModel* model_;
     std::vector<SlotTable::Slot> added_;
+    SelectRows select_;
 };
 
 /// Chosen slots removed, the later ones moving up ("削除" and "全て削除"). Every redo writes

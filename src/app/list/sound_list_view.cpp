@@ -165,12 +165,16 @@ void SoundListView::selectRows(const QList<int>& rows) {
     }
 }
 
-void SoundListView::revealRows(int first, int last) {
-    const int column = header()->logicalIndexAt(0) < 0 ? 0 : header()->logicalIndexAt(0);
+void SoundListView::scrollTo(const QModelIndex& index, ScrollHint hint) {
     const int keepX = horizontalScrollBar()->value();
-    scrollTo(model_->index(last, column), QAbstractItemView::EnsureVisible);
-    scrollTo(model_->index(first, column), QAbstractItemView::EnsureVisible);
+    QTreeView::scrollTo(index, hint);
     horizontalScrollBar()->setValue(keepX);
+}
+
+void SoundListView::revealRows(int first, int last) {
+    // The last row first, then the first: as many changed rows as fit, the first always.
+    scrollTo(model_->index(last, 0));
+    scrollTo(model_->index(first, 0));
 }
 
 void SoundListView::requestMenuAtCurrentRow() {

@@ -41,6 +41,9 @@ class SoundListView : public QTreeView {
     void selectRows(const QList<int>& rows);
     /// Scrolls rows first … last into view, as far as they fit, without moving sideways.
     void revealRows(int first, int last);
+    /// As QTreeView's, but never sideways: a click in the path column or an arrow key must not
+    /// push the sound number and the seconds out of sight.
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
     /// Asks for the context menu at the current row, as a key does.
     void requestMenuAtCurrentRow();
 
