@@ -35,7 +35,8 @@ QList<QKeySequence> keysOf(QKeySequence::StandardKey standard,
 } // namespace
 
 QList<QAction*> WindowActions::contextMenuEntries() const {
-    return {deleteSelected, deleteAll, nullptr, moveUp, moveDown, nullptr, undo, redo};
+    return {deleteSelected, deleteAll, nullptr, moveUp,  moveDown,
+            nullptr,        undo,      redo,    nullptr, openPreview};
 }
 
 WindowActions createActions(QWidget* window, QWidget* list) {
@@ -51,6 +52,17 @@ WindowActions createActions(QWidget* window, QWidget* list) {
                                   {QKeySequence(Qt::ALT | Qt::Key_Down)}, Qt::WidgetShortcut);
     actions.showMenu = makeAction(list, "action_show_menu", "",
                                   {QKeySequence(Qt::SHIFT | Qt::Key_F10)}, Qt::WidgetShortcut);
+    // Listening to the chosen slot, on the list like the keys above.
+    actions.openPreview =
+        makeAction(list, "action_open_preview", texts::kMenuPreview,
+                   {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}, Qt::WidgetShortcut);
+    actions.playHeld = makeAction(list, "action_play_held", texts::kMenuPlayHeld,
+                                  {QKeySequence(Qt::Key_Space)}, Qt::WidgetShortcut);
+    actions.playConverted =
+        makeAction(list, "action_play_converted", texts::kMenuPlayConverted,
+                   {QKeySequence(Qt::SHIFT | Qt::Key_Space)}, Qt::WidgetShortcut);
+    actions.stopPlayback = makeAction(list, "action_stop_playback", texts::kMenuStopPlayback,
+                                      {QKeySequence(Qt::Key_Escape)}, Qt::WidgetShortcut);
     // Keys for the whole window.
     actions.undo = makeAction(window, "action_undo", texts::kMenuUndo, keysOf(QKeySequence::Undo),
                               Qt::WindowShortcut);

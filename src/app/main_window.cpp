@@ -9,6 +9,7 @@
 #include "list/slot_table_model.hpp"
 #include "list/sound_list_view.hpp"
 #include "path_text.hpp"
+#include "preview/preview_controller.hpp"
 #include "window_style.hpp"
 #include "window_texts.hpp"
 
@@ -121,6 +122,7 @@ MainWindow::MainWindow(SaveDialog saveDialog, std::ostream& diag, OpenDialog ope
     // Files dropped anywhere on the window are taken in.
     setAcceptDrops(true);
     actions_ = createActions(this, tv_);
+    createPreview();
     connectActions();
     attachTooltips();
     connect(model_, &SlotTableModel::slotsChanged, this,
@@ -263,6 +265,19 @@ void MainWindow::attachTooltips() {
     file_num_label_->setToolTip(texts::kTipFiles);
 }
 
+void MainWindow::createPreview() {
+    PreviewHooks hooks;
+    hooks.list = tv_;
+    hooks.secondsColumn = SlotTableModel::col_sec;
+    hooks.gainBox = chkbox_isApplyGain_;
+    hooks.sources = [this] { return model_->table().sources(); };
+    hooks.showStatus = [this](const QString& text, const QString& why) { setStatus(text, why); };
+    hooks.diag = &diag_;
+    hooks.owner = this;
+    preview_ = new PreviewController(std::move(hooks), this);
+    connect(tv_, &QAbstractItemView::doubleClicked, preview_, &PreviewController::openPreview);
+}
+
 void MainWindow::connectActions() {
     connect(actions_.deleteSelected, &QAction::triggered, this, [this] { delete_selected_item(); });
     connect(actions_.deleteAll, &QAction::triggered, this, [this] { right_click_delete_all(); });
@@ -273,6 +288,12 @@ void MainWindow::connectActions() {
     connect(actions_.open, &QAction::triggered, this, [this] { open_files(); });
     connect(actions_.showMenu, &QAction::triggered, tv_,
             [this] { tv_->requestMenuAtCurrentRow(); });
+    connect(actions_.openPreview, &QAction::triggered, preview_, &PreviewController::openPreview);
+    connect(actions_.playHeld, &QAction::triggered, preview_,
+            [this] { preview_->playChosen(Take::Held); });
+    connect(actions_.playConverted, &QAction::triggered, preview_,
+            [this] { preview_->playChosen(Take::Converted); });
+    connect(actions_.stopPlayback, &QAction::triggered, preview_, &PreviewController::stop);
     for (QAction* entry : actions_.contextMenuEntries()) {
         if (entry == nullptr) {
             rmenu_->addSeparator();

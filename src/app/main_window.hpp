@@ -30,6 +30,7 @@ class QUndoStack;
 
 namespace zelk::app {
 
+class PreviewController;
 class SlotTableModel;
 class SoundListView;
 
@@ -60,6 +61,8 @@ class MainWindow : public QWidget {
     bool isOutPlay() const;
     bool isApplyGain() const;
     QUndoStack* undoStack() const { return undoStack_; }
+    /// Listening to the slots and the preview window.
+    PreviewController& preview() const { return *preview_; }
 
     // Look of the list and the counters.
     void manageDrawings();
@@ -84,6 +87,7 @@ class MainWindow : public QWidget {
 
   private:
     void createWidgets();
+    void createPreview();
     void layOutWidgets();
     void attachTooltips();
     void connectActions();
@@ -107,6 +111,7 @@ class MainWindow : public QWidget {
     SlotTableModel* model_ = nullptr;
     QUndoStack* undoStack_ = nullptr;
     WindowActions actions_;
+    PreviewController* preview_ = nullptr;
 
     QFrame* frame_title_ = nullptr;
     QFrame* frame_top_ = nullptr;

@@ -64,7 +64,6 @@ void appendReset(midi::SmfWriter& smf) {
 }
 
 void appendSampleData(midi::SmfWriter& smf, std::span<const std::int16_t> samples) {
-    const auto& table = codeTable();
     std::array<std::uint8_t, bank::kSampleDataBytes> message{};
     putHeader(message, bank::kCommandSampleData);
     constexpr std::size_t kCodesAt = kHeaderBytes + 3;
@@ -79,9 +78,7 @@ void appendSampleData(midi::SmfWriter& smf, std::span<const std::int16_t> sample
                             std::min<std::size_t>(bank::kSectionSamples,
                                                   samples.size() - i * bank::kSectionSamples));
         std::uint8_t* codes = message.data() + kCodesAt;
-        for (std::size_t j = 0; j < section.size(); ++j) {
-            codes[j] = codeOf(table, section[j]);
-        }
+        encodeSamples(section, codes);
         std::fill(codes + section.size(), codes + bank::kSectionSamples, bank::kFillCode);
         smf.appendSysEx(bank::sysex_step, message);
     }
@@ -133,6 +130,21 @@ std::size_t trackSizeEstimate(std::size_t sampleCount, int song_number) {
 
 std::uint8_t sampleToCode(std::int16_t x) {
     return codeOf(codeTable(), x);
+}
+
+void encodeSamples(std::span<const std::int16_t> samples, std::uint8_t* codes) {
+    const auto& table = codeTable();
+    for (std::size_t j = 0; j < samples.size(); ++j) {
+        codes[j] = codeOf(table, samples[j]);
+    }
+}
+
+Sound exportedSound(const std::string& path, bool isApplyGain, const SoundLoader& loader) {
+    Sound sound = loader ? loader(path) : loadWorkingSound(path);
+    if (isApplyGain) {
+        applyGain(sound, kExportGainDb);
+    }
+    return sound;
 }
 
 std::vector<std::uint8_t> buildBankFile(std::span<const std::int16_t> samples, int song_number,
@@ -195,10 +207,7 @@ void SampleConv::combineSound(const std::vector<std::string>& file_list,
     combined_sound.samples.reserve(static_cast<std::size_t>(FRAME_NUM_MAX));
 
     for (const std::string& path : file_list) {
-        Sound sound = loader_(path);
-        if (isApplyGain) {
-            applyGain(sound, -5.0);
-        }
+        const Sound sound = exportedSound(path, isApplyGain, loader_);
         const std::int64_t n = sound.frameCount();
         if (total_sample_num + n > FRAME_NUM_MAX) {
             // The intake measured every file, so a sound gets here only when its file has grown
