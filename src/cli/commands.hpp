@@ -15,5 +15,7 @@ enum ExitStatus : int {
 void addBuildCommand(CLI::App& app, int& status);
 void addInfoCommand(CLI::App& app, int& status);
 void addExtractCommand(CLI::App& app, int& status);
+void addPortsCommand(CLI::App& app, int& status);
+void addSendCommand(CLI::App& app, int& status);
 
 } // namespace zelk::cli

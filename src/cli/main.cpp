@@ -27,6 +27,8 @@ int run(int argc, char** argv) {
     zelk::cli::addBuildCommand(app, status);
     zelk::cli::addInfoCommand(app, status);
     zelk::cli::addExtractCommand(app, status);
+    zelk::cli::addPortsCommand(app, status);
+    zelk::cli::addSendCommand(app, status);
 
     try {
         app.parse(argc, argv);
