@@ -44,14 +44,19 @@ std::string progressLine(const midiout::SendProgress& progress, std::uint64_t to
         totalBytes == 0 ? 1.0
                         : static_cast<double>(progress.bytesSent) / static_cast<double>(totalBytes);
     const int filled = static_cast<int>(done * kBarWidth);
-    std::string bar = "[" + std::string(static_cast<std::size_t>(filled), '#') +
-                      std::string(static_cast<std::size_t>(kBarWidth - filled), '-') + "]";
     char text[128];
     std::snprintf(text, sizeof text, " %3d%%  %llu/%llu bytes  %s left",
                   static_cast<int>(done * 100), static_cast<unsigned long long>(progress.bytesSent),
                   static_cast<unsigned long long>(totalBytes),
                   clockText(progress.timeLeft).c_str());
-    return bar + text;
+    std::string line;
+    line.reserve(kBarWidth + sizeof text);
+    line.push_back('[');
+    line.append(static_cast<std::size_t>(filled), '#');
+    line.append(static_cast<std::size_t>(kBarWidth - filled), '-');
+    line.push_back(']');
+    line.append(text);
+    return line;
 }
 
 } // namespace zelk::cli

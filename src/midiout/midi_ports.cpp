@@ -1,7 +1,7 @@
 #include "midiout/midi_ports.hpp"
 
 #include "error.hpp"
-#include "midiout/rtmidi_api.hpp"
+#include "midiout/output_shelf.hpp"
 
 #include <chrono>
 #include <condition_variable>
@@ -24,7 +24,8 @@ void addPortsOf(Api api, PortList& list) {
         return;
     }
     try {
-        RtOutput out(api);
+        OutputHandle output = takeOutput(api);
+        RtOutput& out = output->out;
         const unsigned count = out->getPortCount();
         if (count == 0 && !out.problem().empty()) {
             list.unavailable.push_back(apiName(api) + ": " + out.problem());

@@ -1,7 +1,6 @@
 #include "midiout/schedule_sender.hpp"
 
-#include "midiout/jack_server_watch.hpp"
-#include "midiout/rtmidi_api.hpp"
+#include "midiout/output_shelf.hpp"
 
 #include <condition_variable>
 #include <mutex>
@@ -68,8 +67,7 @@ struct ScheduleSender::Job {
 
     bool over() const { return progress.finished() && (workerDone || abandoned); }
 
-    /// Runs `what` as a watched call. Throws Failure when the watch gave up meanwhile, so that a
-    /// worker set free again does nothing more.
+    /// Runs `what` as a watched call: the watch gives the worker up when it takes too long.
     template <typename F> auto watched(const char* name, F&& what) {
         {
             const std::lock_guard lock(mutex);
@@ -173,8 +171,7 @@ void sendAll(Job& job, RtOutput& out, const JackServerWatch* watch) {
 void work(const std::shared_ptr<Job>& shared) {
     Job& job = *shared;
     const Port& port = job.port;
-    std::unique_ptr<JackServerWatch> watch;
-    std::unique_ptr<RtOutput> out;
+    OutputHandle output;
     try {
         job.watched("connecting to the port", [&] {
             if (port.api == Api::Alsa) {
@@ -188,22 +185,22 @@ void work(const std::shared_ptr<Job>& shared) {
                                       " bytes is too long for JACK's MIDI output"};
                     }
                 }
-                watch = std::make_unique<JackServerWatch>();
-                if (watch->gone()) {
-                    throw Failure{"no JACK server running"};
+                if (const auto why = jackUnavailable()) {
+                    throw Failure{"JACK: " + *why};
                 }
             }
-            out = std::make_unique<RtOutput>(port.api);
-            const int index = findPort(*out, port.name);
+            output = takeOutput(port.api);
+            RtOutput& out = output->out;
+            const int index = findPort(out, port.name);
             if (index < 0) {
                 throw Failure{"the MIDI port " + quoted(port.name) + " is gone"};
             }
-            (*out)->openPort(static_cast<unsigned>(index), "bank");
-            if (out->fatal() || !(*out)->isPortOpen()) {
+            out->openPort(static_cast<unsigned>(index), "bank");
+            if (out.fatal() || !out->isPortOpen()) {
                 throw Failure{"cannot open the MIDI port " + quoted(port.name) + ": " +
-                              out->problem()};
+                              out.problem()};
             }
-            out->clear();
+            out.clear();
         });
         {
             const std::lock_guard lock(job.mutex);
@@ -215,7 +212,7 @@ void work(const std::shared_ptr<Job>& shared) {
             job.changed.notify_all();
         }
         if (!job.givenUp() && job.progress.state == SendProgress::State::Sending) {
-            sendAll(job, *out, watch.get());
+            sendAll(job, output->out, output->watch.get());
         }
     } catch (const Failure& failure) {
         job.fail(failure.text);
@@ -225,22 +222,18 @@ void work(const std::shared_ptr<Job>& shared) {
         job.fail(std::string("MIDI output: ") + e.what());
     }
     if (job.givenUp()) {
-        return; // a call did not return in time; touch nothing more of the MIDI system
-    }
-    const bool serverGone = watch != nullptr && watch->gone();
-    if (out != nullptr && !serverGone) {
-        // RtMidi's JACK close waits (up to a second) until the last messages have left.
-        job.watched("closing the port", [&] {
-            (*out)->closePort();
-            out.reset();
-        });
-    } else {
-        (void)out.release(); // a client of a dead server: closing it would wait for nobody
-    }
-    if (job.givenUp()) {
+        (void)output.release(); // stuck in a call that did not return in time: touch nothing
         return;
     }
-    watch.reset();
+    if (output != nullptr && !(output->watch != nullptr && output->watch->gone())) {
+        // RtMidi's JACK close waits (up to a second) until the last messages have left.
+        job.watched("closing the port", [&] { output->out->closePort(); });
+        if (job.givenUp()) {
+            (void)output.release();
+            return;
+        }
+    }
+    output.reset(); // back on the shelf, or left alone when its server has gone
     const std::lock_guard lock(job.mutex);
     job.workerDone = true;
     job.changed.notify_all();
