@@ -61,9 +61,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     try {
         const zelk::Sound sound = zelk::loadWorkingSound(inputPath());
-        if (sound.frameRate != zelk::SAMPLE_RATE || sound.channels != 1 || sound.sampleWidth != 2) {
-            std::abort(); // the loader must always give the working format
-        }
         // Intake and export must agree on the length of an unchanged file.
         if (checked.ok() && sound.frameCount() != checked.frames) {
             std::abort();

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, then configures and builds into build/ (or $BUILD_DIR).
-# Extra arguments go to CMake's configure step.
+# Installs what is missing, then configures and builds into build/ (or $BUILD_DIR): everything,
+# or only the targets named in $BUILD_TARGETS (blank-separated). Extra arguments go to CMake's
+# configure step.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${BUILD_DIR:-$root/build}
@@ -12,4 +13,5 @@ else
 fi
 
 cmake -S "$root" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
-cmake --build "$build_dir" -j "$(nproc)"
+read -r -a targets <<<"${BUILD_TARGETS:-all}"
+cmake --build "$build_dir" -j "$(nproc)" --target "${targets[@]}"

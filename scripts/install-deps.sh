@@ -19,7 +19,7 @@ packages=(
   # private audio and MIDI servers for the playback and sending tests; the real window
   pulseaudio pulseaudio-utils jackd2 xvfb xauth imagemagick
   # installing and packaging: checks of the installed files and of the package
-  desktop-file-utils appstream man-db lintian dpkg-dev fakeroot file
+  desktop-file-utils appstream man-db lintian dpkg-dev fakeroot file bash-completion
   # fuzzing and sanitizers (clang with its runtime)
   clang libclang-rt-14-dev
 )

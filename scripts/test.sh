@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs, builds and runs every test; exits non-zero on any failure.
 #   1. the normal build (build/) and its tests;
-#   2. the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/);
-#   3. the fuzz harnesses, built with clang, each run briefly over the committed seeds
+#   2. the Debian package, made from that build (scripts/package.sh) and checked;
+#   3. the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/);
+#   4. the fuzz harnesses, built with clang, each run briefly over the committed seeds
 #      (build-fuzz/). Set ZELK_FUZZ_SECONDS to fuzz longer (per harness).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -17,6 +18,12 @@ step() { printf '\n== %s (%s)\n' "$1" "$(date -u +%H:%M:%S)"; }
 step "normal build and tests"
 BUILD_DIR="$build_dir" bash "$root/scripts/build.sh"
 ctest --test-dir "$build_dir" --output-on-failure -j "$jobs"
+
+step "Debian package"
+# Reuses the normal build: only the packaging itself and lintian add time.
+deb=$(BUILD_DIR="$build_dir" PACKAGE_DIR="$build_dir/package" bash "$root/scripts/package.sh" |
+  tail -n 1)
+bash "$root/tests/install/check_package.sh" "$deb"
 
 step "sanitizer build and tests"
 # Any sanitizer report fails the test that raised it; leaks are reported at exit. The same

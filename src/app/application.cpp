@@ -1,5 +1,6 @@
 #include "application.hpp"
 
+#include "dark_controls_style.hpp"
 #include "main_window.hpp"
 #include "tooltip_delay_style.hpp"
 
@@ -13,7 +14,7 @@
 namespace zelk::app {
 
 void setUpApplication(QApplication& app) {
-    QApplication::setStyle(new TooltipDelayStyle);
+    QApplication::setStyle(new DarkControlsStyle(new TooltipDelayStyle));
     // Qt's own texts (the save dialog's buttons and labels) in the window's language. A
     // missing translation leaves them in English; that is no reason not to start.
     auto* translator = new QTranslator(&app);
@@ -28,7 +29,7 @@ int run(int argc, char** argv) {
     setUpApplication(app);
     try {
         MainWindow window;
-        window.root->show();
+        window.show();
         return QApplication::exec();
     } catch (const std::exception& e) {
         std::cerr << "zelksampleconv: error: " << e.what() << '\n';

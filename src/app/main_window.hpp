@@ -1,136 +1,131 @@
-// The registration window: its widgets, fonts, texts and options, the slot table behind the
-// sound list, and the handlers that drops, keys, the context menu and the export button run.
+// The registration window: wires the widgets, the actions, the undo stack and the sound list
+// together. How things look is in window_style, the commands and their keys in actions, the
+// list in list/, the intake's decisions in file_intake.
 #pragma once
 
-#include "save_dialog.hpp"
-#include "slot_table_model.hpp"
-#include "text_var.hpp"
+#include "actions.hpp"
+#include "file_dialogs.hpp"
+#include "intake/slot_table.hpp"
 
-#include <QFont>
-#include <QObject>
+#include <QList>
 #include <QPixmap>
 #include <QPoint>
 #include <QString>
+#include <QWidget>
+#include <functional>
 #include <iostream>
-#include <memory>
 #include <ostream>
+#include <string>
+#include <vector>
 
 class QCheckBox;
 class QFrame;
 class QGroupBox;
-class QKeyEvent;
 class QLabel;
 class QMenu;
 class QMimeData;
 class QPushButton;
 class QScrollBar;
-class QTreeView;
-class QWidget;
+class QUndoStack;
 
 namespace zelk::app {
 
-/// The one window object. Every widget, font, text variable and option is made once, in the
-/// constructor, and lives as long as the object; the handlers change the window only through
-/// them. Diagnostic lines go to `diag`; the save dialog is asked through `saveDialog`.
-class MainWindow : public QObject {
+class SlotTableModel;
+class SoundListView;
+
+/// The one main window, `root`. Its widgets are made once, in the constructor, and are found by
+/// their object names (the names the window's behaviour is known by). Diagnostic lines go to
+/// `diag`; the file dialogs are asked through `saveDialog` and `openDialog`.
+class MainWindow : public QWidget {
     Q_OBJECT
 
   public:
-    explicit MainWindow(SaveDialog saveDialog = askSavePath, std::ostream& diag = std::cout);
+    explicit MainWindow(SaveDialog saveDialog = askSavePath, std::ostream& diag = std::cout,
+                        OpenDialog openDialog = askOpenPaths);
     ~MainWindow() override;
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;
 
-    const SlotTable& slotTable() const { return model->table(); }
+    // What the list holds, for the window's commands and for tests.
+    const SlotTable& slotTable() const;
+    /// The occupied slots whose rows are selected, top to bottom.
+    QList<int> selectedSlots() const;
+    /// Where the sound of an occupied slot comes from (a WAV file, or a bank and its number).
+    const SoundSource& slotSource(int slot) const;
+    /// The sound of an occupied slot in the working format, before any gain, as the export
+    /// encodes it. Throws zelk::Error naming the file when a WAV file can no longer be read.
+    Sound slotSound(int slot) const;
+    // The three options, read from their check boxes.
+    bool isOutReset() const;
+    bool isOutPlay() const;
+    bool isApplyGain() const;
+    QUndoStack* undoStack() const { return undoStack_; }
 
     // Look of the list and the counters.
     void manageDrawings();
     void update_subMessage();
-    // Removing slots.
-    void deleteItem(const QString& rowId);
-    void delete_selected_item();
-    void keyInput(QKeyEvent* event);
-    void right_click_delete_all();
-    void right_click_menu_show(const QPoint& globalPos);
-    // Intake and export.
+    // Changes to the list, each one undo step.
     void drop_treeview(const QMimeData& data);
+    void open_files();
+    void delete_selected_item();
+    void right_click_delete_all();
+    void move_selected_items(int step);
+    void move_items(const QList<int>& rows, int before);
+    void undo();
+    void redo();
+    void right_click_menu_show(const QPoint& globalPos);
+    // The export button.
     void output_midi();
 
-    int default_filepath_col_width = 600;
-
-    QFont font_titleMessage;
-    QFont font_topMessage;
-    QFont font_labelframe;
-    QFont font_chkbox;
-    QFont font_bottomMessage;
-    QFont font_subMessage;
-    QFont font_button;
-    QFont font_title;
-    QFont font_item;
-    QFont font_overlay;
-    QFont font_tooltip;
-
-    TextVar msg;
-    TextVar rest_sec_msg;
-    TextVar file_num_msg;
-
-    bool chkbox_isOutReset_var = false;
-    bool chkbox_isOutPlayCom_var = false;
-    bool chkbox_isApplyGain_var = false;
-
-    QPixmap photoimg;
-    SlotTableModel* model = nullptr;
-
-    // Owned by root; created in this order and never replaced.
-    std::unique_ptr<QWidget> root;
-    QFrame* frame_title = nullptr;
-    QFrame* frame_top = nullptr;
-    QFrame* frame_bottom = nullptr;
-    QFrame* frame_ex_bottom = nullptr;
-    QFrame* frame_ex_bottom2 = nullptr;
-    QGroupBox* l_frame_exp = nullptr;
-    QGroupBox* l_frame_chk = nullptr;
-    QLabel* title_label = nullptr;
-    QLabel* topcomment_label = nullptr;
-    QLabel* message_label = nullptr;
-    QLabel* rest_sec_label = nullptr;
-    QLabel* file_num_label = nullptr;
-    QPushButton* save_button = nullptr;
-    QTreeView* tv = nullptr;
-    QLabel* front_mes_label = nullptr;
-    QMenu* rmenu = nullptr;
-    QCheckBox* chkbox_isOutReset = nullptr;
-    QCheckBox* chkbox_isOutPlayCom = nullptr;
-    QCheckBox* chkbox_isApplyGain = nullptr;
-    QScrollBar* h_scr = nullptr;
-    QScrollBar* v_scr = nullptr;
-
   protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
-    void createFonts();
-    void createFrames();
-    void createLabels();
-    void createSaveButton();
-    void createList();
-    void styleList();
-    void createOverlay();
-    void createMenu();
-    void createCheckBoxes();
-    void createScrollBars();
-    void packWidgets();
-    void bindGestures();
+    void createWidgets();
+    void layOutWidgets();
     void attachTooltips();
-
-    void placeOverlay();
-    void keepColumnWidthsAtLeastMinimum(int column, int newSize);
+    void connectActions();
+    void updateActions();
+    void afterChange(int first, int last);
+    void takeIn(const std::vector<std::string>& paths);
+    void setStatus(const QString& text, const QString& why = {});
+    /// Where a file dialog starts: the folder used last, else the first sound's folder.
+    QString dialogStartFolder() const;
+    /// Runs a handler's work; any exception leaves the list as it was before and shows
+    /// `failure` in the status line, with the reason in its tooltip.
+    void guarded(const char* failure, const std::function<void()>& work);
     void line(const std::string& text);
 
     SaveDialog saveDialog_;
+    OpenDialog openDialog_;
     std::ostream& diag_;
-    int minimumColumnWidth_[SlotTableModel::ColumnCount] = {};
-    bool destroying_ = false;
+
+    QPixmap photoimg_;
+    SlotTableModel* model_ = nullptr;
+    QUndoStack* undoStack_ = nullptr;
+    WindowActions actions_;
+
+    QFrame* frame_title_ = nullptr;
+    QFrame* frame_top_ = nullptr;
+    QFrame* frame_bottom_ = nullptr;
+    QFrame* frame_ex_bottom_ = nullptr;
+    QFrame* frame_ex_bottom2_ = nullptr;
+    QGroupBox* l_frame_exp_ = nullptr;
+    QGroupBox* l_frame_chk_ = nullptr;
+    QLabel* title_label_ = nullptr;
+    QLabel* topcomment_label_ = nullptr;
+    QLabel* message_label_ = nullptr;
+    QLabel* rest_sec_label_ = nullptr;
+    QLabel* file_num_label_ = nullptr;
+    QPushButton* save_button_ = nullptr;
+    SoundListView* tv_ = nullptr;
+    QMenu* rmenu_ = nullptr;
+    QCheckBox* chkbox_isOutReset_ = nullptr;
+    QCheckBox* chkbox_isOutPlayCom_ = nullptr;
+    QCheckBox* chkbox_isApplyGain_ = nullptr;
+    QScrollBar* h_scr_ = nullptr;
 };
 
 } // namespace zelk::app

@@ -30,6 +30,39 @@ inline constexpr const char* kStatusExported = "MIDIファイルの出力が完�
 inline constexpr const char* kStatusExportFailed =
     "何らかの理由でMIDIファイルを出力できません。再度試して下さい。";
 
+// What a failure outside the named refusals shows; the reason goes to the status tooltip.
+inline constexpr const char* kStatusDropFailed =
+    "何らかの理由でファイルを追加できません。再度試して下さい。";
+inline constexpr const char* kStatusActionFailed =
+    "何らかの理由で操作を完了できません。再度試して下さい。";
+// Undo and redo name the step, as "%1を元に戻しました。" with the step's text.
+inline constexpr const char* kStatusUndone = "%1を元に戻しました。";
+inline constexpr const char* kStatusRedone = "%1をやり直しました。";
+inline constexpr const char* kStatusNothingToUndo = "元に戻せる操作はありません。";
+inline constexpr const char* kStatusNothingToRedo = "やり直せる操作はありません。";
+// The status tooltip after an export: the file written.
+inline constexpr const char* kTipExportedTo = "出力先: %1";
+
+// The undo steps, by what they did.
+inline constexpr const char* kStepAdd = "ファイルの追加";
+inline constexpr const char* kStepDelete = "削除";
+inline constexpr const char* kStepDeleteAll = "全て削除";
+inline constexpr const char* kStepMove = "移動";
+
+// Commands, as the context menu names them.
+inline constexpr const char* kMenuDelete = "削除";
+inline constexpr const char* kMenuDeleteAll = "全て削除";
+inline constexpr const char* kMenuMoveUp = "上へ移動";
+inline constexpr const char* kMenuMoveDown = "下へ移動";
+inline constexpr const char* kMenuUndo = "元に戻す";
+inline constexpr const char* kMenuRedo = "やり直す";
+inline constexpr const char* kMenuOpen = "開く…";
+
+// The open dialog: Qt's own, like the save dialog.
+inline constexpr const char* kOpenTitle = "ファイルを開く";
+inline constexpr const char* kOpenFilter =
+    "WAVファイル・サンプルバンク (*.wav *.WAV *.mid *.MID);;すべてのファイル (*)";
+
 inline constexpr const char* kTipReset =
     "MIDIファイルの最初にリセット命令(ZelkSynth Reset)を挿入します。";
 inline constexpr const char* kTipPlay = "MIDIファイルの最後に、音声の再生コマンドを挿入します。\n"

@@ -1,14 +1,15 @@
 // `build`: WAV files in, one sample-bank MIDI file out. Every input passes the window's intake
 // checks first, so the command line accepts exactly the banks the window would export.
 #include "audio/wav_loader.hpp"
+#include "cli_output.hpp"
 #include "commands.hpp"
 #include "encoder/sample_conv.hpp"
 #include "error.hpp"
 #include "intake/check_file.hpp"
-#include "intake/seconds_text.hpp"
+#include "parallel.hpp"
+#include "sound_table.hpp"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -18,7 +19,6 @@
 #include <sstream>
 #include <streambuf>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -39,10 +39,6 @@ class NullBuffer : public std::streambuf {
   protected:
     int_type overflow(int_type ch) override { return traits_type::not_eof(ch); }
 };
-
-void printError(const std::string& message) {
-    std::cerr << "zelksampleconv-cli: error: " << message << '\n';
-}
 
 std::string refusalText(const std::string& path, Refusal refusal, const CheckResult& check) {
     switch (refusal) {
@@ -72,41 +68,30 @@ struct InputCheck {
     std::string diagnostics;
 };
 
-/// Runs checkFile on every input, spread over the machine's cores: decoding and resampling are
-/// most of the command's time, and the files are independent of each other.
-std::vector<InputCheck> checkAll(const std::vector<std::string>& inputs,
+/// Runs the intake's check on every input, spread over the machine's cores: decoding and
+/// resampling are most of the command's time, and the files are independent of each other.
+std::vector<InputCheck> checkAll(const std::vector<std::string>& inputs, const CoreFunctions& core,
                                  std::vector<Sound>& decoded) {
     std::vector<InputCheck> checks(inputs.size());
     decoded.assign(inputs.size(), Sound{});
-    std::atomic<std::size_t> next{0};
-    auto worker = [&] {
-        for (std::size_t i = next++; i < inputs.size(); i = next++) {
-            std::ostringstream diag;
-            checks[i].result = checkFile(inputs[i], diag, &decoded[i]);
-            checks[i].diagnostics = diag.str();
-        }
-    };
-    const std::size_t threadCount =
-        std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), inputs.size());
-    {
-        std::vector<std::jthread> helpers;
-        for (std::size_t t = 1; t < threadCount; ++t) {
-            helpers.emplace_back(worker);
-        }
-        worker();
-    } // every helper has joined here, before the results are read
+    forEachInParallel(inputs.size(), [&](std::size_t i) {
+        std::ostringstream diag;
+        checks[i].result = core.checkFile(inputs[i], diag, &decoded[i]);
+        checks[i].diagnostics = diag.str();
+    });
     return checks;
 }
 
 /// Checks the inputs in order as one drop onto an empty sound list would, counting only the
 /// admitted files against the limits. Returns one line per refused file. The sounds the checks
 /// decoded are kept in `decoded`, one per input, for the encoder to take over.
-std::vector<std::string> refusedInputs(const std::vector<std::string>& inputs, std::ostream& diag,
+std::vector<std::string> refusedInputs(const std::vector<std::string>& inputs,
+                                       const CoreFunctions& core, std::ostream& diag,
                                        std::vector<Sound>& decoded) {
     std::vector<std::string> lines;
     int admittedCount = 0;
     std::int64_t admittedFrames = 0;
-    const std::vector<InputCheck> checks = checkAll(inputs, decoded);
+    const std::vector<InputCheck> checks = checkAll(inputs, core, decoded);
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         const std::string& path = inputs[i];
         const CheckResult& check = checks[i].result;
@@ -136,24 +121,14 @@ std::vector<std::string> outputClashes(const BuildOptions& options) {
     return lines;
 }
 
-void printSoundTable(std::ostream& out, const std::vector<std::string>& paths,
-                     const std::vector<std::int64_t>& frames) {
-    out << "No  Seconds   Frames  Path\n";
-    for (std::size_t i = 0; i < paths.size(); ++i) {
-        char row[64];
-        std::snprintf(row, sizeof row, "%02zu  %7s  %7lld  ", i, secondsText(frames.at(i)).c_str(),
-                      static_cast<long long>(frames.at(i)));
-        out << row << paths[i] << '\n';
-    }
-}
-
-int runBuild(const BuildOptions& options) {
+int runBuild(const BuildOptions& options, const CoreFunctions& core) {
     NullBuffer nullBuffer;
     std::ostream silent(&nullBuffer);
-    std::ostream& diag = options.verbose ? std::cout : silent;
+    // Standard output carries the table alone; the diagnostic lines go with the errors.
+    std::ostream& diag = options.verbose ? std::cerr : silent;
 
     std::vector<Sound> decoded;
-    std::vector<std::string> refusals = refusedInputs(options.inputs, diag, decoded);
+    std::vector<std::string> refusals = refusedInputs(options.inputs, core, diag, decoded);
     if (refusals.empty()) {
         refusals = outputClashes(options);
     }
@@ -180,27 +155,31 @@ int runBuild(const BuildOptions& options) {
         printError(e.what());
         return kExitFailure;
     }
-    printSoundTable(std::cout, options.inputs, encoder.sample_num_list);
+    SoundTable table({{"Path"}});
+    for (std::size_t i = 0; i < options.inputs.size(); ++i) {
+        table.addRow(static_cast<int>(i), encoder.sample_num_list.at(i), {options.inputs[i]});
+    }
+    table.print(std::cout);
     return kExitOk;
 }
 
 } // namespace
 
-void addBuildCommand(CLI::App& app, int& status) {
+void addBuildCommand(CLI::App& app, int& status, const CoreFunctions& core) {
     auto options = std::make_shared<BuildOptions>();
     CLI::App* build = app.add_subcommand(
         "build", "Check the WAV files as the window does and write them as one sample bank");
     build->add_flag("--no-reset", options->noReset, "Leave out the reset message");
     build->add_flag("--no-play", options->noPlay, "Leave out the commands that play each sound");
     build->add_flag("--no-gain", options->noGain, "Keep the level (no lowering by 5 dB)");
-    build->add_flag("--verbose", options->verbose, "Print the diagnostic lines on standard output");
+    build->add_flag("--verbose", options->verbose, "Print the diagnostic lines on standard error");
     build->add_option("-o,--output", options->output, "The MIDI file to write")
         ->required()
         ->type_name("OUT.mid");
     build->add_option("inputs", options->inputs, "WAV files, in sound-number order")
         ->required()
         ->type_name("IN.wav");
-    build->callback([options, &status] { status = runBuild(*options); });
+    build->callback([options, &status, core] { status = runBuild(*options, core); });
 }
 
 } // namespace zelk::cli

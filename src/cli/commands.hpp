@@ -2,7 +2,12 @@
 // command and stores the process's exit status in `status`.
 #pragma once
 
+#include "intake/check_file.hpp"
+
 #include <CLI/CLI.hpp>
+#include <functional>
+#include <iosfwd>
+#include <string>
 
 namespace zelk::cli {
 
@@ -12,7 +17,16 @@ enum ExitStatus : int {
     kExitUsage = 2,   ///< wrong usage
 };
 
-void addBuildCommand(CLI::App& app, int& status);
+/// The parts of the core that the commands call and that tests may replace.
+struct CoreFunctions {
+    /// The intake's check of one file (zelk::checkFile).
+    std::function<CheckResult(const std::string& path, std::ostream& diag, Sound* decoded)>
+        checkFile = [](const std::string& path, std::ostream& diag, Sound* decoded) {
+            return zelk::checkFile(path, diag, decoded);
+        };
+};
+
+void addBuildCommand(CLI::App& app, int& status, const CoreFunctions& core);
 void addInfoCommand(CLI::App& app, int& status);
 void addExtractCommand(CLI::App& app, int& status);
 void addPortsCommand(CLI::App& app, int& status);

@@ -2,16 +2,22 @@
 // decoded 7-bit codes — so that a user can hear what the compression did before sending it.
 #include "audio/wav_writer.hpp"
 #include "bank/bank_reader.hpp"
+#include "cli_output.hpp"
 #include "commands.hpp"
 #include "error.hpp"
-#include "intake/seconds_text.hpp"
+#include "file/atomic_file.hpp"
+#include "file/open_regular_file.hpp"
 #include "limits.hpp"
+#include "sound_table.hpp"
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
+#include <sys/stat.h>
 #include <system_error>
 #include <vector>
 
@@ -26,41 +32,80 @@ struct ExtractOptions {
     bool force = false;
 };
 
-void printError(const std::string& message) {
-    std::cerr << "zelksampleconv-cli: error: " << message << '\n';
-}
-
 std::string wavPathFor(const std::string& folder, int soundNumber) {
     char name[16];
     std::snprintf(name, sizeof name, "%02d.wav", soundNumber);
     return (fs::path(folder) / name).string();
 }
 
-/// Every target that is already there; extract replaces none of them without --force, and
-/// refuses before writing anything so that no folder is left half old and half new.
-std::vector<std::string> existingTargets(const std::vector<std::string>& targets) {
-    std::vector<std::string> existing;
+/// Why each target cannot be written, before anything is: without --force every target that
+/// is already there; with it, every target that is not a file (a folder, a named pipe, …),
+/// which replacing would destroy or which is not what the user meant.
+std::vector<std::string> refusedTargets(const std::vector<std::string>& targets, bool force) {
+    std::vector<std::string> lines;
     for (const auto& path : targets) {
-        std::error_code ec;
-        if (fs::exists(fs::symlink_status(path, ec))) {
-            existing.push_back(path);
+        struct stat status {};
+        if (!force) {
+            if (::lstat(path.c_str(), &status) == 0) {
+                lines.push_back(path + ": already exists; give --force to replace it");
+            }
+        } else if (::stat(path.c_str(), &status) == 0) {
+            if (const std::string why = notRegularReason(status.st_mode); !why.empty()) {
+                lines.push_back(path + ": not replaced: " + why);
+            }
         }
     }
-    return existing;
+    return lines;
 }
 
-bool makeFolder(const std::string& folder) {
-    std::error_code ec;
-    if (fs::exists(folder, ec) && !fs::is_directory(folder, ec)) {
-        printError(folder + ": cannot create the folder: a file of that name is in the way");
-        return false;
+/// The folders that extract creates, deepest last, so that a failed run can take them back.
+class CreatedFolders {
+  public:
+    /// Creates `folder` and any missing parents. Prints the reason and returns false when it
+    /// cannot.
+    bool create(const std::string& folder) {
+        std::error_code ec;
+        if (fs::exists(folder, ec) && !fs::is_directory(folder, ec)) {
+            printError(folder + ": cannot create the folder: a file of that name is in the way");
+            return false;
+        }
+        for (fs::path missing = folder; !missing.empty() && !fs::exists(missing, ec);
+             missing = missing.parent_path()) {
+            created_.insert(created_.begin(), missing);
+            if (missing == missing.parent_path()) {
+                break;
+            }
+        }
+        fs::create_directories(folder, ec);
+        if (ec) {
+            printError(folder + ": cannot create the folder: " + ec.message());
+            removeAll();
+            return false;
+        }
+        return true;
     }
-    fs::create_directories(folder, ec);
-    if (ec) {
-        printError(folder + ": cannot create the folder: " + ec.message());
-        return false;
+
+    /// Removes the folders made by create(), if they are empty.
+    void removeAll() {
+        for (auto folder = created_.rbegin(); folder != created_.rend(); ++folder) {
+            std::error_code ec;
+            fs::remove(*folder, ec);
+        }
+        created_.clear();
     }
-    return true;
+
+  private:
+    std::vector<fs::path> created_;
+};
+
+void printExtractedTable(const bank::BankContents& contents,
+                         const std::vector<std::string>& targets) {
+    SoundTable table({{"Path"}});
+    for (std::size_t i = 0; i < contents.sounds.size(); ++i) {
+        table.addRow(contents.sounds[i].number, contents.sounds[i].length, {targets[i]});
+    }
+    table.print(std::cout);
+    std::cout.flush();
 }
 
 int runExtract(const ExtractOptions& options) {
@@ -76,34 +121,36 @@ int runExtract(const ExtractOptions& options) {
     for (const auto& sound : contents.sounds) {
         targets.push_back(wavPathFor(options.folder, sound.number));
     }
-    if (!options.force) {
-        const auto existing = existingTargets(targets);
-        for (const auto& path : existing) {
-            printError(path + ": already exists; give --force to replace it");
+    if (const auto refused = refusedTargets(targets, options.force); !refused.empty()) {
+        for (const auto& line : refused) {
+            printError(line);
         }
-        if (!existing.empty()) {
-            return kExitFailure;
-        }
+        return kExitFailure;
     }
-    if (!makeFolder(options.folder)) {
+    CreatedFolders folders;
+    if (!folders.create(options.folder)) {
         return kExitFailure;
     }
 
-    std::cout << "No  Seconds   Frames  Path\n";
-    for (std::size_t i = 0; i < contents.sounds.size(); ++i) {
-        const auto& sound = contents.sounds[i];
-        try {
-            writeWav16Mono(targets[i], bank::decodeSound(contents, sound), SAMPLE_RATE);
-        } catch (const Error& e) {
-            printError(e.what());
-            return kExitFailure;
+    // Every sound is written under a temporary name first and moved into place only when all
+    // are complete; a failure anywhere takes back everything this run made. Without --force a
+    // file that appeared since the check above is not replaced either: the move itself refuses.
+    try {
+        std::vector<FileToSave> files;
+        for (std::size_t i = 0; i < contents.sounds.size(); ++i) {
+            files.push_back(
+                {targets[i],
+                 encodeWav16Mono(bank::decodeSound(contents, contents.sounds[i]), SAMPLE_RATE)});
         }
-        char row[64];
-        std::snprintf(row, sizeof row, "%02d  %7s  %7lld  ", sound.number,
-                      secondsText(sound.length).c_str(), static_cast<long long>(sound.length));
-        std::cout << row << targets[i] << '\n';
+        // Extracted sounds are previews that can be made again: not worth a sync per file.
+        saveFilesTogether(files, options.force ? Overwrite::Replace : Overwrite::Refuse,
+                          Durability::NotSynced);
+    } catch (const Error& e) {
+        folders.removeAll();
+        printError(e.what());
+        return kExitFailure;
     }
-    std::cout.flush();
+    printExtractedTable(contents, targets);
     return kExitOk;
 }
 

@@ -1,9 +1,12 @@
 // `info`: what a bank file will give the synthesizer, read back from the file itself — the sound
 // table, the options that were on, and how long the file takes to play and to send.
 #include "bank/bank_reader.hpp"
+#include "cli_output.hpp"
 #include "commands.hpp"
 #include "error.hpp"
 #include "intake/seconds_text.hpp"
+#include "json_output.hpp"
+#include "sound_table.hpp"
 
 #include <cstdint>
 #include <cstdio>
@@ -45,12 +48,11 @@ void printText(std::ostream& out, const std::string& path, const BankContents& b
                      secondsText(b.sampleCount).c_str())
         << "Sounds: " << b.sounds.size() << '\n';
     if (!b.sounds.empty()) {
-        out << "No  Seconds   Frames    Start\n";
+        SoundTable table({{"Start", 7}});
         for (const auto& sound : b.sounds) {
-            out << formatted(
-                "%02d  %7s  %7lld  %7lld\n", sound.number, secondsText(sound.length).c_str(),
-                static_cast<long long>(sound.length), static_cast<long long>(sound.start));
+            table.addRow(sound.number, sound.length, {std::to_string(sound.start)});
         }
+        table.print(out);
     }
     out << "Play commands: ";
     if (b.playedSounds.empty()) {
@@ -77,93 +79,38 @@ void printText(std::ostream& out, const std::string& path, const BankContents& b
 
 // --- JSON ----------------------------------------------------------------------------------
 
-/// Length of the well-formed UTF-8 sequence at `text[i]`, or 0 when it is not one.
-std::size_t utf8Length(const std::string& text, std::size_t i) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char lead = byte(i);
-    std::size_t length = 0;
-    unsigned min = 0;
-    unsigned code = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2, code = lead & 0x1F, min = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3, code = lead & 0x0F, min = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4, code = lead & 0x07, min = 0x10000;
-    } else {
-        return 0;
+Json jsonOf(const std::string& path, const BankContents& b) {
+    Json sounds = Json::array();
+    for (const auto& s : b.sounds) {
+        sounds.push_back({{"number", s.number},
+                          {"start", s.start},
+                          {"length", s.length},
+                          {"seconds", secondsNumber(s.length)}});
     }
-    if (i + length > text.size()) {
-        return 0;
+    Json foreign = Json::array();
+    for (const auto& f : b.foreign) {
+        foreign.push_back({{"track", f.track},
+                           {"event", f.number},
+                           {"offset", f.offset},
+                           {"tick", f.tick},
+                           {"what", f.what}});
     }
-    for (std::size_t k = 1; k < length; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80) {
-            return 0;
-        }
-        code = (code << 6) | (byte(i + k) & 0x3F);
-    }
-    const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
-    return (code < min || code > 0x10FFFF || surrogate) ? 0 : length;
-}
-
-/// A JSON string. Paths are byte strings: a byte that is not part of well-formed UTF-8 becomes
-/// U+FFFD, so that the output stays valid JSON whatever the file is called.
-std::string jsonString(const std::string& text) {
-    std::string out = "\"";
-    for (std::size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\r') {
-            out += "\\r";
-        } else if (c == '\t') {
-            out += "\\t";
-        } else if (c < 0x20 || c == 0x7F) {
-            out += formatted("\\u%04x", c);
-        } else if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (const std::size_t n = utf8Length(text, i); n > 0) {
-            out.append(text, i, n);
-            i += n;
-            continue;
-        } else {
-            out += "\\ufffd";
-        }
-        ++i;
-    }
-    return out + '"';
-}
-
-void printJson(std::ostream& out, const std::string& path, const BankContents& b) {
-    out << "{\"file\":" << jsonString(path) << ",\"file_bytes\":" << b.fileBytes
-        << ",\"format\":" << b.format << ",\"tracks\":" << b.trackCount
-        << ",\"division\":" << b.division << ",\"reset\":" << (b.hasReset ? "true" : "false")
-        << ",\"samples\":" << b.sampleCount << ",\"sections\":" << b.sectionCount
-        << ",\"seconds\":" << jsonString(secondsText(b.sampleCount)) << ",\"sounds\":[";
-    for (std::size_t i = 0; i < b.sounds.size(); ++i) {
-        const auto& s = b.sounds[i];
-        out << (i == 0 ? "" : ",") << "{\"number\":" << s.number << ",\"start\":" << s.start
-            << ",\"length\":" << s.length << ",\"seconds\":" << jsonString(secondsText(s.length))
-            << '}';
-    }
-    out << "],\"play_commands\":[";
-    for (std::size_t i = 0; i < b.playedSounds.size(); ++i) {
-        out << (i == 0 ? "" : ",") << b.playedSounds[i];
-    }
-    out << "],\"playing_seconds\":" << formatted("%.6f", b.playingSeconds)
-        << ",\"cable_bytes\":" << b.cableBytes
-        << ",\"cable_seconds\":" << formatted("%.6f", bank::cableSeconds(b.cableBytes))
-        << ",\"foreign_count\":" << b.foreignCount << ",\"foreign\":[";
-    for (std::size_t i = 0; i < b.foreign.size(); ++i) {
-        const auto& f = b.foreign[i];
-        out << (i == 0 ? "" : ",") << "{\"track\":" << f.track << ",\"event\":" << f.number
-            << ",\"offset\":" << f.offset << ",\"tick\":" << f.tick
-            << ",\"what\":" << jsonString(f.what) << '}';
-    }
-    out << "]}\n";
+    return {{"file", path},
+            {"file_bytes", b.fileBytes},
+            {"format", b.format},
+            {"tracks", b.trackCount},
+            {"division", b.division},
+            {"reset", b.hasReset},
+            {"samples", b.sampleCount},
+            {"sections", b.sectionCount},
+            {"seconds", secondsNumber(b.sampleCount)},
+            {"sounds", std::move(sounds)},
+            {"play_commands", b.playedSounds},
+            {"playing_seconds", roundedTo(b.playingSeconds, 6)},
+            {"cable_bytes", b.cableBytes},
+            {"cable_seconds", roundedTo(bank::cableSeconds(b.cableBytes), 6)},
+            {"foreign_count", b.foreignCount},
+            {"foreign", std::move(foreign)}};
 }
 
 int runInfo(const InfoOptions& options) {
@@ -171,11 +118,11 @@ int runInfo(const InfoOptions& options) {
     try {
         bank = bank::readBankFile(options.bankPath);
     } catch (const Error& e) {
-        std::cerr << "zelksampleconv-cli: error: " << e.what() << '\n';
+        printError(e.what());
         return kExitFailure;
     }
     if (options.json) {
-        printJson(std::cout, options.bankPath, bank);
+        printJson(std::cout, jsonOf(options.bankPath, bank));
     } else {
         printText(std::cout, options.bankPath, bank);
     }

@@ -1,10 +1,11 @@
 // `ports`: the MIDI output ports a bank can be sent to, with the numbers `send --port` takes.
+#include "cli_output.hpp"
 #include "commands.hpp"
+#include "json_output.hpp"
 #include "midiout/midi_ports.hpp"
 
 #include <iostream>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 
 namespace zelk::cli {
@@ -20,15 +21,13 @@ int runPorts(const PortsOptions& options) {
         options.api.empty() ? midiout::Api::Any : *midiout::parseApi(options.api);
     const midiout::PortList list = midiout::listPorts(api);
     if (options.json) {
-        nlohmann::json ports = nlohmann::json::array();
+        Json ports = Json::array();
         for (const auto& port : list.ports) {
             ports.push_back({{"number", port.number},
                              {"name", port.name},
                              {"api", midiout::apiName(port.api)}});
         }
-        const nlohmann::json out = {{"ports", ports}, {"unavailable", list.unavailable}};
-        // Port names come from the MIDI system as bytes: never let one break the JSON.
-        std::cout << out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+        printJson(std::cout, {{"ports", ports}, {"unavailable", list.unavailable}});
     } else {
         for (const auto& port : list.ports) {
             std::cout << port.number << ": " << port.name << " (" << midiout::apiName(port.api)
@@ -36,7 +35,7 @@ int runPorts(const PortsOptions& options) {
         }
     }
     if (list.ports.empty() && !options.json) {
-        std::cerr << "zelksampleconv-cli: no MIDI output ports";
+        std::cerr << kProgramName << ": no MIDI output ports";
         for (std::size_t i = 0; i < list.unavailable.size(); ++i) {
             std::cerr << (i == 0 ? " (" : "; ") << list.unavailable[i];
         }

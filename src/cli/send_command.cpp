@@ -1,6 +1,7 @@
 // `send`: plays a bank file into the synthesizer through a MIDI port, paced, with progress.
 // The file is checked whole before the first message goes, and Ctrl+C stops between two
 // messages, never inside one.
+#include "cli_output.hpp"
 #include "commands.hpp"
 #include "error.hpp"
 #include "midiout/midi_ports.hpp"
@@ -36,10 +37,6 @@ volatile std::sig_atomic_t interrupted = 0;
 
 extern "C" void onInterrupt(int) {
     interrupted = 1;
-}
-
-void printError(const std::string& message) {
-    std::cerr << "zelksampleconv-cli: error: " << message << '\n';
 }
 
 std::string howFar(const SendProgress& progress, const send::SendSchedule& schedule) {
@@ -124,7 +121,7 @@ int runSend(const SendOptions& options) {
                   << " bytes) in " << durationText(progress.elapsed) << std::endl;
         return kExitOk;
     case SendProgress::State::Stopped:
-        std::cerr << "zelksampleconv-cli: stopped: " << howFar(progress, *schedule)
+        std::cerr << kProgramName << ": stopped: " << howFar(progress, *schedule)
                   << "; the synthesizer holds an incomplete bank\n";
         break;
     default:

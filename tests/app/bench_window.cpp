@@ -6,6 +6,7 @@
 #include "temp_dir.hpp"
 #include "wav_fixture.hpp"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDropEvent>
 #include <QElapsedTimer>
@@ -83,8 +84,8 @@ int main(int argc, char** argv) {
     auto window = std::make_unique<zelk::app::MainWindow>(zelk::app::askSavePath, diag);
     const double builtMs = static_cast<double>(sinceMain.nsecsElapsed()) / 1e6;
     FirstPaint firstPaint;
-    window->root->installEventFilter(&firstPaint);
-    window->root->show();
+    window->installEventFilter(&firstPaint);
+    window->show();
     while (!firstPaint.painted) {
         QApplication::processEvents(QEventLoop::AllEvents, 5);
     }
@@ -104,14 +105,15 @@ int main(int argc, char** argv) {
         zelktest::writeSineWav(path, 66150, 44100, 2);
         urls.push_back(QUrl::fromLocalFile(QString::fromStdString(path)));
     }
+    auto* list = window->findChild<QAbstractItemView*>(QStringLiteral("tv"));
     constexpr int kRounds = 7;
     std::vector<double> dropMs;
     for (int round = 0; round < kRounds; ++round) {
         QElapsedTimer timer;
         timer.start();
-        dropOnto(window->tv->viewport(), urls);
+        dropOnto(list->viewport(), urls);
         // Until the list has repainted with the new rows.
-        window->tv->viewport()->repaint();
+        list->viewport()->repaint();
         QApplication::processEvents();
         dropMs.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
         if (window->slotTable().file_total_number() != 32) {

@@ -5,6 +5,7 @@
 #include "application.hpp"
 
 #include <QApplication>
+#include <QStandardPaths>
 #include <QtTest>
 
 #define ZELK_WINDOW_TEST_MAIN(TestClass)                                                           \
@@ -12,6 +13,8 @@
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {                                      \
             qputenv("QT_QPA_PLATFORM", "offscreen");                                               \
         }                                                                                          \
+        /* Settings go to a test location, never into the user's own. */                           \
+        QStandardPaths::setTestModeEnabled(true);                                                  \
         QApplication app(argc, argv);                                                              \
         zelk::app::setUpApplication(app);                                                          \
         TestClass test;                                                                            \

@@ -102,7 +102,7 @@ void DeletionTest::selectionOfEmptySlotsOnly() {
     WindowHarness h;
     dropSounds(h, 2);
     const std::vector<std::string> before = h.rows();
-    h->rest_sec_msg.set(QStringLiteral("stale"));
+    h->rest_sec_label->setText(QStringLiteral("stale"));
     h.clickRow(5);
     h.clickRow(6, Qt::ControlModifier);
     h.takeDiag();
@@ -118,7 +118,7 @@ void DeletionTest::nothingSelected() {
     WindowHarness h;
     dropSounds(h, 2);
     const std::vector<std::string> before = h.rows();
-    h->rest_sec_msg.set(QStringLiteral("stale"));
+    h->rest_sec_label->setText(QStringLiteral("stale"));
     h->tv->setFocus();
     h.takeDiag();
     QTest::keyClick(h->tv, Qt::Key_Delete);
@@ -159,7 +159,7 @@ void DeletionTest::rightClickShowsTheMenuAtThePointer() {
     dropSounds(h, 3);
     h.clickRow(0);
     const QPoint at = h->tv->visualRect(h->tv->model()->index(2, 1)).center();
-    QTest::mousePress(h->tv->viewport(), Qt::RightButton, Qt::NoModifier, at);
+    WindowHarness::rightClick(h->tv->viewport(), at);
     QTRY_VERIFY(h->rmenu->isVisible());
     QCOMPARE(h->rmenu->pos(), h->tv->viewport()->mapToGlobal(at));
     // The right click leaves the selection as it was.
@@ -175,8 +175,8 @@ void DeletionTest::menuDeleteRemovesTheSelection() {
     const std::vector<std::string> p = dropSounds(h, 3);
     h.clickRow(0);
     h.clickRow(2, Qt::ControlModifier);
-    QTest::mousePress(h->tv->viewport(), Qt::RightButton, Qt::NoModifier,
-                      h->tv->visualRect(h->tv->model()->index(1, 1)).center());
+    WindowHarness::rightClick(h->tv->viewport(),
+                              h->tv->visualRect(h->tv->model()->index(1, 1)).center());
     QTRY_VERIFY(h->rmenu->isVisible());
     h->rmenu->actions()[0]->trigger();
     h->rmenu->hide();
@@ -206,7 +206,7 @@ void DeletionTest::deleteAllWithEmptySlotsSelected() {
 
 void DeletionTest::deleteAllOnAnEmptyList() {
     WindowHarness h;
-    h->rest_sec_msg.set(QStringLiteral("stale"));
+    h->rest_sec_label->setText(QStringLiteral("stale"));
     h.takeDiag();
     h->rmenu->actions()[1]->trigger();
     QCOMPARE(h->rest_sec_label->text(), QStringLiteral("stale"));

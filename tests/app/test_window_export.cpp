@@ -56,14 +56,14 @@ class ExportTest : public QObject {
 
 void ExportTest::noSlotOpensNoDialog() {
     WindowHarness h;
-    h->msg.set(QStringLiteral("before"));
+    h->message_label->setText(QStringLiteral("before"));
     h.takeDiag();
     h->output_midi();
     QCOMPARE(h->message_label->text(), QString());
     QCOMPARE(h.dialogCalls, 0);
     QCOMPARE(h.takeDiag(), std::vector<std::string>{});
     // The disabled button does not even get that far.
-    h->msg.set(QStringLiteral("before"));
+    h->message_label->setText(QStringLiteral("before"));
     pressExport(h);
     QCOMPARE(h->message_label->text(), QStringLiteral("before"));
 }
@@ -140,7 +140,7 @@ void ExportTest::writesWhatTheEncoderWrites() {
                                " isOutPlay=" + (play ? "true" : "false"));
     // The boxes stay as the user left them.
     QCOMPARE(h->chkbox_isOutReset->isChecked(), reset);
-    QCOMPARE(h->chkbox_isOutPlayCom_var, play);
+    QCOMPARE(h->chkbox_isOutPlayCom->isChecked(), play);
 }
 
 void ExportTest::sameFileInTwoSlots() {

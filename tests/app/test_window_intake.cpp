@@ -239,7 +239,7 @@ void IntakeTest::shortFilesAndTheirSecondsText() {
 
 void IntakeTest::emptyDrop() {
     WindowHarness h;
-    h->rest_sec_msg.set(QStringLiteral("stale"));
+    h->rest_sec_label->setText(QStringLiteral("stale"));
     h.takeDiag();
     QVERIFY(h.drop(h->tv->viewport(), {}));
     QCOMPARE(h->message_label->text(), kAdded);
@@ -275,7 +275,7 @@ void IntakeTest::dropAnywhereOnTheWindow() {
     WindowHarness h;
     QWidget* widget = target == "viewport" ? h->tv->viewport()
                       : target == "header" ? static_cast<QWidget*>(h->tv->header())
-                      : target == "root"   ? h->root.get()
+                      : target == "root"   ? h->root
                                            : h->root->findChild<QWidget*>(target);
     QVERIFY(widget != nullptr);
     QVERIFY(h.drop(widget, {zelktest::fileUrl(wav(h, "a.wav", 2400))}));
@@ -286,7 +286,7 @@ void IntakeTest::dropAnywhereOnTheWindow() {
 void IntakeTest::pathColumnFitsTheLongestPath() {
     WindowHarness h;
     QHeaderView* header = h->tv->header();
-    const QFontMetrics metrics(h->font_item);
+    const QFontMetrics metrics(h->tv->font());
     // A folder name long enough that the path is wider than 600 px in the row font.
     std::string folder = h.dir.path() + "/" + std::string(120, 'w');
     QVERIFY(QDir().mkpath(QString::fromStdString(folder)));

@@ -435,7 +435,7 @@ void SlotModelTest::randomSequencesKeepTheSlotTableWhole() {
                 if (h->tv->selectionModel()->hasSelection()) {
                     QFAIL(("seed " + std::to_string(seed) + ": rows still selected").c_str());
                 }
-                h.diag.str({});
+                h.takeDiag();
             }
             ++sequences;
         }

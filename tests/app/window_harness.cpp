@@ -1,33 +1,98 @@
 #include "window_harness.hpp"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QMimeData>
+#include <QSettings>
 #include <QTreeView>
 #include <QtTest>
 
 namespace zelktest {
 
+namespace {
+
+template <class Widget> Widget* named(QWidget* root, const char* name) {
+    auto* found = root->findChild<Widget*>(QString::fromLatin1(name));
+    if (found == nullptr) {
+        qFatal("no widget named %s", name);
+    }
+    return found;
+}
+
+} // namespace
+
+WindowWidgets::WindowWidgets(zelk::app::MainWindow* w)
+    : window(w), root(w), frame_title(named<QFrame>(w, "frame_title")),
+      frame_top(named<QFrame>(w, "frame_top")), frame_bottom(named<QFrame>(w, "frame_bottom")),
+      frame_ex_bottom(named<QFrame>(w, "frame_ex_bottom")),
+      frame_ex_bottom2(named<QFrame>(w, "frame_ex_bottom2")),
+      l_frame_exp(named<QGroupBox>(w, "l_frame_exp")),
+      l_frame_chk(named<QGroupBox>(w, "l_frame_chk")), title_label(named<QLabel>(w, "title_label")),
+      topcomment_label(named<QLabel>(w, "topcomment_label")),
+      message_label(named<QLabel>(w, "message_label")),
+      rest_sec_label(named<QLabel>(w, "rest_sec_label")),
+      file_num_label(named<QLabel>(w, "file_num_label")),
+      save_button(named<QPushButton>(w, "save_button")), tv(named<QTreeView>(w, "tv")),
+      front_mes_label(named<QLabel>(w, "front_mes_label")), rmenu(named<QMenu>(w, "rmenu")),
+      chkbox_isOutReset(named<QCheckBox>(w, "chkbox_isOutReset")),
+      chkbox_isOutPlayCom(named<QCheckBox>(w, "chkbox_isOutPlayCom")),
+      chkbox_isApplyGain(named<QCheckBox>(w, "chkbox_isApplyGain")),
+      h_scr(named<QScrollBar>(w, "h_scr")), v_scr(named<QScrollBar>(w, "v_scr")) {}
+
+std::streamsize DiagBuffer::xsputn(const char* s, std::streamsize n) {
+    if (failing) {
+        throw std::ios_base::failure("standard output: No space left on device");
+    }
+    return std::stringbuf::xsputn(s, n);
+}
+
+DiagBuffer::int_type DiagBuffer::overflow(int_type c) {
+    if (failing) {
+        throw std::ios_base::failure("standard output: No space left on device");
+    }
+    return std::stringbuf::overflow(c);
+}
+
 WindowHarness::WindowHarness() {
+    // Each window starts as on a first run: no folder remembered from an earlier one.
+    QSettings(QStringLiteral("ZelkSampleConv"), QStringLiteral("ZelkSampleConv")).clear();
+    diag.exceptions(std::ios::badbit);
     window_ = std::make_unique<zelk::app::MainWindow>(
-        [this](QWidget*) -> std::optional<QString> {
+        [this](QWidget*, const QString& startFolder) -> std::optional<QString> {
             ++dialogCalls;
+            dialogStartFolder = startFolder;
+            if (saveDialogThrows) {
+                saveDialogThrows();
+            }
             return saveAnswer;
         },
-        diag);
+        diag,
+        [this](QWidget*, const QString& startFolder) {
+            ++openDialogCalls;
+            dialogStartFolder = startFolder;
+            return openAnswer;
+        });
+    widgets_ = std::make_unique<WindowWidgets>(window_.get());
     modelTester_ = std::make_unique<QAbstractItemModelTester>(
-        window_->model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    window_->root->show();
-    QApplication::setActiveWindow(window_->root.get());
-    if (!QTest::qWaitForWindowExposed(window_->root.get())) {
+        widgets_->tv->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    window_->show();
+    QApplication::setActiveWindow(window_.get());
+    if (!QTest::qWaitForWindowExposed(window_.get())) {
         qWarning("the window was not exposed");
     }
 }
 
 WindowHarness::~WindowHarness() {
     modelTester_.reset();
+    widgets_.reset();
     window_.reset();
+}
+
+void WindowHarness::failDiag(bool failing) {
+    diagBuffer.failing = failing;
+    diag.clear();
 }
 
 bool WindowHarness::drop(QWidget* target, const QList<QUrl>& urls) {
@@ -49,11 +114,11 @@ bool WindowHarness::dropFiles(const std::vector<std::string>& paths) {
     for (const std::string& path : paths) {
         urls.push_back(fileUrl(path));
     }
-    return drop(window_->tv->viewport(), urls);
+    return drop(widgets_->tv->viewport(), urls);
 }
 
 QString WindowHarness::cell(int row, int column) const {
-    const QAbstractItemModel* model = window_->tv->model();
+    const QAbstractItemModel* model = widgets_->tv->model();
     return model->data(model->index(row, column)).toString();
 }
 
@@ -66,23 +131,30 @@ std::vector<std::string> WindowHarness::rows() const {
 }
 
 int WindowHarness::selectedRowCount() const {
-    return static_cast<int>(window_->tv->selectionModel()->selectedRows().size());
+    return static_cast<int>(widgets_->tv->selectionModel()->selectedRows().size());
 }
 
 void WindowHarness::clickRow(int row, Qt::KeyboardModifiers modifiers) {
-    QTreeView* tv = window_->tv;
+    QTreeView* tv = widgets_->tv;
     const QModelIndex index = tv->model()->index(row, 0);
     tv->scrollTo(index);
     QTest::mouseClick(tv->viewport(), Qt::LeftButton, modifiers, tv->visualRect(index).center());
 }
 
+void WindowHarness::rightClick(QWidget* target, QPoint at) {
+    QTest::mousePress(target, Qt::RightButton, Qt::NoModifier, at);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
+    QApplication::sendEvent(target, &menu);
+    QTest::mouseRelease(target, Qt::RightButton, Qt::NoModifier, at);
+}
+
 std::vector<std::string> WindowHarness::takeDiag() {
     std::vector<std::string> lines;
-    std::istringstream in(diag.str());
+    std::istringstream in(diagBuffer.str());
     for (std::string line; std::getline(in, line);) {
         lines.push_back(line);
     }
-    diag.str({});
+    diagBuffer.str({});
     diag.clear();
     return lines;
 }

@@ -6,9 +6,18 @@
 #include "temp_dir.hpp"
 
 #include <QAbstractItemModelTester>
+#include <QCheckBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
 #include <QList>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QString>
+#include <QTreeView>
 #include <QUrl>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -27,13 +36,57 @@ inline const QString kTooMany =
 inline const QString kTooLong =
     QStringLiteral("音声が長すぎます。全ファイルの合計を50秒以内に収めて下さい。");
 
+/// The window's widgets, found by their object names as a user's tools would find them, and
+/// its few intent-level functions.
+struct WindowWidgets {
+    explicit WindowWidgets(zelk::app::MainWindow* window);
+
+    zelk::app::MainWindow* window;
+    QWidget* root;
+    QFrame* frame_title;
+    QFrame* frame_top;
+    QFrame* frame_bottom;
+    QFrame* frame_ex_bottom;
+    QFrame* frame_ex_bottom2;
+    QGroupBox* l_frame_exp;
+    QGroupBox* l_frame_chk;
+    QLabel* title_label;
+    QLabel* topcomment_label;
+    QLabel* message_label;
+    QLabel* rest_sec_label;
+    QLabel* file_num_label;
+    QPushButton* save_button;
+    QTreeView* tv;
+    QLabel* front_mes_label;
+    QMenu* rmenu;
+    QCheckBox* chkbox_isOutReset;
+    QCheckBox* chkbox_isOutPlayCom;
+    QCheckBox* chkbox_isApplyGain;
+    QScrollBar* h_scr;
+    QScrollBar* v_scr;
+
+    const zelk::SlotTable& slotTable() const { return window->slotTable(); }
+    void output_midi() { window->output_midi(); }
+};
+
+/// Diagnostic lines kept for the test; armed, it fails as a closed or full standard output
+/// would, so that every write of a handler throws.
+class DiagBuffer : public std::stringbuf {
+  public:
+    bool failing = false;
+
+  protected:
+    std::streamsize xsputn(const char* s, std::streamsize n) override;
+    int_type overflow(int_type c) override;
+};
+
 class WindowHarness {
   public:
     WindowHarness();
     ~WindowHarness();
 
     zelk::app::MainWindow& window() { return *window_; }
-    zelk::app::MainWindow* operator->() { return window_.get(); }
+    WindowWidgets* operator->() { return widgets_.get(); }
 
     /// Drags `urls` onto `target` and drops them there, as the desktop does: an enter event
     /// first, then the drop. Returns whether some widget took the drag.
@@ -49,17 +102,33 @@ class WindowHarness {
     /// Clicks row `row` in the list, with Ctrl to add it to the selection.
     void clickRow(int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
+    /// A right click at `at` in `target` as the window system delivers it: the press, then
+    /// the context-menu event that X11 sends with it, then the release.
+    static void rightClick(QWidget* target, QPoint at);
+
     /// The diagnostic lines written since the last call.
     std::vector<std::string> takeDiag();
 
+    /// Makes every later diagnostic line fail (std::ios_base::failure) until disarmed.
+    void failDiag(bool failing);
+
     TempDir dir;
-    std::ostringstream diag;
+    DiagBuffer diagBuffer;
+    std::ostream diag{&diagBuffer};
     /// What the save dialog answers next; nothing means the user cancels.
     std::optional<QString> saveAnswer;
+    /// Thrown by the save dialog instead of answering, when set.
+    std::function<void()> saveDialogThrows;
+    /// What the open dialog answers next; nothing means the user cancels.
+    QStringList openAnswer;
     int dialogCalls = 0;
+    /// The folder the last dialog was asked to start in.
+    QString dialogStartFolder;
+    int openDialogCalls = 0;
 
   private:
     std::unique_ptr<zelk::app::MainWindow> window_;
+    std::unique_ptr<WindowWidgets> widgets_;
     std::unique_ptr<QAbstractItemModelTester> modelTester_;
 };
 

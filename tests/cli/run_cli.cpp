@@ -20,9 +20,9 @@ namespace {
     throw std::runtime_error(std::string("runCli: ") + what + " failed");
 }
 
-// Only async-signal-safe calls between fork and exec.
-[[noreturn]] void execChild(const std::vector<std::string>& args, const CliLimits& limits,
-                            int outFd, int errFd) {
+// Only async-signal-safe calls between fork and exec: the argument vector is built before the
+// fork, since allocating in the child of a threaded process can deadlock on the heap's lock.
+[[noreturn]] void execChild(char* const* argv, const CliLimits& limits, int outFd, int errFd) {
     const int nullFd = open("/dev/null", O_RDONLY);
     if (nullFd < 0 || dup2(nullFd, 0) < 0 || dup2(outFd, 1) < 0 || dup2(errFd, 2) < 0) {
         _exit(127);
@@ -33,13 +33,9 @@ namespace {
             _exit(127);
         }
     }
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(ZELK_CLI_PATH));
-    for (const std::string& arg : args) {
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    }
-    argv.push_back(nullptr);
-    execv(ZELK_CLI_PATH, argv.data());
+    // The alarm outlives exec: a run that hangs ends with SIGALRM instead of stalling the test.
+    alarm(limits.watchdogSeconds);
+    execv(ZELK_CLI_PATH, argv);
     _exit(127);
 }
 
@@ -80,12 +76,18 @@ CliRun runCli(const std::vector<std::string>& args, const CliLimits& limits) {
     if (pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0) {
         fail("pipe");
     }
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(ZELK_CLI_PATH));
+    for (const std::string& arg : args) {
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    }
+    argv.push_back(nullptr);
     const pid_t pid = fork();
     if (pid < 0) {
         fail("fork");
     }
     if (pid == 0) {
-        execChild(args, limits, outPipe[1], errPipe[1]);
+        execChild(argv.data(), limits, outPipe[1], errPipe[1]);
     }
     close(outPipe[1]);
     close(errPipe[1]);

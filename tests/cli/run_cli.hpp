@@ -24,7 +24,13 @@ struct CliRun {
 struct CliLimits {
     /// RLIMIT_FSIZE of the child process in bytes, to make writes fail part-way.
     std::optional<unsigned long> fileSizeBytes;
+    /// The run is ended by SIGALRM (exit code 128 + 14) after this long: far beyond what any
+    /// run takes, so only a hang reaches it.
+    unsigned watchdogSeconds = 120;
 };
+
+/// The exit code of a run that the watchdog ended.
+inline constexpr int kExitHung = 128 + 14;
 
 /// Runs the CLI built alongside the tests with `args` (without the program name), standard
 /// input from /dev/null.

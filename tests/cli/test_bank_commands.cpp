@@ -3,6 +3,7 @@
 // of the extracted sounds gives the very same bank.
 #include "bank/bank_reader.hpp"
 #include "run_cli.hpp"
+#include "special_files.hpp"
 #include "temp_dir.hpp"
 #include "wav_fixture.hpp"
 
@@ -56,6 +57,16 @@ std::vector<Row> tableAfter(const std::string& out, const std::string& heading) 
         rows.push_back(row);
     }
     return rows;
+}
+
+/// The names in `folder`, sorted.
+std::vector<std::string> namesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 struct WavInfo {
@@ -165,6 +176,14 @@ TEST(CliBankRoundTrip, InfoAndExtractGiveBackWhatBuildWrote) {
     EXPECT_EQ(readBytes(again), readBytes(b.bank));
 }
 
+/// The table's seconds text as JSON writes the number: "1.50" is 1.5, "0.00" is 0.0.
+std::string jsonNumber(std::string text) {
+    while (text.back() == '0' && text[text.size() - 2] != '.') {
+        text.pop_back();
+    }
+    return text;
+}
+
 TEST(CliBankRoundTrip, JsonCarriesTheSameTable) {
     BuiltBank b;
     ASSERT_EQ(b.build.exitCode, kExitOk) << b.build.err;
@@ -175,8 +194,8 @@ TEST(CliBankRoundTrip, JsonCarriesTheSameTable) {
     for (const Row& row : tableAfter(b.build.out, "No  Seconds   Frames  Path")) {
         const std::string entry = "{\"number\":" + std::to_string(std::stoi(row.number)) +
                                   ",\"start\":" + std::to_string(start) +
-                                  ",\"length\":" + std::to_string(row.frames) + ",\"seconds\":\"" +
-                                  row.seconds + "\"}";
+                                  ",\"length\":" + std::to_string(row.frames) +
+                                  ",\"seconds\":" + jsonNumber(row.seconds) + "}";
         EXPECT_NE(json.out.find(entry), std::string::npos) << entry << " in " << json.out;
         start += row.frames;
     }
@@ -221,7 +240,8 @@ TEST(CliInfo, PrintsEveryFigureOfTheBank) {
 }
 
 TEST(CliInfo, JsonIsOneObjectWithEveryFigureAndEscapedTexts) {
-    // A quote, a backslash and a byte that is not UTF-8 in the name; a note as a foreign event.
+    // A quote, a backslash and a byte that is not UTF-8 in the name (it becomes U+FFFD); a note
+    // as a foreign event. Numbers are JSON numbers.
     SmallBank s("we\"ird\\name\xff.mid");
     auto bytes = readBytes(s.bank);
     ASSERT_EQ(bytes.size(), 529u);
@@ -235,13 +255,13 @@ TEST(CliInfo, JsonIsOneObjectWithEveryFigureAndEscapedTexts) {
     const std::string folder = s.dir.path();
     EXPECT_EQ(run.out,
               "{\"file\":\"" + folder +
-                  "/we\\\"ird\\\\name\\ufffd.mid\",\"file_bytes\":533,"
+                  "/we\\\"ird\\\\name\xEF\xBF\xBD.mid\",\"file_bytes\":533,"
                   "\"format\":0,\"tracks\":1,\"division\":480,\"reset\":true,\"samples\":290,"
-                  "\"sections\":3,\"seconds\":\"0.01\",\"sounds\":["
-                  "{\"number\":0,\"start\":0,\"length\":200,\"seconds\":\"0.01\"},"
-                  "{\"number\":1,\"start\":200,\"length\":90,\"seconds\":\"0.00\"}],"
+                  "\"sections\":3,\"seconds\":0.01,\"sounds\":["
+                  "{\"number\":0,\"start\":0,\"length\":200,\"seconds\":0.01},"
+                  "{\"number\":1,\"start\":200,\"length\":90,\"seconds\":0.0}],"
                   "\"play_commands\":[0,1],\"playing_seconds\":2.010417,\"cable_bytes\":474,"
-                  "\"cable_seconds\":0.151680,\"foreign_count\":1,\"foreign\":[{\"track\":1,"
+                  "\"cable_seconds\":0.15168,\"foreign_count\":1,\"foreign\":[{\"track\":1,"
                   "\"event\":2,\"offset\":29,"
                   "\"tick\":0,\"what\":\"note on on channel 1 60 100\"}]}\n");
 }
@@ -267,12 +287,59 @@ TEST(CliExtract, RefusesToOverwriteWithoutForce) {
     EXPECT_EQ(forced.exitCode, kExitOk) << forced.err;
     EXPECT_EQ(readWav(first).samples.size(), 200u);
     // Nothing but the sounds is left in the folder: no temporary files.
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"00.wav", "01.wav"}));
+}
+
+// Five sounds, the fifth far larger than the others: a file-size limit between the two makes
+// the fifth file fail after four have been written.
+TEST(CliExtract, AFailureOnTheFifthSoundLeavesNothingBehind) {
+    TempDir dir;
+    std::vector<std::string> inputs;
+    for (int i = 0; i < 5; ++i) {
+        const char name[] = {'s', static_cast<char>('0' + i), '.', 'w', 'a', 'v', '\0'};
+        inputs.push_back(dir.file(name));
+        zelktest::writeSineWav(inputs.back(), i < 4 ? 100 : 24000);
     }
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"00.wav", "01.wav"}));
+    const std::string bank = dir.file("bank.mid");
+    ASSERT_EQ(runCli(concat({"build", "-o", bank}, inputs)).exitCode, kExitOk);
+
+    const std::string fresh = dir.file("new/sounds");
+    const std::string existing = dir.file("existing");
+    std::filesystem::create_directory(existing);
+    writeBytes(existing + "/keep.txt", {'k'});
+    for (const std::string& folder : {fresh, existing}) {
+        SCOPED_TRACE(folder);
+        const CliRun run = runCli({"extract", bank, "-d", folder}, {.fileSizeBytes = 16384});
+        EXPECT_EQ(run.exitCode, kExitFailure);
+        EXPECT_EQ(run.err,
+                  kErrorPrefix + folder + "/04.wav: cannot write the file: File too large\n");
+        EXPECT_EQ(run.out, "");
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.file("new"))) << "the folders it made go again";
+    EXPECT_EQ(namesIn(existing), std::vector<std::string>{"keep.txt"});
+}
+
+// --force replaces files, never a folder, a named pipe or a device standing where a sound goes.
+TEST(CliExtract, ForceReplacesOnlyFiles) {
+    SmallBank s;
+    for (std::size_t k = 0; k < 5; ++k) {
+        // A fresh set each time, so that a symbolic link still finds its pipe.
+        const std::string made = s.dir.file("made" + std::to_string(k));
+        std::filesystem::create_directory(made);
+        const auto special = zelktest::makeSpecialFiles(made, ".wav").at(k);
+        SCOPED_TRACE(special.kind);
+        const std::string folder = s.dir.file(std::string("out_") + special.kind);
+        std::filesystem::create_directory(folder);
+        const std::string first = folder + "/00.wav";
+        std::filesystem::rename(special.path, first);
+
+        const CliRun run = runCli({"extract", "--force", s.bank, "-d", folder},
+                                  {.fileSizeBytes = {}, .watchdogSeconds = 30});
+        EXPECT_EQ(run.exitCode, kExitFailure);
+        EXPECT_EQ(run.err, kErrorPrefix + first + ": not replaced: " + special.reason + "\n");
+        EXPECT_EQ(namesIn(folder), std::vector<std::string>{"00.wav"});
+        EXPECT_FALSE(std::filesystem::is_regular_file(first));
+    }
 }
 
 TEST(CliExtract, SaysWhenAFileStandsWhereTheFolderShouldBe) {

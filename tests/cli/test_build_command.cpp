@@ -1,5 +1,6 @@
 // `zelksampleconv-cli build` end to end: the real executable, WAV files made by the test, the
 // output file compared byte for byte with what the encoder library writes for the same inputs.
+#include "broken_wavs.hpp"
 #include "encoder/sample_conv.hpp"
 #include "limits.hpp"
 #include "run_cli.hpp"
@@ -152,12 +153,12 @@ TEST(CliBuild, VerboseShowsTheDiagnosticLinesAndWritesTheSameFile) {
     ASSERT_EQ(verbose.exitCode, kExitOk) << verbose.err;
     EXPECT_EQ(readBytes(s.out), quietBank);
 
-    const auto lines = linesOf(verbose.out);
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "[Output]"), lines.end()) << verbose.out;
+    // The diagnostic lines go to standard error; standard output is the same table.
+    const auto lines = linesOf(verbose.err);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "[Output]"), lines.end()) << verbose.err;
+    EXPECT_EQ(verbose.out, quiet.out);
     EXPECT_EQ(linesOf(quiet.out).size(), 3u) << quiet.out;
-    EXPECT_EQ(quiet.out.find("[Output]"), std::string::npos);
-    // The table still closes the output.
-    EXPECT_EQ(lines.back(), "01     0.25     6000  " + s.second);
+    EXPECT_EQ(quiet.err, "");
 }
 
 TEST(CliBuild, VerboseShowsTheChecksDiagnosticsForARefusedFile) {
@@ -172,7 +173,9 @@ TEST(CliBuild, VerboseShowsTheChecksDiagnosticsForARefusedFile) {
     EXPECT_EQ(quiet.exitCode, kExitFailure);
     EXPECT_EQ(verbose.exitCode, kExitFailure);
     EXPECT_EQ(quiet.out, "");
-    EXPECT_NE(verbose.out.find("ERROR:Frame number is too big."), std::string::npos) << verbose.out;
+    EXPECT_EQ(verbose.out, "");
+    EXPECT_EQ(quiet.err.find("ERROR:Frame number is too big."), std::string::npos) << quiet.err;
+    EXPECT_NE(verbose.err.find("ERROR:Frame number is too big."), std::string::npos) << verbose.err;
 }
 
 TEST(CliBuild, AcceptsThirtyTwoFilesOfExactlyFiftySecondsInAll) {
@@ -299,6 +302,27 @@ INSTANTIATE_TEST_SUITE_P(Kinds, CliBuildRefusal, testing::ValuesIn(kRefusals),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Failures of the encoder itself, after every input passed.
+// The inputs are opened on several threads at once; every refused file must be reported with
+// its own reason, never with the reason of a file refused at the same moment.
+TEST(CliBuild, ManyBrokenFilesEachGetTheirOwnReason) {
+    TempDir dir;
+    std::vector<std::string> inputs;
+    std::vector<std::string> expected;
+    for (int copy = 0; copy < 8; ++copy) {
+        for (const auto& broken : zelktest::brokenWavs()) {
+            inputs.push_back(dir.file(std::string(broken.kind) + std::to_string(copy) + ".wav"));
+            zelktest::writeBytes(inputs.back(), broken.bytes);
+            expected.push_back(kErrorPrefix + inputs.back() +
+                               ": cannot be read as a WAV file: " + broken.reason);
+        }
+    }
+    const CliRun run = runCli(concat({"build", "-o", dir.file("bank.mid")}, inputs));
+
+    EXPECT_EQ(run.exitCode, kExitFailure);
+    EXPECT_EQ(linesOf(run.err), expected);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("bank.mid")));
+}
+
 TEST(CliBuildFailure, AnUnwritableOutputFolderIsReportedOnce) {
     TwoSounds s;
     const std::string out = s.dir.file("no such folder/bank.mid");

@@ -167,3 +167,89 @@ TEST(AtomicFile, WriteStoppedPartWayKeepsOldFile) {
 }
 
 } // namespace
+
+namespace {
+
+/// Eight small files in `folder`, 00.bin … 07.bin, each holding its own number.
+std::vector<zelk::FileToSave> eightFiles(const std::string& folder) {
+    std::vector<zelk::FileToSave> files;
+    for (std::uint8_t i = 0; i < 8; ++i) {
+        files.push_back({folder + "/0" + std::to_string(i) + ".bin", Bytes{'n', 'e', 'w', i}});
+    }
+    return files;
+}
+
+TEST(SaveFilesTogether, WritesEveryFileAndNothingElse) {
+    for (const auto overwrite : {zelk::Overwrite::Refuse, zelk::Overwrite::Replace}) {
+        TempDir dir;
+        const auto files = eightFiles(dir.path());
+        zelk::saveFilesTogether(files, overwrite, zelk::Durability::NotSynced);
+        std::set<std::string> expected;
+        for (const auto& file : files) {
+            EXPECT_EQ(readBytes(file.path), file.bytes);
+            expected.insert(fs::path(file.path).filename().string());
+        }
+        EXPECT_EQ(namesIn(dir.path()), expected) << "no temporary file left";
+    }
+}
+
+// The caller checked that no target was there; a file that appears before the files are moved
+// into place must not be replaced, and what was already moved goes again.
+TEST(SaveFilesTogether, AFileThatAppearedMeanwhileIsNotReplaced) {
+    TempDir dir;
+    const auto files = eightFiles(dir.path());
+    writePlain(files[4].path, kOld);
+    expectFailure(
+        [&] {
+            zelk::saveFilesTogether(files, zelk::Overwrite::Refuse, zelk::Durability::NotSynced);
+        },
+        files[4].path, "already exists");
+    EXPECT_EQ(readBytes(files[4].path), kOld);
+    EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"04.bin"});
+}
+
+// With Replace, a failure part way gives every replaced file its old content back. The fifth
+// target is a folder, which is never replaced.
+TEST(SaveFilesTogether, AFailedReplaceRestoresTheOldFiles) {
+    TempDir dir;
+    const auto files = eightFiles(dir.path());
+    for (int i : {0, 2, 3, 6}) {
+        writePlain(files[static_cast<std::size_t>(i)].path, kOld);
+    }
+    fs::create_directory(files[4].path);
+    expectFailure(
+        [&] {
+            zelk::saveFilesTogether(files, zelk::Overwrite::Replace, zelk::Durability::NotSynced);
+        },
+        files[4].path, "it is a folder");
+    for (int i : {0, 2, 3, 6}) {
+        EXPECT_EQ(readBytes(files[static_cast<std::size_t>(i)].path), kOld) << i;
+    }
+    EXPECT_TRUE(fs::is_directory(files[4].path));
+    EXPECT_EQ(namesIn(dir.path()),
+              (std::set<std::string>{"00.bin", "02.bin", "03.bin", "04.bin", "06.bin"}));
+}
+
+// A write that fails on the fifth file (a file-size limit stands in for a full disk) leaves
+// none of the files, and no temporary file, behind.
+TEST(SaveFilesTogether, AWriteFailureOnTheFifthFileLeavesNothing) {
+    TempDir dir;
+    auto files = eightFiles(dir.path());
+    files[4].bytes.assign(64 * 1024, 0x55);
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    try {
+        zelk::saveFilesTogether(files, zelk::Overwrite::Refuse, zelk::Durability::NotSynced);
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        ADD_FAILURE() << "no error past the file-size limit";
+    } catch (const zelk::Error& e) {
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        EXPECT_EQ(std::string(e.what()), files[4].path + ": cannot write the file: File too large");
+    }
+    EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{});
+}
+
+} // namespace

@@ -185,23 +185,32 @@ TEST(CombineSound, TotalOfExactly1200000SamplesIsAccepted) {
     EXPECT_EQ(readBytes(out), bankOf(concat({&big, &rest}), start, length));
 }
 
-TEST(CombineSound, OneSampleOverTheLimitFailsAndWritesNothing) {
+// The intake measured every file, so a sound can only fail to fit when its file grew since:
+// the export stops at that file with its name, reads no later file and writes nothing.
+TEST(CombineSound, ASoundThatNoLongerFitsStopsTheExportAtThatFile) {
     TempDir dir;
     const std::string big = workingWav(dir, "big.wav", pattern(1'000'000, 4));
     const std::string over = workingWav(dir, "over.wav", pattern(200'001, 5));
     const std::string small = workingWav(dir, "small.wav", pattern(100, 6));
     const std::string out = dir.file("out.mid");
     { std::ofstream(out, std::ios::binary).write("old", 3); }
-    Export e;
-    // The sound that does not fit gets no entry; the next one is tested against the total
-    // before it and still fits, so the table ends one entry short.
-    EXPECT_THROW(e.run({big, over, small}, out), zelk::Error);
-    EXPECT_EQ(e.conv.start_addr_list, (Table{0, 1'000'000}));
-    EXPECT_EQ(e.conv.sample_num_list, (Table{1'000'000, 100}));
-    EXPECT_EQ(e.conv.total_sample_num, 1'000'100);
-    const std::string diag = e.diag.str();
-    EXPECT_EQ(diag.rfind(kTooBig + "[Output]\nraw_byte:2400202 \nframe_count:1200101 \n", 0), 0u)
-        << diag;
+    std::ostringstream diag;
+    std::vector<std::string> loaded;
+    zelk::SampleConv conv(diag, [&](const std::string& path) {
+        loaded.push_back(path);
+        return zelk::loadWorkingSound(path);
+    });
+    try {
+        conv.combineSound({big, over, small}, out, true, true, false);
+        ADD_FAILURE() << "no error";
+    } catch (const zelk::Error& e) {
+        const std::string text = e.what();
+        EXPECT_EQ(text.rfind(over + ": no longer fits", 0), 0u) << text;
+        EXPECT_NE(text.find("nothing was written"), std::string::npos) << text;
+    }
+    EXPECT_EQ(loaded, (std::vector<std::string>{big, over}));
+    EXPECT_EQ(diag.str(), kTooBig) << "the diagnostic line, and the writer was not reached";
+    EXPECT_EQ(conv.sample_num_list, (Table{1'000'000}));
     EXPECT_EQ(readBytes(out), (Bytes{'o', 'l', 'd'}));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
                             std::filesystem::directory_iterator()),

@@ -60,9 +60,6 @@ TEST(FuzzInputs, WavInputsAreCheckedAndLoadedAlike) {
         }
         try {
             const zelk::Sound sound = zelk::loadWorkingSound(path);
-            EXPECT_EQ(sound.frameRate, zelk::SAMPLE_RATE);
-            EXPECT_EQ(sound.channels, 1);
-            EXPECT_EQ(sound.sampleWidth, 2);
             if (checked.ok()) {
                 EXPECT_EQ(sound.frameCount(), checked.frames);
             }

@@ -3,6 +3,7 @@
 // probe, and the gain.
 #include "audio/sound.hpp"
 #include "audio/wav_loader.hpp"
+#include "broken_wavs.hpp"
 #include "error.hpp"
 #include "limits.hpp"
 #include "temp_dir.hpp"
@@ -17,6 +18,7 @@
 #include <numeric>
 #include <sndfile.h>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -143,9 +145,6 @@ TEST(LoadWorkingSound, FrameCountFollowsTheFormulaAndTheProbeAgrees) {
             SCOPED_TRACE(path);
             EXPECT_EQ(sound.frameCount(), halfUp(frames, rate));
             EXPECT_EQ(probeWorkingFrameCount(path), sound.frameCount());
-            EXPECT_EQ(sound.frameRate, zelk::SAMPLE_RATE);
-            EXPECT_EQ(sound.channels, 1);
-            EXPECT_EQ(sound.sampleWidth, 2);
         }
     }
 }
@@ -491,4 +490,48 @@ TEST(ApplyGain, ScalesRoundsAndSaturates) {
         EXPECT_EQ(sound.frameCount(), 1);
     }
     EXPECT_DOUBLE_EQ(std::pow(10.0, -5.0 / 20.0), 0.5623413251903491);
+}
+
+// libsndfile keeps the reason of a failed open in one variable for the whole process: files
+// refused on several threads at once must each keep their own reason.
+TEST(LoadWorkingSound, FilesRefusedOnManyThreadsKeepTheirOwnReasons) {
+    TempDir dir;
+    const auto kinds = zelktest::brokenWavs();
+    std::vector<std::string> paths;
+    std::vector<std::string> reasons;
+    for (int copy = 0; copy < 8; ++copy) {
+        for (const auto& kind : kinds) {
+            paths.push_back(dir.file(std::string(kind.kind) + "_" + std::to_string(copy) + ".wav"));
+            reasons.push_back(kind.reason);
+            writeBytes(paths.back(), kind.bytes);
+        }
+    }
+    constexpr int kThreads = 8;
+    constexpr int kRounds = 50;
+    std::vector<std::string> wrong(kThreads);
+    {
+        std::vector<std::jthread> threads;
+        for (int t = 0; t < kThreads; ++t) {
+            threads.emplace_back([&, t] {
+                for (int round = 0; round < kRounds && wrong[t].empty(); ++round) {
+                    for (std::size_t k = 0; k < paths.size(); ++k) {
+                        const std::size_t i = (k + static_cast<std::size_t>(t) * 7) % paths.size();
+                        const std::string expected =
+                            paths[i] + ": cannot be read as a WAV file: " + reasons[i];
+                        try {
+                            probeWorkingFrameCount(paths[i]);
+                            wrong[t] = paths[i] + ": accepted";
+                        } catch (const zelk::Error& e) {
+                            if (e.what() != expected) {
+                                wrong[t] = e.what();
+                            }
+                        }
+                    }
+                }
+            });
+        }
+    }
+    for (const std::string& text : wrong) {
+        EXPECT_EQ(text, "");
+    }
 }

@@ -1,6 +1,8 @@
 #include "audio/sound_file.hpp"
 
+#include "audio/sndfile_open.hpp"
 #include "error.hpp"
+#include "file/open_regular_file.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -91,39 +93,28 @@ std::string damagedRf64Layout(int fd, std::int64_t size) {
 
 } // namespace
 
-SoundFile::SoundFile(const std::string& path) : buffer_(kBufferBytes) {
-    fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0) {
+SoundFile::SoundFile(const std::string& path)
+    : fd_(openRegularFile(path, "cannot be read as a WAV file")), buffer_(kBufferBytes) {
+    struct stat st {};
+    if (fstat(fd_.get(), &st) != 0) {
         throwUnreadable(path, std::strerror(errno));
     }
-    struct stat st {};
-    if (fstat(fd_, &st) != 0) {
-        const int error = errno;
-        close(fd_);
-        throwUnreadable(path, std::strerror(error));
-    }
-    if (!S_ISREG(st.st_mode)) {
-        close(fd_);
-        throwUnreadable(path, S_ISDIR(st.st_mode) ? "it is a folder" : "not a regular file");
-    }
     size_ = st.st_size;
-    if (const std::string why = damagedRf64Layout(fd_, size_); !why.empty()) {
-        close(fd_);
+    if (const std::string why = damagedRf64Layout(fd_.get(), size_); !why.empty()) {
         throwUnreadable(path, why);
     }
 
     SF_VIRTUAL_IO io{&SoundFile::getFileLength, &SoundFile::seek, &SoundFile::read,
                      &SoundFile::write, &SoundFile::tell};
-    file_ = sf_open_virtual(&io, SFM_READ, &info_, this);
+    std::string whyNot;
+    file_ = openVirtualSoundFile(io, SFM_READ, info_, this, whyNot);
     if (file_ == nullptr) {
-        close(fd_);
-        throwUnreadable(path, sf_strerror(nullptr));
+        throwUnreadable(path, whyNot);
     }
 }
 
 SoundFile::~SoundFile() {
     sf_close(file_);
-    close(fd_);
 }
 
 std::string SoundFile::readError() const {
@@ -172,7 +163,7 @@ sf_count_t SoundFile::read(void* dst, sf_count_t count, void* self) {
         const auto wanted = static_cast<std::size_t>(count - done);
         if (wanted >= f.buffer_.size()) {
             // Large reads go straight to the caller's memory.
-            const ssize_t got = readFully(f.fd_, out + done, wanted, f.pos_);
+            const ssize_t got = readFully(f.fd_.get(), out + done, wanted, f.pos_);
             if (got < 0) {
                 f.readErrno_ = errno;
             }
@@ -183,7 +174,7 @@ sf_count_t SoundFile::read(void* dst, sf_count_t count, void* self) {
             f.pos_ += got;
             continue;
         }
-        const ssize_t got = readFully(f.fd_, f.buffer_.data(), f.buffer_.size(), f.pos_);
+        const ssize_t got = readFully(f.fd_.get(), f.buffer_.data(), f.buffer_.size(), f.pos_);
         if (got < 0) {
             f.readErrno_ = errno;
         }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "file/file_descriptor.hpp"
+
 #include <cstdint>
 #include <sndfile.h>
 #include <string>
@@ -10,7 +12,8 @@ namespace zelk {
 /// A file opened for decoding with libsndfile. libsndfile's own file access reads 8 KiB at a
 /// time with a seek before many reads; here the bytes come through a 64 KiB buffer filled by
 /// positioned reads, which roughly halves the cost of reading a file from the page cache.
-/// Only regular files are opened (not folders, pipes or devices).
+/// Only regular files are opened (not folders, pipes or devices), and never with a blocking
+/// open, so that a named pipe given as a sound cannot stall the program.
 class SoundFile {
   public:
     /// Opens `path` and reads its header. Throws zelk::Error naming the file and the reason.
@@ -32,7 +35,7 @@ class SoundFile {
     static sf_count_t write(const void* src, sf_count_t count, void* self);
     static sf_count_t tell(void* self);
 
-    int fd_ = -1;
+    FileDescriptor fd_;
     std::int64_t size_ = 0;
     std::int64_t pos_ = 0;         ///< where libsndfile reads next
     std::int64_t bufferStart_ = 0; ///< file offset of buffer_[0]

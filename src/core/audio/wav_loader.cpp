@@ -77,11 +77,10 @@ void checkHeader(const SF_INFO& info, const std::string& path) {
                 std::to_string(kMaxLoadFrames / SAMPLE_RATE) + " seconds)");
 }
 
-/// Full-scale float to signed 16-bit: round to nearest (ties to even), saturate.
+/// Full-scale float to signed 16-bit: round to nearest (ties to even), saturate. The input is
+/// never NaN: integer data decodes to finite values, float data is cleaned in mixToMono, and
+/// the resampler turns finite input into finite output.
 inline std::int16_t toInt16(float v) {
-    if (std::isnan(v)) {
-        return 0;
-    }
     const float s = std::min(std::max(v * 32768.0f, -32768.0f), 32767.0f);
     return static_cast<std::int16_t>(std::nearbyint(s));
 }
@@ -304,9 +303,6 @@ Sound loadWorkingSound(const std::string& path) {
     checkHeader(info, path);
 
     Sound sound;
-    sound.frameRate = SAMPLE_RATE;
-    sound.channels = 1;
-    sound.sampleWidth = 2;
     if (info.samplerate == SAMPLE_RATE && info.channels == 1 &&
         (info.format & SF_FORMAT_SUBMASK) == SF_FORMAT_PCM_16) {
         sound.samples = readShorts(file.get(), path);

@@ -1,14 +1,11 @@
 #include "audio/wav_writer.hpp"
 
+#include "audio/sndfile_open.hpp"
 #include "error.hpp"
 
 #include <algorithm>
-#include <atomic>
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <sndfile.h>
-#include <unistd.h>
 
 namespace zelk {
 
@@ -58,44 +55,6 @@ sf_count_t memoryTell(void* user) {
     return static_cast<MemoryFile*>(user)->pos;
 }
 
-/// Temporary file beside the target, then a rename over it: a failed or interrupted write never
-/// leaves a half file under the target's name. Unlike the bank's own save there is no fsync: an
-/// extracted sound is a preview that can be made again, and 32 syncs would cost far more than
-/// the whole extraction.
-void replaceFile(const std::string& path, std::span<const std::uint8_t> bytes) {
-    static std::atomic<unsigned> counter{0};
-    const std::string temp =
-        path + ".part-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-    const auto fail = [&](int errorNumber) {
-        ::unlink(temp.c_str());
-        throw Error(path + ": cannot write the file: " + std::strerror(errorNumber));
-    };
-    // 0666 less the umask: the permissions of any newly created file.
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        throw Error(path + ": cannot write the file: " + std::strerror(errno));
-    }
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (wrote < 0 && errno == EINTR) {
-            continue;
-        }
-        if (wrote <= 0) {
-            const int error = wrote < 0 ? errno : ENOSPC;
-            ::close(fd);
-            fail(error);
-        }
-        done += static_cast<std::size_t>(wrote);
-    }
-    if (::close(fd) != 0) {
-        fail(errno);
-    }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        fail(errno);
-    }
-}
-
 } // namespace
 
 std::vector<std::uint8_t> encodeWav16Mono(std::span<const std::int16_t> samples, int rate) {
@@ -106,9 +65,10 @@ std::vector<std::uint8_t> encodeWav16Mono(std::span<const std::int16_t> samples,
     info.samplerate = rate;
     info.channels = 1;
     info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    SNDFILE* file = sf_open_virtual(&io, SFM_WRITE, &info, &memory);
+    std::string whyNot;
+    SNDFILE* file = openVirtualSoundFile(io, SFM_WRITE, info, &memory, whyNot);
     if (file == nullptr) {
-        throw Error(std::string("cannot lay out a WAV file: ") + sf_strerror(nullptr));
+        throw Error("cannot lay out a WAV file: " + whyNot);
     }
     const auto frames = static_cast<sf_count_t>(samples.size());
     const sf_count_t written = sf_writef_short(file, samples.data(), frames);
@@ -118,11 +78,6 @@ std::vector<std::uint8_t> encodeWav16Mono(std::span<const std::int16_t> samples,
         throw Error("cannot lay out a WAV file: " + error);
     }
     return std::move(memory.bytes);
-}
-
-void writeWav16Mono(const std::string& path, std::span<const std::int16_t> samples, int rate) {
-    const std::vector<std::uint8_t> bytes = encodeWav16Mono(samples, rate);
-    replaceFile(path, bytes);
 }
 
 } // namespace zelk

@@ -2,6 +2,8 @@
 
 #include "encoder/bank_format.hpp"
 #include "error.hpp"
+#include "file/file_descriptor.hpp"
+#include "file/open_regular_file.hpp"
 #include "limits.hpp"
 #include "midi/smf_reader.hpp"
 #include "zelklib/ulaw.hpp"
@@ -10,7 +12,6 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <memory>
 #include <new>
 #include <sys/mman.h>
@@ -426,20 +427,10 @@ BankContents readBankFile(const std::string& path) {
     const auto fail = [&path](const std::string& why) {
         throw Error(path + ": cannot read the file: " + why);
     };
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        fail(std::strerror(errno));
-    }
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
+    const FileDescriptor fd = openRegularFile(path, "cannot read the file");
     struct stat status {};
-    if (::fstat(fd, &status) != 0) {
+    if (::fstat(fd.get(), &status) != 0) {
         fail(std::strerror(errno));
-    }
-    if (!S_ISREG(status.st_mode)) {
-        fail("not a regular file");
     }
     if (static_cast<std::uint64_t>(status.st_size) > kMaxFileBytes) {
         throw Error(path + ": " + std::to_string(status.st_size) +
@@ -449,7 +440,7 @@ BankContents readBankFile(const std::string& path) {
     const std::shared_ptr<std::uint8_t> buffer = mappedBuffer(size);
     std::size_t done = 0;
     while (done < size) {
-        const ssize_t got = ::read(fd, buffer.get() + done, size - done);
+        const ssize_t got = ::read(fd.get(), buffer.get() + done, size - done);
         if (got < 0 && errno == EINTR) {
             continue;
         }

@@ -19,6 +19,8 @@ namespace zelk {
 namespace {
 
 constexpr int kU14Count = 1 << 14;
+// Bytes per sample of the working format, as the diagnostic lines give it.
+constexpr int kSampleWidthBytes = 2;
 using CodeTable = std::array<std::uint8_t, kU14Count>;
 
 // The codes come from the codec itself, once per 14-bit value, so that the table can never
@@ -157,8 +159,7 @@ SampleConv::SampleConv(std::ostream& diag, SoundLoader loader)
 void SampleConv::sampleConversion(const Sound& input_song, int song_number,
                                   const std::string& out_file, bool isOutReset, bool isOutPlay) {
     const std::int64_t frames = input_song.frameCount();
-    const double seconds =
-        input_song.frameRate > 0 ? static_cast<double>(frames) / input_song.frameRate : 0.0;
+    const double seconds = static_cast<double>(frames) / SAMPLE_RATE;
     // The numbers are formatted here, apart from any locale of the C library or of the stream
     // (a GUI toolkit may set one from the environment; a decimal comma would change a line).
     char seconds_text[64];
@@ -170,9 +171,9 @@ void SampleConv::sampleConversion(const Sound& input_song, int song_number,
           << " \n"
           << "frame_count:" << std::to_string(frames) << " \n"
           << "time:" << std::string_view(seconds_text, end) << '\n'
-          << "sample_late:" << std::to_string(input_song.frameRate) << '\n'
-          << "bit:" << std::to_string(input_song.sampleWidth) << '\n'
-          << "ch:" << std::to_string(input_song.channels) << "\n\n"
+          << "sample_late:" << std::to_string(SAMPLE_RATE) << '\n'
+          << "bit:" << std::to_string(kSampleWidthBytes) << '\n'
+          << "ch:" << std::to_string(1) << "\n\n"
           << std::flush;
 
     const auto samples =
@@ -215,21 +216,18 @@ void SampleConv::combineSound(const std::vector<std::string>& file_list,
         if (isApplyGain) {
             applyGain(sound, -5.0);
         }
-        if (sound.frameRate != SAMPLE_RATE) {
-            diag_ << "ERROR:Convert Err\n";
-        }
-        if (sound.sampleWidth != 2) {
-            diag_ << "ERROR:Convert Err\n";
-        }
         const std::int64_t n = sound.frameCount();
         if (total_sample_num + n > FRAME_NUM_MAX) {
-            // No entry: the writer then finds the table short and refuses the whole export.
-            diag_ << "ERROR:Frame number is too big.\n";
-        } else {
-            start_addr_list.push_back(total_sample_num);
-            sample_num_list.push_back(n);
-            total_sample_num += n;
+            // The intake measured every file, so a sound gets here only when its file has grown
+            // since: no later file is worth decoding, and nothing is written.
+            diag_ << "ERROR:Frame number is too big.\n" << std::flush;
+            throw Error(path + ": no longer fits: with the sounds before it the bank would pass " +
+                        std::to_string(SECOND_MAX) +
+                        " seconds (has the file changed since it was added?); nothing was written");
         }
+        start_addr_list.push_back(total_sample_num);
+        sample_num_list.push_back(n);
+        total_sample_num += n;
         combined_sound.samples.insert(combined_sound.samples.end(), sound.samples.begin(),
                                       sound.samples.end());
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "audio/sound.hpp"
+#include "encoder/sound_source.hpp"
 
 #include <cstdint>
 #include <functional>
@@ -27,7 +28,9 @@ using SoundLoader = std::function<Sound(const std::string& path)>;
 
 /// The sample-bank encoder: WAV files in, one MIDI file out. Holds the sound table of the last
 /// export. Diagnostic lines go to the stream given at construction. Every failure is thrown as
-/// zelk::Error and nothing is caught here; when anything fails no file is written.
+/// zelk::Error and nothing is caught here; when anything fails no file is written. The first
+/// file that cannot be read, or that no longer fits into the bank, ends the export with an
+/// error naming it; later files are not read.
 class SampleConv {
   public:
     /// A caller that has decoded the very same files an instant before (the command-line tool,
@@ -37,6 +40,13 @@ class SampleConv {
     void combineSound(const std::vector<std::string>& file_list,
                       const std::string& output_file_path, bool isOutReset, bool isOutPlay,
                       bool isApplyGain);
+
+    /// As combineSound, for a list that may hold sounds taken from banks: their codes are
+    /// written exactly as read, with no gain and no conversion. A list of WAV files only goes
+    /// through combineSound itself.
+    void combineSources(const std::vector<SoundSource>& sources,
+                        const std::string& output_file_path, bool isOutReset, bool isOutPlay,
+                        bool isApplyGain);
 
     void sampleConversion(const Sound& input_song, int song_number, const std::string& out_file,
                           bool isOutReset, bool isOutPlay);

@@ -47,12 +47,6 @@ CheckResult checkFile(const std::string& path, std::ostream& diag, Sound* decode
             result.message = path + ": longer than 50 seconds";
             return result;
         }
-        if (sound.frameRate != SAMPLE_RATE || sound.sampleWidth != 2) {
-            diag << "ERROR:Convert Err" << '\n';
-            result.status = CheckStatus::ConvertError;
-            result.message = path + ": could not be converted to 24 kHz 16-bit";
-            return result;
-        }
         result.status = CheckStatus::Ok;
         result.frames = sound.frameCount();
         if (decoded != nullptr) {

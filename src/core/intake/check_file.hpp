@@ -18,7 +18,6 @@ enum class CheckStatus {
     BadExtension, ///< refused by name, without opening the file
     Unreadable,   ///< could not be read, decoded or converted
     TooLong,      ///< more than FRAME_NUM_MAX frames after conversion
-    ConvertError, ///< the conversion did not yield the working format
 };
 
 struct CheckResult {
@@ -31,7 +30,7 @@ struct CheckResult {
 
 /// The intake's file check: the extension rule, a header probe that refuses a file far too
 /// long without decoding it, then a full decode with loadWorkingSound. Diagnostic lines (the
-/// decoder's text, "ERROR:Frame number is too big.", "ERROR:Convert Err") go to `diag`.
+/// decoder's text, "ERROR:Frame number is too big.") go to `diag`.
 /// When `decoded` is given and the file passes, the converted sound is moved into it for a
 /// caller that uses it at once; otherwise it is released before the call returns.
 CheckResult checkFile(const std::string& path, std::ostream& diag, Sound* decoded = nullptr);

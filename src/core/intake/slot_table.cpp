@@ -1,9 +1,9 @@
 #include "intake/slot_table.hpp"
 
+#include "error.hpp"
 #include "intake/seconds_text.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <numeric>
 #include <stdexcept>
@@ -12,7 +12,15 @@ namespace zelk {
 
 namespace {
 
-constexpr std::string_view kRowIdPrefix = "Item_";
+bool hasBankExtension(const std::string& path) {
+    const auto slash = path.rfind('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    return name.size() > 4 && (name.ends_with(".mid") || name.ends_with(".MID"));
+}
+
+std::string plural(std::size_t count, const char* noun) {
+    return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}
 
 } // namespace
 
@@ -28,19 +36,6 @@ std::string SlotTable::numberText(int slot) {
     return buf;
 }
 
-std::optional<int> SlotTable::slotOfRowId(std::string_view rowId) {
-    if (!rowId.starts_with(kRowIdPrefix)) {
-        return std::nullopt;
-    }
-    const std::string_view digits = rowId.substr(kRowIdPrefix.size());
-    int slot = 0;
-    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), slot);
-    if (ec != std::errc{} || end != digits.data() + digits.size()) {
-        return std::nullopt;
-    }
-    return slot;
-}
-
 std::int64_t SlotTable::file_total_size() const {
     return std::accumulate(file_sizes_.begin(), file_sizes_.end(), std::int64_t{0});
 }
@@ -50,6 +45,15 @@ std::vector<std::string> SlotTable::paths() const {
     list.reserve(static_cast<std::size_t>(file_total_number_));
     for (int k = 0; k < file_total_number_; ++k) {
         list.push_back(row(k).path);
+    }
+    return list;
+}
+
+std::vector<SoundSource> SlotTable::sources() const {
+    std::vector<SoundSource> list;
+    list.reserve(static_cast<std::size_t>(file_total_number_));
+    for (int k = 0; k < file_total_number_; ++k) {
+        list.push_back(row(k).source);
     }
     return list;
 }
@@ -65,23 +69,49 @@ std::string SlotTable::fileSizesLine() const {
     return line + "]";
 }
 
+void SlotTable::append(SoundSource source, std::string sec, std::int64_t frames) {
+    insert(file_total_number_,
+           Slot{Row{std::move(sec), source.shownPath(), std::move(source)}, frames});
+}
+
 void SlotTable::append(std::string path, std::string sec, std::int64_t frames) {
+    append(SoundSource::wav(std::move(path)), std::move(sec), frames);
+}
+
+void SlotTable::insert(int at, Slot slot) {
     if (file_total_number_ >= FILE_NUM_MAX) {
         throw std::logic_error("no free sound slot");
     }
+    if (at < 0 || at > file_total_number_) {
+        throw std::logic_error("a slot can only be put among the occupied ones");
+    }
+    const auto k = static_cast<std::size_t>(at);
     const auto n = static_cast<std::size_t>(file_total_number_);
-    rows_[n] = Row{std::move(sec), std::move(path)};
-    file_sizes_[n] = frames;
+    std::move_backward(rows_.begin() + static_cast<std::ptrdiff_t>(k),
+                       rows_.begin() + static_cast<std::ptrdiff_t>(n),
+                       rows_.begin() + static_cast<std::ptrdiff_t>(n + 1));
+    std::move_backward(file_sizes_.begin() + static_cast<std::ptrdiff_t>(k),
+                       file_sizes_.begin() + static_cast<std::ptrdiff_t>(n),
+                       file_sizes_.begin() + static_cast<std::ptrdiff_t>(n + 1));
+    rows_[k] = std::move(slot.row);
+    file_sizes_[k] = slot.frames;
     ++file_total_number_;
 }
 
-std::optional<RowRange> SlotTable::deleteItem(std::string_view rowId, std::ostream& diag) {
-    const std::optional<int> slot = slotOfRowId(rowId);
+void SlotTable::removeLast(int count) {
+    count = std::clamp(count, 0, file_total_number_);
+    for (int k = file_total_number_ - count; k < file_total_number_; ++k) {
+        rows_[static_cast<std::size_t>(k)] = Row{};
+        file_sizes_[static_cast<std::size_t>(k)] = 0;
+    }
+    file_total_number_ -= count;
+}
+
+std::optional<RowRange> SlotTable::deleteSlot(int k, std::ostream& diag) {
     const int n = file_total_number_;
-    if (!slot || *slot < 0 || *slot >= n) {
+    if (k < 0 || k >= n) {
         return std::nullopt;
     }
-    const int k = *slot;
     rows_[static_cast<std::size_t>(k)] = Row{};
     file_sizes_[static_cast<std::size_t>(k)] = 0;
     if (k != n - 1) {
@@ -111,21 +141,160 @@ void SlotTable::deleteSlots(std::vector<int> slotNumbers, std::ostream& diag,
     // Deleting a slot moves only the slots below it, so going upwards keeps every waiting
     // slot where it was chosen.
     for (auto it = slotNumbers.rbegin(); it != slotNumbers.rend(); ++it) {
-        const std::optional<RowRange> changed = deleteItem(rowId(*it), diag);
+        const std::optional<RowRange> changed = deleteSlot(*it, diag);
         if (afterEach) {
             afterEach(changed);
         }
     }
 }
 
-Refusal offerFile(SlotTable& table, const std::string& path, std::ostream& diag) {
+std::optional<RowRange> SlotTable::reorder(const std::vector<int>& order) {
+    const int n = file_total_number_;
+    std::vector<int> sorted = order;
+    std::sort(sorted.begin(), sorted.end());
+    std::vector<int> expected(static_cast<std::size_t>(n));
+    std::iota(expected.begin(), expected.end(), 0);
+    if (sorted != expected) {
+        throw std::invalid_argument("a new order must name every occupied slot once");
+    }
+    std::optional<RowRange> changed;
+    std::array<Row, FILE_NUM_MAX> rows;
+    std::array<std::int64_t, FILE_NUM_MAX> sizes{};
+    for (int k = 0; k < n; ++k) {
+        const auto from = static_cast<std::size_t>(order[static_cast<std::size_t>(k)]);
+        rows[static_cast<std::size_t>(k)] = std::move(rows_[from]);
+        sizes[static_cast<std::size_t>(k)] = file_sizes_[from];
+        if (order[static_cast<std::size_t>(k)] != k) {
+            changed = RowRange{changed ? changed->first : k, k};
+        }
+    }
+    for (int k = 0; k < n; ++k) {
+        rows_[static_cast<std::size_t>(k)] = std::move(rows[static_cast<std::size_t>(k)]);
+        file_sizes_[static_cast<std::size_t>(k)] = sizes[static_cast<std::size_t>(k)];
+    }
+    return changed;
+}
+
+std::vector<int> orderMovingByOne(int n, const std::vector<int>& chosen, int step) {
+    std::vector<int> order(static_cast<std::size_t>(std::max(n, 0)));
+    std::iota(order.begin(), order.end(), 0);
+    std::vector<bool> picked(order.size(), false);
+    for (const int k : chosen) {
+        if (k >= 0 && k < n) {
+            picked[static_cast<std::size_t>(k)] = true;
+        }
+    }
+    // Walk from the side the slots move towards, so that a chosen slot blocked by the edge
+    // (or by a chosen one that could not move) blocks the ones behind it too.
+    const bool up = step < 0;
+    for (int i = up ? 1 : n - 2; up ? i < n : i >= 0; i += up ? 1 : -1) {
+        const int to = i + (up ? -1 : 1);
+        const auto a = static_cast<std::size_t>(i);
+        const auto b = static_cast<std::size_t>(to);
+        if (picked[a] && !picked[b]) {
+            std::swap(order[a], order[b]);
+            picked.swap(picked[a], picked[b]);
+        }
+    }
+    return order;
+}
+
+std::vector<int> orderMovingBefore(int n, const std::vector<int>& chosen, int before) {
+    std::vector<bool> picked(static_cast<std::size_t>(std::max(n, 0)), false);
+    for (const int k : chosen) {
+        if (k >= 0 && k < n) {
+            picked[static_cast<std::size_t>(k)] = true;
+        }
+    }
+    before = std::clamp(before, 0, std::max(n, 0));
+    std::vector<int> order;
+    order.reserve(picked.size());
+    for (int k = 0; k < before; ++k) {
+        if (!picked[static_cast<std::size_t>(k)]) {
+            order.push_back(k);
+        }
+    }
+    for (int k = 0; k < n; ++k) {
+        if (picked[static_cast<std::size_t>(k)]) {
+            order.push_back(k);
+        }
+    }
+    for (int k = before; k < n; ++k) {
+        if (!picked[static_cast<std::size_t>(k)]) {
+            order.push_back(k);
+        }
+    }
+    return order;
+}
+
+bool isIdentity(const std::vector<int>& order) {
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        if (order[k] != static_cast<int>(k)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+Offered offerFile(SlotTable& table, const std::string& path, std::ostream& diag) {
     const CheckResult checked = checkFile(path, diag);
     const Refusal refusal =
         admissionOf(checked, table.file_total_number(), table.file_total_size());
-    if (refusal == Refusal::None) {
+    switch (refusal) {
+    case Refusal::None:
         table.append(path, secondsText(checked.frames), checked.frames);
+        return {};
+    case Refusal::Err:
+        return {refusal, checked.message};
+    case Refusal::ErrMany:
+        return {refusal, path + ": no free sound slot (all " + std::to_string(FILE_NUM_MAX) +
+                             " are in use)"};
+    case Refusal::ErrBig:
+        return {refusal, path + ": its " + secondsText(checked.frames) +
+                             " s would take the total past " + std::to_string(SECOND_MAX) +
+                             " seconds"};
     }
-    return refusal;
+    return {refusal, {}};
+}
+
+Offered offerBank(SlotTable& table, const std::string& path, std::ostream& diag) {
+    std::vector<SoundSource> sounds;
+    try {
+        sounds = soundsOfBank(path);
+    } catch (const Error& e) {
+        if (hasBankExtension(path)) {
+            diag << e.what() << '\n';
+            return {Refusal::Err, e.what()};
+        }
+        return {Refusal::Err, path + ": neither a .wav or .WAV file nor a sample bank"};
+    }
+    const std::size_t free = static_cast<std::size_t>(FILE_NUM_MAX - table.file_total_number());
+    if (sounds.size() > free) {
+        return {Refusal::ErrMany, path + ": its " + plural(sounds.size(), "sound") + " need " +
+                                      plural(sounds.size(), "free slot") + ", " +
+                                      std::to_string(free) + " free"};
+    }
+    std::int64_t frames = 0;
+    for (const SoundSource& sound : sounds) {
+        frames += static_cast<std::int64_t>(sound.codes->size());
+    }
+    if (table.file_total_size() + frames > FRAME_NUM_MAX) {
+        return {Refusal::ErrBig, path + ": its " + secondsText(frames) +
+                                     " s would take the total past " + std::to_string(SECOND_MAX) +
+                                     " seconds"};
+    }
+    for (SoundSource& sound : sounds) {
+        const auto length = static_cast<std::int64_t>(sound.codes->size());
+        table.append(std::move(sound), secondsText(length), length);
+    }
+    return {};
+}
+
+Offered offerPath(SlotTable& table, const std::string& path, std::ostream& diag) {
+    if (hasWavExtension(path)) {
+        return offerFile(table, path, diag);
+    }
+    return offerBank(table, path, diag);
 }
 
 } // namespace zelk

@@ -6,6 +6,7 @@
 // Frame counts are frames of the working format (24,000 Hz, one channel).
 #pragma once
 
+#include "encoder/sound_source.hpp"
 #include "intake/check_file.hpp"
 #include "limits.hpp"
 
@@ -15,7 +16,6 @@
 #include <optional>
 #include <ostream>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace zelk {
@@ -28,54 +28,100 @@ struct RowRange {
 
 class SlotTable {
   public:
-    /// The texts a row shows besides its fixed number: the `col_sec` and `col_Filepath` cells.
+    /// What a row holds besides its fixed number: the texts of its `col_sec` and
+    /// `col_Filepath` cells, and where its sound comes from.
     struct Row {
         std::string sec;
         std::string path;
+        SoundSource source;
+    };
+    /// One occupied slot as a value, so that a deleted slot can be put back exactly.
+    struct Slot {
+        Row row;
+        std::int64_t frames = 0;
     };
 
     /// "Item_07" for slot 7.
     static std::string rowId(int slot);
     /// "07" for slot 7: the row's `col_Number` cell, which never changes.
     static std::string numberText(int slot);
-    /// The slot number after "Item_", or nothing when the id has no number there.
-    static std::optional<int> slotOfRowId(std::string_view rowId);
 
     int file_total_number() const { return file_total_number_; }
     const std::array<std::int64_t, FILE_NUM_MAX>& file_sizes() const { return file_sizes_; }
     /// The total frame count of all occupied slots.
     std::int64_t file_total_size() const;
     const Row& row(int slot) const { return rows_.at(static_cast<std::size_t>(slot)); }
-    /// The paths of the occupied slots, slot 0 first.
+    Slot slot(int k) const { return Slot{row(k), file_sizes_.at(static_cast<std::size_t>(k))}; }
+    /// The path cells of the occupied slots, slot 0 first.
     std::vector<std::string> paths() const;
+    /// Where the sounds of the occupied slots come from, slot 0 first: the export's list.
+    std::vector<SoundSource> sources() const;
 
     /// "[0, 0, …, 0]": the 32 frame counts in slot order.
     std::string fileSizesLine() const;
 
     /// Fills slot n and raises n. The caller has made sure that a slot is free and that the
-    /// total stays within FRAME_NUM_MAX (see offerFile); a full table throws std::logic_error.
+    /// total stays within FRAME_NUM_MAX (see offerPath); a full table throws std::logic_error.
+    void append(SoundSource source, std::string sec, std::int64_t frames);
+    /// A WAV file at `path`.
     void append(std::string path, std::string sec, std::int64_t frames);
-
-    /// Removes the slot of `rowId` and moves the later slots up one by one, writing a line
-    /// per move and then "file num = %d, totalsize=%d". The row of an empty slot is ignored.
-    /// Returns the rows whose cells changed.
-    std::optional<RowRange> deleteItem(std::string_view rowId, std::ostream& diag);
+    /// Puts `slot` at position `at` (0 … n), the later slots moving down one place: a deleted
+    /// slot coming back. Throws std::logic_error when the table is full or `at` is beyond n.
+    void insert(int at, Slot slot);
+    /// Empties the last `count` occupied slots, as if they had never been appended.
+    void removeLast(int count);
 
     /// Removes the given slots (any order, duplicates and empty slots allowed) from the
-    /// bottom-most up, so that every slot still waiting keeps the sound that was chosen.
-    /// `afterEach` runs after every single deletion request with its changed rows, if any.
+    /// bottom-most up, so that every slot still waiting keeps the sound that was chosen. Each
+    /// removal moves the later slots up one by one, writing a line per move and then
+    /// "file num = %d, totalsize=%d". `afterEach` runs after every single deletion request
+    /// with its changed rows, if any.
     void deleteSlots(std::vector<int> slotNumbers, std::ostream& diag,
                      const std::function<void(std::optional<RowRange>)>& afterEach = {});
 
+    /// Rearranges the occupied slots: slot k takes what slot order[k] held. `order` must be a
+    /// permutation of 0 … n-1 (std::invalid_argument otherwise). Returns the rows that changed.
+    std::optional<RowRange> reorder(const std::vector<int>& order);
+
   private:
+    std::optional<RowRange> deleteSlot(int k, std::ostream& diag);
+
     int file_total_number_ = 0;
     std::array<std::int64_t, FILE_NUM_MAX> file_sizes_{};
     std::array<Row, FILE_NUM_MAX> rows_{};
 };
 
-/// One dropped path through the intake's rules: the file check (its diagnostic lines go to
-/// `diag`), then the number of files, then the total length. An admitted file is appended with
-/// the path exactly as given and its seconds text.
-Refusal offerFile(SlotTable& table, const std::string& path, std::ostream& diag);
+/// The order (for SlotTable::reorder) that moves every chosen slot of the first `n` one place
+/// up (`step` -1) or down (`step` +1). A chosen slot at the edge stays, and so does one that
+/// would pass another chosen slot that stays. Identity when nothing can move.
+std::vector<int> orderMovingByOne(int n, const std::vector<int>& chosen, int step);
+
+/// The order that takes the chosen slots out, keeping their order, and puts them back together
+/// in front of slot `before` (0 … n; n means at the end), as a drag of rows does.
+std::vector<int> orderMovingBefore(int n, const std::vector<int>& chosen, int before);
+
+/// True when `order` leaves every slot where it is.
+bool isIdentity(const std::vector<int>& order);
+
+/// What became of one offered path, with the reason in words that name the file when it was
+/// refused.
+struct Offered {
+    Refusal refusal = Refusal::None;
+    std::string reason;
+};
+
+/// One dropped WAV path through the intake's rules: the file check (its diagnostic lines go
+/// to `diag`), then the number of files, then the total length. An admitted file is appended
+/// with the path exactly as given and its seconds text.
+Offered offerFile(SlotTable& table, const std::string& path, std::ostream& diag);
+
+/// A bank file offered as a whole: every one of its sounds is appended, in order, or none is
+/// when they do not all fit by number or by length. A file the bank reader refuses is "err".
+Offered offerBank(SlotTable& table, const std::string& path, std::ostream& diag);
+
+/// Any dropped path: a ".wav"/".WAV" name through offerFile, any other through offerBank.
+/// The reader's reason goes to `diag` only for a ".mid"/".MID" name, so that a stray file of
+/// another kind is refused as quietly as before banks could be reopened.
+Offered offerPath(SlotTable& table, const std::string& path, std::ostream& diag);
 
 } // namespace zelk

@@ -3,17 +3,16 @@
 #include "intake/slot_table.hpp"
 
 #include <QAbstractTableModel>
-#include <functional>
-#include <optional>
 #include <ostream>
+#include <utility>
 #include <vector>
 
 namespace zelk::app {
 
 /// The sound list's rows over the slot table: 32 fixed rows, three columns (`col_Number`,
 /// `col_sec`, `col_Filepath`). Every cell is read from the table itself, so the list can never
-/// show anything the table does not hold; the changing operations go through here so that the
-/// view hears of every changed cell.
+/// show anything the table does not hold; every change goes through here, so that the view
+/// hears of every changed cell and the window of every change (slotsChanged).
 class SlotTableModel : public QAbstractTableModel {
     Q_OBJECT
 
@@ -21,6 +20,9 @@ class SlotTableModel : public QAbstractTableModel {
     enum Column { col_Number = 0, col_sec = 1, col_Filepath = 2, ColumnCount = 3 };
     /// Data role of every cell that gives its row's id, "Item_00" … "Item_31".
     static constexpr int RowIdRole = Qt::UserRole;
+
+    /// A slot and the place it held: what a deletion takes away and its undo puts back.
+    using PlacedSlot = std::pair<int, SlotTable::Slot>;
 
     explicit SlotTableModel(QObject* parent = nullptr);
 
@@ -32,12 +34,23 @@ class SlotTableModel : public QAbstractTableModel {
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    Qt::DropActions supportedDragActions() const override { return Qt::MoveAction; }
 
-    /// The intake of one dropped path (see zelk::offerFile).
-    Refusal offerFile(const std::string& path, std::ostream& diag);
-    std::optional<RowRange> deleteItem(const QString& rowId, std::ostream& diag);
-    void deleteSlots(const std::vector<int>& slotNumbers, std::ostream& diag,
-                     const std::function<void(std::optional<RowRange>)>& afterEach);
+    // The changes, each one the whole of one undo step's work.
+    void appendSlots(const std::vector<SlotTable::Slot>& added);
+    void removeLast(int count);
+    /// Deletes the given slots as the Delete key does (diagnostic lines to `diag`) and returns
+    /// what it took away, top-most first.
+    std::vector<PlacedSlot> deleteSlots(const std::vector<int>& slotNumbers, std::ostream& diag);
+    /// Puts deleted slots back, given top-most first.
+    void insertSlots(const std::vector<PlacedSlot>& added);
+    void reorder(const std::vector<int>& order);
+    /// Puts back a table kept from before a change that failed half-way.
+    void restore(const SlotTable& table);
+
+  signals:
+    /// Rows first … last changed; the counters and the look of the list follow.
+    void slotsChanged(int first, int last);
 
   private:
     void announce(RowRange rows);

@@ -1,0 +1,67 @@
+#include "actions.hpp"
+
+#include "window_texts.hpp"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QWidget>
+
+namespace zelk::app {
+
+namespace {
+
+QAction* makeAction(QWidget* owner, const char* name, const char* text,
+                    const QList<QKeySequence>& keys, Qt::ShortcutContext context) {
+    auto* action = new QAction(QString::fromUtf8(text), owner);
+    action->setObjectName(name);
+    action->setShortcuts(keys);
+    action->setShortcutContext(context);
+    owner->addAction(action);
+    return action;
+}
+
+/// The keys of a standard key with `extra` ones added, each once.
+QList<QKeySequence> keysOf(QKeySequence::StandardKey standard,
+                           const QList<QKeySequence>& extra = {}) {
+    QList<QKeySequence> keys = QKeySequence::keyBindings(standard);
+    for (const QKeySequence& key : extra) {
+        if (!keys.contains(key)) {
+            keys.push_back(key);
+        }
+    }
+    return keys;
+}
+
+} // namespace
+
+QList<QAction*> WindowActions::contextMenuEntries() const {
+    return {deleteSelected, deleteAll, nullptr, moveUp, moveDown, nullptr, undo, redo};
+}
+
+WindowActions createActions(QWidget* window, QWidget* list) {
+    WindowActions actions;
+    // Keys that act on rows only while the list has the focus, as the Delete key always has.
+    actions.deleteSelected = makeAction(list, "action_delete", texts::kMenuDelete,
+                                        {QKeySequence(QKeySequence::Delete)}, Qt::WidgetShortcut);
+    actions.deleteAll =
+        makeAction(list, "action_delete_all", texts::kMenuDeleteAll, {}, Qt::WidgetShortcut);
+    actions.moveUp = makeAction(list, "action_move_up", texts::kMenuMoveUp,
+                                {QKeySequence(Qt::ALT | Qt::Key_Up)}, Qt::WidgetShortcut);
+    actions.moveDown = makeAction(list, "action_move_down", texts::kMenuMoveDown,
+                                  {QKeySequence(Qt::ALT | Qt::Key_Down)}, Qt::WidgetShortcut);
+    actions.showMenu = makeAction(list, "action_show_menu", "",
+                                  {QKeySequence(Qt::SHIFT | Qt::Key_F10)}, Qt::WidgetShortcut);
+    // Keys for the whole window.
+    actions.undo = makeAction(window, "action_undo", texts::kMenuUndo, keysOf(QKeySequence::Undo),
+                              Qt::WindowShortcut);
+    actions.redo =
+        makeAction(window, "action_redo", texts::kMenuRedo,
+                   keysOf(QKeySequence::Redo, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
+                                               QKeySequence(Qt::CTRL | Qt::Key_Y)}),
+                   Qt::WindowShortcut);
+    actions.open = makeAction(window, "action_open", texts::kMenuOpen, keysOf(QKeySequence::Open),
+                              Qt::WindowShortcut);
+    return actions;
+}
+
+} // namespace zelk::app

@@ -1,0 +1,45 @@
+// The window's commands: one QAction each, made once, with its key. A menu entry and its key
+// are the same action, so they can never disagree, and disabling the action disables both.
+//
+// To add a command:
+//   1. Add a `QAction*` member to WindowActions below.
+//   2. Make it in createActions() (actions.cpp): text (Japanese, like the others), objectName,
+//      shortcut (a QKeySequence standard key where one exists) and shortcut context — keys that
+//      act on the list's rows go on the list with Qt::WidgetShortcut, keys for the whole window
+//      on the window with Qt::WindowShortcut.
+//   3. If it belongs in the list's context menu, put it into contextMenuEntries() where it
+//      should appear ("削除" and "全て削除" stay first, in that order).
+//   4. Connect its `triggered` signal in MainWindow::connectActions() to an intent-level
+//      function of the window; that function runs its work inside MainWindow::guarded(), so
+//      that a failure leaves the list as it was and says so in the status line.
+//   5. Enable it in MainWindow::updateActions() when it can act (the menu shows it disabled
+//      otherwise). For a per-slot command, MainWindow::selectedSlots(), slotSource() and
+//      slotSound() give the chosen slots, where their sounds come from and the sounds
+//      themselves in the working format.
+#pragma once
+
+#include <QList>
+
+class QAction;
+class QWidget;
+
+namespace zelk::app {
+
+struct WindowActions {
+    QAction* deleteSelected = nullptr; ///< "削除", Delete on the list
+    QAction* deleteAll = nullptr;      ///< "全て削除"
+    QAction* moveUp = nullptr;         ///< "上へ移動", Alt+Up on the list
+    QAction* moveDown = nullptr;       ///< "下へ移動", Alt+Down on the list
+    QAction* undo = nullptr;           ///< "元に戻す", Ctrl+Z
+    QAction* redo = nullptr;           ///< "やり直す", Ctrl+Shift+Z and Ctrl+Y
+    QAction* open = nullptr;           ///< "開く…", Ctrl+O
+    QAction* showMenu = nullptr;       ///< the context menu by key: Shift+F10 on the list
+
+    /// The entries of the list's context menu, in order; nullptr stands for a separator.
+    QList<QAction*> contextMenuEntries() const;
+};
+
+/// Makes every action, owned by `window`, and adds each to the widget its key acts on.
+WindowActions createActions(QWidget* window, QWidget* list);
+
+} // namespace zelk::app

@@ -1,0 +1,71 @@
+#include "list/slot_commands.hpp"
+
+#include "window_texts.hpp"
+
+#include <algorithm>
+
+namespace zelk::app {
+
+AddSlotsCommand::AddSlotsCommand(SlotTableModel* model, std::vector<SlotTable::Slot> added,
+                                 SelectRows select)
+    : QUndoCommand(QString::fromUtf8(texts::kStepAdd)), model_(model), added_(std::move(added)),
+      select_(std::move(select)) {}
+
+void AddSlotsCommand::redo() {
+    model_->appendSlots(added_);
+}
+
+void AddSlotsCommand::undo() {
+    model_->removeLast(static_cast<int>(added_.size()));
+    // Rows chosen among the added ones would now be empty rows that "削除" still acts on.
+    select_({});
+}
+
+DeleteSlotsCommand::DeleteSlotsCommand(SlotTableModel* model, std::vector<int> slotNumbers,
+                                       std::ostream& diag, SelectRows select, const QString& text)
+    : QUndoCommand(text), model_(model), slotNumbers_(std::move(slotNumbers)), diag_(diag),
+      select_(std::move(select)) {}
+
+void DeleteSlotsCommand::redo() {
+    taken_ = model_->deleteSlots(slotNumbers_, diag_);
+    select_({});
+}
+
+void DeleteSlotsCommand::undo() {
+    model_->insertSlots(taken_);
+    std::vector<int> rows;
+    for (const auto& placed : taken_) {
+        rows.push_back(placed.first);
+    }
+    select_(rows);
+}
+
+MoveSlotsCommand::MoveSlotsCommand(SlotTableModel* model, std::vector<int> order,
+                                   std::vector<int> moved, SelectRows select)
+    : QUndoCommand(QString::fromUtf8(texts::kStepMove)), model_(model), order_(std::move(order)),
+      inverse_(order_.size()), moved_(std::move(moved)), select_(std::move(select)) {
+    for (std::size_t k = 0; k < order_.size(); ++k) {
+        inverse_[static_cast<std::size_t>(order_[k])] = static_cast<int>(k);
+    }
+}
+
+std::vector<int> MoveSlotsCommand::positionsAfter() const {
+    std::vector<int> rows;
+    for (const int from : moved_) {
+        rows.push_back(inverse_[static_cast<std::size_t>(from)]);
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void MoveSlotsCommand::redo() {
+    model_->reorder(order_);
+    select_(positionsAfter());
+}
+
+void MoveSlotsCommand::undo() {
+    model_->reorder(inverse_);
+    select_(moved_);
+}
+
+} // namespace zelk::app

@@ -1,0 +1,65 @@
+// The changes a user makes to the sound list, one undo step each: QUndoStack calls redo() to
+// apply a step (also the first time) and undo() to revert it exactly.
+#pragma once
+
+#include "list/slot_table_model.hpp"
+
+#include <QUndoCommand>
+#include <functional>
+#include <ostream>
+#include <vector>
+
+namespace zelk::app {
+
+/// Where a step wants the list's selection afterwards: the rows to select (none clears it).
+using SelectRows = std::function<void(const std::vector<int>& rows)>;
+
+/// Sounds appended after the last occupied slot: a drop, an opened file, a reopened bank.
+class AddSlotsCommand : public QUndoCommand {
+  public:
+    AddSlotsCommand(SlotTableModel* model, std::vector<SlotTable::Slot> added, SelectRows select);
+    void redo() override;
+    void undo() override;
+
+  private:
+    SlotTableModel* model_;
+    std::vector<SlotTable::Slot> added_;
+    SelectRows select_;
+};
+
+/// Chosen slots removed, the later ones moving up ("削除" and "全て削除"). Every redo writes
+/// the deletion's diagnostic lines, as the first time did.
+class DeleteSlotsCommand : public QUndoCommand {
+  public:
+    DeleteSlotsCommand(SlotTableModel* model, std::vector<int> slotNumbers, std::ostream& diag,
+                       SelectRows select, const QString& text);
+    void redo() override;
+    void undo() override;
+
+  private:
+    SlotTableModel* model_;
+    std::vector<int> slotNumbers_;
+    std::ostream& diag_;
+    SelectRows select_;
+    std::vector<SlotTableModel::PlacedSlot> taken_;
+};
+
+/// The occupied slots in a new order (SlotTable::reorder); the moved sounds stay selected.
+class MoveSlotsCommand : public QUndoCommand {
+  public:
+    MoveSlotsCommand(SlotTableModel* model, std::vector<int> order, std::vector<int> moved,
+                     SelectRows select);
+    void redo() override;
+    void undo() override;
+
+  private:
+    std::vector<int> positionsAfter() const;
+
+    SlotTableModel* model_;
+    std::vector<int> order_;
+    std::vector<int> inverse_;
+    std::vector<int> moved_;
+    SelectRows select_;
+};
+
+} // namespace zelk::app

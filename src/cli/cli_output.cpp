@@ -1,0 +1,11 @@
+#include "cli_output.hpp"
+
+#include <iostream>
+
+namespace zelk::cli {
+
+void printError(const std::string& message) {
+    std::cerr << kProgramName << ": error: " << message << '\n';
+}
+
+} // namespace zelk::cli

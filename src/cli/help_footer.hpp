@@ -1,0 +1,32 @@
+// The end of `zelksampleconv-cli --help`: limits, exit statuses and one example per command.
+// The manual page zelksampleconv-cli(1) is made from the help texts at build time, so this text
+// also follows its layout: a title ends with ':', an entry is indented by two spaces and, where
+// it has a label (an exit status), two spaces part the label from its text; an example's command
+// line is followed by its explanation indented by six.
+#pragma once
+
+namespace zelk::cli {
+
+inline constexpr const char* kHelpFooter = R"(Limits:
+  A bank holds at most 32 sounds, one per WAV file, and at most 50 s of sound in all,
+  counted after the conversion to 24,000 Hz mono. build refuses input past either limit and
+  writes nothing.
+
+Exit status:
+  0  success
+  1  refused input or a failed command; the reason is on standard error
+  2  wrong usage
+
+Examples:
+  zelksampleconv-cli build -o bank.mid kick.wav snare.wav
+      Write kick.wav as sound 00 and snare.wav as sound 01 of bank.mid.
+  zelksampleconv-cli info bank.mid
+      Show the sounds, options and sending time of bank.mid.
+  zelksampleconv-cli extract bank.mid -d sounds
+      Write what the synthesizer will hold as sounds/00.wav, sounds/01.wav, ...
+  zelksampleconv-cli ports
+      List the MIDI output ports with their numbers.
+  zelksampleconv-cli send bank.mid --port 0 --pace cable
+      Send bank.mid to port 0 no faster than a 5-pin MIDI cable carries it.)";
+
+} // namespace zelk::cli

@@ -1,0 +1,29 @@
+#include "json_output.hpp"
+
+#include "intake/seconds_text.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <ostream>
+#include <string>
+
+namespace zelk::cli {
+
+void printJson(std::ostream& out, const Json& value) {
+    out << value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+}
+
+double secondsNumber(std::int64_t frames) {
+    // Parsed from the table's own text, so that both always show the same value.
+    const std::string text = secondsText(frames);
+    double seconds = 0.0;
+    std::from_chars(text.data(), text.data() + text.size(), seconds);
+    return seconds;
+}
+
+double roundedTo(double value, int decimals) {
+    const double scale = std::pow(10.0, decimals);
+    return std::round(value * scale) / scale;
+}
+
+} // namespace zelk::cli

@@ -1,0 +1,60 @@
+#include "encoder/sound_source.hpp"
+
+#include "audio/wav_loader.hpp"
+#include "bank/bank_reader.hpp"
+
+#include <cstdio>
+
+namespace zelk {
+
+SoundSource SoundSource::wav(std::string path) {
+    SoundSource source;
+    source.file = std::move(path);
+    return source;
+}
+
+SoundSource SoundSource::fromBank(std::string bankPath, int number,
+                                  std::vector<std::uint8_t> codes) {
+    SoundSource source;
+    source.file = std::move(bankPath);
+    source.bankSound = number;
+    source.codes = std::make_shared<const std::vector<std::uint8_t>>(std::move(codes));
+    return source;
+}
+
+std::string SoundSource::shownPath() const {
+    if (!isBankSound()) {
+        return file;
+    }
+    char number[16];
+    std::snprintf(number, sizeof number, " #%02d", bankSound);
+    return file + number;
+}
+
+Sound workingSoundOf(const SoundSource& source) {
+    if (!source.isBankSound()) {
+        return loadWorkingSound(source.file);
+    }
+    Sound sound;
+    sound.samples.reserve(source.codes->size());
+    for (const std::uint8_t code : *source.codes) {
+        sound.samples.push_back(bank::decodeCode(code));
+    }
+    return sound;
+}
+
+std::vector<SoundSource> soundsOfBank(const std::string& path) {
+    const bank::BankContents contents = bank::readBankFile(path);
+    std::vector<SoundSource> sounds;
+    sounds.reserve(contents.sounds.size());
+    for (const bank::SoundEntry& entry : contents.sounds) {
+        std::vector<std::uint8_t> codes(static_cast<std::size_t>(entry.length));
+        for (std::size_t k = 0; k < codes.size(); ++k) {
+            codes[k] = contents.codes[static_cast<std::size_t>(entry.start) + k];
+        }
+        sounds.push_back(SoundSource::fromBank(path, entry.number, std::move(codes)));
+    }
+    return sounds;
+}
+
+} // namespace zelk

@@ -1,0 +1,49 @@
+// Where one sound of a bank being made comes from: a WAV file, read anew at every export, or
+// one sound of an existing bank file, whose 7-bit codes were read once and travel unchanged.
+//
+// Frame counts are frames of the working format (24,000 Hz, one channel); bank sounds count
+// from 0 in their bank; codes are offset codes 0 … 127 with 64 the zero level.
+#pragma once
+
+#include "audio/sound.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zelk {
+
+struct SoundSource {
+    /// The WAV file, or the bank file the sound was taken from, as the user named it.
+    std::string file;
+    /// The sound's number in that bank; -1 for a WAV file.
+    int bankSound = -1;
+    /// The sound's codes exactly as the bank held them; null for a WAV file. Shared, so that
+    /// copies of a slot (undo steps, the export's list) cost no memory of their own.
+    std::shared_ptr<const std::vector<std::uint8_t>> codes;
+
+    static SoundSource wav(std::string path);
+    static SoundSource fromBank(std::string bankPath, int number, std::vector<std::uint8_t> codes);
+
+    bool isBankSound() const { return codes != nullptr; }
+    /// What the list's path cell shows: the WAV path, or the bank's path and " #NN".
+    std::string shownPath() const;
+
+    friend bool operator==(const SoundSource& a, const SoundSource& b) {
+        return a.file == b.file && a.bankSound == b.bankSound &&
+               (a.codes == b.codes || (a.codes && b.codes && *a.codes == *b.codes));
+    }
+};
+
+/// The sound in the working format as the synthesizer will get it, before any gain: a WAV
+/// file through loadWorkingSound, a bank sound by decoding its codes. Encoding the decoded
+/// samples gives back every code unchanged, so a bank sound can go through the encoder as it is.
+/// Throws zelk::Error naming the file when a WAV file cannot be read.
+Sound workingSoundOf(const SoundSource& source);
+
+/// Every sound of the bank file at `path`, in sound-number order, as sources that hold their
+/// codes. Throws zelk::Error (naming the file and the fault) when the file is not a bank.
+std::vector<SoundSource> soundsOfBank(const std::string& path);
+
+} // namespace zelk

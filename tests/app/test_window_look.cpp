@@ -1,0 +1,220 @@
+// What a new user stumbled over: texts cut off at the default size, controls and focus that
+// vanish on the dark background, text under 4.5:1, a list that does not show what changed or
+// scrolls sideways on a click, dialogs that always start in the working folder, an export that
+// does not say where it wrote.
+#include "file_dialogs.hpp"
+#include "offscreen_test_main.hpp"
+#include "wav_fixture.hpp"
+#include "window_harness.hpp"
+
+#include <QDir>
+#include <QHeaderView>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <cmath>
+#include <filesystem>
+
+using zelktest::WindowHarness;
+
+namespace {
+
+double luminance(const QColor& c) {
+    const auto channel = [](double v) {
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+/// The contrast ratio of two colours, 1 … 21.
+double contrast(const QColor& a, const QColor& b) {
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+/// The highest contrast against `back` of any pixel of `image` inside `area`.
+double strongestAgainst(const QImage& image, const QRect& area, const QColor& back) {
+    double best = 1.0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            best = std::max(best, contrast(image.pixelColor(x, y), back));
+        }
+    }
+    return best;
+}
+
+const QColor kBack(0x1f, 0x1f, 0x1f);
+
+} // namespace
+
+class LookTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void everyTextIsWholeAtTheDefaultSize();
+    void textReadsAtFourAndAHalfToOne();
+    void uncheckedBoxesAndTheFocusAreVisible();
+    void changedRowsScrollIntoView();
+    void selectingNeverScrollsSideways();
+    void dialogsStartInTheFolderUsedLast();
+};
+
+void LookTest::everyTextIsWholeAtTheDefaultSize() {
+    WindowHarness h;
+    QCOMPARE(h->root->size(), QSize(900, 400));
+    for (QLabel* label : h->root->findChildren<QLabel*>()) {
+        if (!label->isVisible()) {
+            continue;
+        }
+        const QSize needed = label->sizeHint();
+        QVERIFY2(needed.width() <= label->width() && needed.height() <= label->height(),
+                 qPrintable(label->objectName() + ": needs " + QString::number(needed.width()) +
+                            "x" + QString::number(needed.height()) + ", has " +
+                            QString::number(label->width()) + "x" +
+                            QString::number(label->height())));
+    }
+    for (QAbstractButton* button : h->root->findChildren<QAbstractButton*>()) {
+        const QSize needed = button->sizeHint();
+        QVERIFY2(needed.width() <= button->width() && needed.height() <= button->height(),
+                 qPrintable(button->objectName()));
+    }
+    for (QGroupBox* frame : {h->l_frame_exp, h->l_frame_chk}) {
+        QVERIFY(frame->fontMetrics().horizontalAdvance(frame->title()) < frame->width());
+        QVERIFY(frame->sizeHint().height() <= frame->height());
+    }
+    // The longest status text too.
+    h->message_label->setText(
+        QStringLiteral("何らかの理由でMIDIファイルを出力できません。再度試して下さい。"));
+    QVERIFY(h->message_label->sizeHint().width() <= h->message_label->width());
+}
+
+void LookTest::textReadsAtFourAndAHalfToOne() {
+    WindowHarness h;
+    zelktest::writeSineWav(h.dir.file("b.wav"), 2400);
+    h.dropFiles({h.dir.file("b.wav")});
+    // The export button under the pointer.
+    QTest::mouseMove(h->save_button, h->save_button->rect().center());
+    QTRY_VERIFY(h->save_button->underMouse());
+    const QImage hovered = h->save_button->grab().toImage();
+    const QColor hoverBack = hovered.pixelColor(6, 6);
+    QCOMPARE(hoverBack, QColor(0x55, 0x55, 0x55));
+    QVERIFY(strongestAgainst(hovered, hovered.rect().adjusted(8, 8, -8, -8), hoverBack) >= 4.5);
+    QTest::mouseMove(h->title_label);
+    QTRY_VERIFY(!h->save_button->underMouse());
+    const QImage plain = h->save_button->grab().toImage();
+    QVERIFY(strongestAgainst(plain, plain.rect().adjusted(8, 8, -8, -8), plain.pixelColor(6, 6)) >=
+            4.5);
+    // A selected row.
+    h.clickRow(0);
+    const QImage list = h->tv->viewport()->grab().toImage();
+    const QRect row = h->tv->visualRect(h->tv->model()->index(0, 2));
+    const QColor rowBack = list.pixelColor(row.right() - 2, row.center().y());
+    QVERIFY(rowBack != kBack);
+    QVERIFY2(strongestAgainst(list, row, rowBack) >= 4.5, qPrintable(rowBack.name()));
+    // Labels, check boxes and headings: their colours.
+    for (QWidget* widget :
+         std::initializer_list<QWidget*>{h->title_label, h->topcomment_label, h->rest_sec_label,
+                                         h->message_label, h->chkbox_isOutReset}) {
+        const QImage shot = widget->grab().toImage();
+        QVERIFY2(strongestAgainst(shot, shot.rect(), kBack) >= 4.5,
+                 qPrintable(widget->objectName()));
+    }
+}
+
+void LookTest::uncheckedBoxesAndTheFocusAreVisible() {
+    WindowHarness h;
+    QCheckBox* box = h->chkbox_isApplyGain;
+    box->setChecked(false);
+    QStyleOptionButton option;
+    option.initFrom(box);
+    const QRect indicator =
+        box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+    const QImage unchecked = box->grab().toImage();
+    // A frame that stands out from the background as a control must (3:1).
+    QVERIFY(strongestAgainst(unchecked, indicator, kBack) >= 3.0);
+
+    h->chkbox_isOutReset->setFocus();
+    QTRY_VERIFY(!box->hasFocus());
+    const QImage withoutFocus = box->grab().toImage();
+    box->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(box->hasFocus());
+    const QImage withFocus = box->grab().toImage();
+    double strongestChange = 1.0;
+    for (int y = 0; y < withFocus.height(); ++y) {
+        for (int x = 0; x < withFocus.width(); ++x) {
+            if (withFocus.pixelColor(x, y) != withoutFocus.pixelColor(x, y)) {
+                strongestChange =
+                    std::max(strongestChange, contrast(withFocus.pixelColor(x, y), kBack));
+            }
+        }
+    }
+    QVERIFY2(strongestChange >= 3.0, qPrintable(QString::number(strongestChange)));
+}
+
+void LookTest::changedRowsScrollIntoView() {
+    WindowHarness h;
+    std::vector<std::string> many;
+    for (int k = 0; k < 32; ++k) {
+        many.push_back(h.dir.file("s" + std::to_string(k) + ".wav"));
+        zelktest::writeSineWav(many.back(), 240);
+    }
+    h.dropFiles(many);
+    h->tv->scrollToBottom();
+    h->rmenu->actions()[1]->trigger(); // 全て削除
+    h.dropFiles({many[0], many[1], many[2], many[3]});
+    const QRect shown = h->tv->viewport()->rect();
+    for (int row = 0; row < 4; ++row) {
+        QVERIFY2(shown.contains(h->tv->visualRect(h->tv->model()->index(row, 0))),
+                 qPrintable(QString::number(row)));
+    }
+}
+
+void LookTest::selectingNeverScrollsSideways() {
+    WindowHarness h;
+    const std::string path = h.dir.file(std::string(150, 'x') + ".wav");
+    zelktest::writeSineWav(path, 240);
+    h.dropFiles({path, path, path});
+    QVERIFY(h->tv->header()->sectionSize(2) > h->tv->viewport()->width());
+    QCOMPARE(h->h_scr->value(), 0);
+    const QRect pathCell = h->tv->visualRect(h->tv->model()->index(1, 2));
+    QTest::mouseClick(h->tv->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(h->tv->viewport()->width() - 20, pathCell.center().y()));
+    QVERIFY(h->tv->selectionModel()->isRowSelected(1));
+    QCOMPARE(h->h_scr->value(), 0);
+    QTest::keyClick(h->tv, Qt::Key_Down);
+    QTest::keyClick(h->tv, Qt::Key_Up, Qt::AltModifier);
+    QCOMPARE(h->h_scr->value(), 0);
+    // The bar below the list still scrolls sideways when the user asks.
+    h->h_scr->setValue(200);
+    QTest::keyClick(h->tv, Qt::Key_Down);
+    QCOMPARE(h->h_scr->value(), 200);
+}
+
+void LookTest::dialogsStartInTheFolderUsedLast() {
+    zelktest::TempDir out;
+    const QString outFolder = QString::fromStdString(out.path());
+    WindowHarness h;
+    // Nothing used yet and no sound: the dialog starts in the working folder.
+    QTest::keyClick(h->tv, Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(h.dialogStartFolder, QString());
+    std::filesystem::create_directories(h.dir.file("in"));
+    const std::string wav = h.dir.file("in/a.wav");
+    zelktest::writeSineWav(wav, 2400);
+    h.dropFiles({wav});
+    const std::string written = out.file("bank.mid");
+    h.saveAnswer = QString::fromStdString(written);
+    QTest::mouseClick(h->save_button, Qt::LeftButton);
+    // Still nothing used: the first sound's folder.
+    QCOMPARE(h.dialogStartFolder, QString::fromStdString(h.dir.file("in")));
+    QCOMPARE(h->message_label->toolTip(), QStringLiteral("出力先: ") + h.saveAnswer.value());
+    // Then the folder used last, for both dialogs, and in the next run too.
+    h.saveAnswer.reset();
+    QTest::mouseClick(h->save_button, Qt::LeftButton);
+    QCOMPARE(h.dialogStartFolder, outFolder);
+    QTest::keyClick(h->tv, Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(h.dialogStartFolder, outFolder);
+    QCOMPARE(zelk::app::lastFolder(), outFolder);
+}
+
+ZELK_WINDOW_TEST_MAIN(LookTest)
+#include "test_window_look.moc"
