@@ -34,6 +34,7 @@ struct WindowActions {
     QAction* redo = nullptr;           ///< "やり直す", Ctrl+Shift+Z and Ctrl+Y
     QAction* open = nullptr;           ///< "開く…", Ctrl+O
     QAction* showMenu = nullptr;       ///< the context menu by key: Shift+F10 on the list
+    QAction* sendToSynth = nullptr;    ///< "シンセへ送信…", Ctrl+Return
 
     /// The entries of the list's context menu, in order; nullptr stands for a separator.
     QList<QAction*> contextMenuEntries() const;

@@ -187,17 +187,29 @@ void SampleConv::sampleConversion(const Sound& input_song, int song_number,
     saveFileAtomically(out_file, file);
 }
 
-std::vector<std::uint8_t>
-SampleConv::combineSoundInMemory(const std::vector<std::string>& file_list, bool isOutReset,
-                                 bool isOutPlay, bool isApplyGain) {
+template <typename Export> std::vector<std::uint8_t> SampleConv::keptInMemory(const Export& run) {
     std::vector<std::uint8_t> file;
     inMemory_ = &file;
     struct Restore {
         std::vector<std::uint8_t>*& target;
         ~Restore() { target = nullptr; }
     } restore{inMemory_};
-    combineSound(file_list, std::string(), isOutReset, isOutPlay, isApplyGain);
+    run();
     return file;
+}
+
+std::vector<std::uint8_t>
+SampleConv::combineSoundInMemory(const std::vector<std::string>& file_list, bool isOutReset,
+                                 bool isOutPlay, bool isApplyGain) {
+    return keptInMemory(
+        [&] { combineSound(file_list, std::string(), isOutReset, isOutPlay, isApplyGain); });
+}
+
+std::vector<std::uint8_t>
+SampleConv::combineSourcesInMemory(const std::vector<SoundSource>& sources, bool isOutReset,
+                                   bool isOutPlay, bool isApplyGain) {
+    return keptInMemory(
+        [&] { combineSources(sources, std::string(), isOutReset, isOutPlay, isApplyGain); });
 }
 
 void SampleConv::combineSound(const std::vector<std::string>& file_list,

@@ -56,6 +56,10 @@ class SampleConv {
     std::vector<std::uint8_t> combineSoundInMemory(const std::vector<std::string>& file_list,
                                                    bool isOutReset, bool isOutPlay,
                                                    bool isApplyGain);
+    /// combineSources kept in memory, as combineSoundInMemory.
+    std::vector<std::uint8_t> combineSourcesInMemory(const std::vector<SoundSource>& sources,
+                                                     bool isOutReset, bool isOutPlay,
+                                                     bool isApplyGain);
 
     // The sound table, filled by combineSound and read by sampleConversion.
     std::int64_t total_sample_num = 0;
@@ -67,6 +71,7 @@ class SampleConv {
     SoundLoader loader_;
     /// Set by combineSoundInMemory: where sampleConversion leaves the file instead of saving it.
     std::vector<std::uint8_t>* inMemory_ = nullptr;
+    template <typename Export> std::vector<std::uint8_t> keptInMemory(const Export& run);
 };
 
 } // namespace zelk
