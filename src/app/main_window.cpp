@@ -10,11 +10,13 @@
 #include "list/sound_list_view.hpp"
 #include "path_text.hpp"
 #include "preview/preview_controller.hpp"
+#include "send/send_dialog.hpp"
 #include "window_style.hpp"
 #include "window_texts.hpp"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -286,6 +288,7 @@ void MainWindow::connectActions() {
     connect(actions_.undo, &QAction::triggered, this, [this] { undo(); });
     connect(actions_.redo, &QAction::triggered, this, [this] { redo(); });
     connect(actions_.open, &QAction::triggered, this, [this] { open_files(); });
+    connect(actions_.sendToSynth, &QAction::triggered, this, [this] { send_to_synth(); });
     connect(actions_.showMenu, &QAction::triggered, tv_,
             [this] { tv_->requestMenuAtCurrentRow(); });
     connect(actions_.openPreview, &QAction::triggered, preview_, &PreviewController::openPreview);
@@ -318,6 +321,7 @@ void MainWindow::updateActions() {
     actions_.moveDown->setEnabled(canMove(+1));
     actions_.undo->setEnabled(undoStack_->canUndo());
     actions_.redo->setEnabled(undoStack_->canRedo());
+    actions_.sendToSynth->setEnabled(n > 0);
     actions_.undo->setToolTip(undoStack_->undoText());
     actions_.redo->setToolTip(undoStack_->redoText());
 }
@@ -619,6 +623,43 @@ void MainWindow::output_midi() {
             // The diagnostic stream itself may be what failed; the status line has the reason.
         }
     }
+}
+
+SendDialog* MainWindow::sendDialog() const {
+    return sendDialog_;
+}
+
+void MainWindow::send_to_synth() {
+    if (sendDialog_ != nullptr) {
+        sendDialog_->raise();
+        sendDialog_->activateWindow();
+        return;
+    }
+    if (model_->table().file_total_number() == 0) {
+        return;
+    }
+    // The bank of this moment, with the options as they are now: what the export would write.
+    const std::vector<SoundSource> sources = model_->table().sources();
+    const bool reset = isOutReset();
+    const bool play = isOutPlay();
+    const bool gain = isApplyGain();
+    std::ostream& diag = diag_;
+    sendDialog_ = new SendDialog(
+        [&] {
+            SampleConv encoder(diag);
+            return encoder.combineSourcesInMemory(sources, reset, play, gain);
+        },
+        this, diag_);
+    sendDialog_->setAttribute(Qt::WA_DeleteOnClose);
+    sendDialog_->show();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (sendDialog_ != nullptr && !sendDialog_->confirmStop()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 } // namespace zelk::app
