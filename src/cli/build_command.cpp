@@ -6,7 +6,9 @@
 #include "encoder/sample_conv.hpp"
 #include "error.hpp"
 #include "intake/check_file.hpp"
+#include "json_output.hpp"
 #include "parallel.hpp"
+#include "preview/sound_preview.hpp"
 #include "sound_table.hpp"
 
 #include <algorithm>
@@ -32,6 +34,7 @@ struct BuildOptions {
     bool noPlay = false;
     bool noGain = false;
     bool verbose = false;
+    bool json = false;
 };
 
 /// Swallows the diagnostic lines when --verbose is not given.
@@ -139,6 +142,14 @@ int runBuild(const BuildOptions& options, const CoreFunctions& core) {
         return kExitFailure;
     }
 
+    // The figures of every sound as the encoder will take it, from the sounds the checks
+    // decoded, before the encoder takes them over.
+    std::vector<preview::SoundFigures> figures;
+    figures.reserve(decoded.size());
+    for (const Sound& sound : decoded) {
+        figures.push_back(preview::previewOf(sound, !options.noGain).figures);
+    }
+
     // The checks have just decoded every input exactly as the encoder would; it takes those
     // sounds in list order instead of decoding every file a second time.
     std::size_t next = 0;
@@ -155,9 +166,25 @@ int runBuild(const BuildOptions& options, const CoreFunctions& core) {
         printError(e.what());
         return kExitFailure;
     }
-    SoundTable table({{"Path"}});
+    if (options.json) {
+        Json sounds = Json::array();
+        for (std::size_t i = 0; i < options.inputs.size(); ++i) {
+            const std::int64_t frames = encoder.sample_num_list.at(i);
+            sounds.push_back({{"number", i},
+                              {"length", frames},
+                              {"seconds", secondsNumber(frames)},
+                              {"peak_dbfs", peakNumber(figures.at(i).peakDbfs)},
+                              {"clipped_samples", figures.at(i).clippedSamples},
+                              {"path", options.inputs[i]}});
+        }
+        printJson(std::cout, {{"file", options.output}, {"sounds", std::move(sounds)}});
+        return kExitOk;
+    }
+    SoundTable table({{"Peak dBFS", 9}, {"Clipped", 7}, {"Path"}});
     for (std::size_t i = 0; i < options.inputs.size(); ++i) {
-        table.addRow(static_cast<int>(i), encoder.sample_num_list.at(i), {options.inputs[i]});
+        table.addRow(static_cast<int>(i), encoder.sample_num_list.at(i),
+                     {peakText(figures.at(i).peakDbfs),
+                      std::to_string(figures.at(i).clippedSamples), options.inputs[i]});
     }
     table.print(std::cout);
     return kExitOk;
@@ -173,6 +200,7 @@ void addBuildCommand(CLI::App& app, int& status, const CoreFunctions& core) {
     build->add_flag("--no-play", options->noPlay, "Leave out the commands that play each sound");
     build->add_flag("--no-gain", options->noGain, "Keep the level (no lowering by 5 dB)");
     build->add_flag("--verbose", options->verbose, "Print the diagnostic lines on standard error");
+    build->add_flag("--json", options->json, "Print the table of sounds as one JSON object");
     build->add_option("-o,--output", options->output, "The MIDI file to write")
         ->required()
         ->type_name("OUT.mid");
