@@ -56,7 +56,8 @@ void choose(QTreeView* tv, int row) {
 
 void benchWindow(const QString& path, const char* kind) {
     std::ostringstream quiet;
-    zelk::app::MainWindow window([](QWidget*) { return std::nullopt; }, quiet);
+    zelk::app::MainWindow window(
+        [](QWidget*, const QString&) -> std::optional<QString> { return std::nullopt; }, quiet);
     PreviewController* preview = &window.preview();
     auto* tv = window.findChild<QTreeView*>("tv");
     auto* gainBox = window.findChild<QCheckBox*>("chkbox_isApplyGain");

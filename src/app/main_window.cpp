@@ -278,6 +278,9 @@ void MainWindow::createPreview() {
     hooks.owner = this;
     preview_ = new PreviewController(std::move(hooks), this);
     connect(tv_, &QAbstractItemView::doubleClicked, preview_, &PreviewController::openPreview);
+    connect(&preview_->player(), &Player::started, this, [this] { updateActions(); });
+    connect(&preview_->player(), &Player::stopped, this, [this] { updateActions(); });
+    connect(&preview_->player(), &Player::failed, this, [this] { updateActions(); });
 }
 
 void MainWindow::connectActions() {
@@ -319,6 +322,11 @@ void MainWindow::updateActions() {
     actions_.deleteAll->setEnabled(n > 0 || anySelected);
     actions_.moveUp->setEnabled(canMove(-1));
     actions_.moveDown->setEnabled(canMove(+1));
+    // Listening needs a sound chosen; the keys also stop what plays.
+    const bool playing = preview_->player().isPlaying();
+    actions_.openPreview->setEnabled(!chosen.isEmpty());
+    actions_.playHeld->setEnabled(!chosen.isEmpty() || playing);
+    actions_.playConverted->setEnabled(!chosen.isEmpty() || playing);
     actions_.undo->setEnabled(undoStack_->canUndo());
     actions_.redo->setEnabled(undoStack_->canRedo());
     actions_.sendToSynth->setEnabled(n > 0);

@@ -9,8 +9,10 @@
 #include "encoder/sound_source.hpp"
 #include "error.hpp"
 #include "intake/check_file.hpp"
+#include "json_output.hpp"
 #include "limits.hpp"
 #include "parallel.hpp"
+#include "preview/sound_preview.hpp"
 #include "sound_table.hpp"
 
 #include <algorithm>
@@ -36,6 +38,7 @@ struct BuildOptions {
     bool noPlay = false;
     bool noGain = false;
     bool verbose = false;
+    bool json = false;
 };
 
 /// Swallows the diagnostic lines when --verbose is not given.
@@ -193,6 +196,21 @@ int runBuild(const BuildOptions& options, const CoreFunctions& core) {
         return kExitFailure;
     }
 
+    // The figures of every sound as the encoder will take it: a WAV input from the sound its
+    // check decoded, before the encoder takes that over; a bank's sound from its codes.
+    std::vector<preview::SoundFigures> figures;
+    figures.reserve(sources.size());
+    for (std::size_t input = 0; const SoundSource& source : sources) {
+        if (source.isBankSound()) {
+            figures.push_back(preview::previewSource(source, !options.noGain).figures);
+            continue;
+        }
+        while (input < options.inputs.size() && options.inputs[input] != source.file) {
+            ++input;
+        }
+        figures.push_back(preview::previewOf(decoded.at(input++), !options.noGain).figures);
+    }
+
     // The checks have just decoded every WAV input exactly as the encoder would; it takes
     // those sounds in list order instead of decoding every file a second time.
     std::size_t next = 0;
@@ -212,9 +230,25 @@ int runBuild(const BuildOptions& options, const CoreFunctions& core) {
         printError(e.what());
         return kExitFailure;
     }
-    SoundTable table({{"Path"}});
+    if (options.json) {
+        Json sounds = Json::array();
+        for (std::size_t i = 0; i < sources.size(); ++i) {
+            const std::int64_t frames = encoder.sample_num_list.at(i);
+            sounds.push_back({{"number", i},
+                              {"length", frames},
+                              {"seconds", secondsNumber(frames)},
+                              {"peak_dbfs", peakNumber(figures.at(i).peakDbfs)},
+                              {"clipped_samples", figures.at(i).clippedSamples},
+                              {"path", sources[i].shownPath()}});
+        }
+        printJson(std::cout, {{"file", options.output}, {"sounds", std::move(sounds)}});
+        return kExitOk;
+    }
+    SoundTable table({{"Peak dBFS", 9}, {"Clipped", 7}, {"Path"}});
     for (std::size_t i = 0; i < sources.size(); ++i) {
-        table.addRow(static_cast<int>(i), encoder.sample_num_list.at(i), {sources[i].shownPath()});
+        table.addRow(static_cast<int>(i), encoder.sample_num_list.at(i),
+                     {peakText(figures.at(i).peakDbfs),
+                      std::to_string(figures.at(i).clippedSamples), sources[i].shownPath()});
     }
     table.print(std::cout);
     return kExitOk;
@@ -231,6 +265,7 @@ void addBuildCommand(CLI::App& app, int& status, const CoreFunctions& core) {
     build->add_flag("--no-play", options->noPlay, "Leave out the commands that play each sound");
     build->add_flag("--no-gain", options->noGain, "Keep the level (no lowering by 5 dB)");
     build->add_flag("--verbose", options->verbose, "Print the diagnostic lines on standard error");
+    build->add_flag("--json", options->json, "Print the table of sounds as one JSON object");
     build->add_option("-o,--output", options->output, "The MIDI file to write")
         ->required()
         ->type_name("OUT.mid");

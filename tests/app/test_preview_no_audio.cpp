@@ -60,6 +60,12 @@ void PreviewNoAudioTest::playbackFailsPlainlyAndTouchesNothing() {
     QTest::keyClick(h->tv, Qt::Key_Space, Qt::KeyboardModifiers(modifiers));
     QTRY_COMPARE_WITH_TIMEOUT(h->message_label->text(), kCannotPlay, 1000);
     QVERIFY(!preview->player().isPlaying());
+    // The same key in the preview window.
+    h->message_label->clear();
+    preview->openPreview();
+    QApplication::setActiveWindow(&preview->previewWindow());
+    QTest::keyClick(&preview->previewWindow(), Qt::Key_Space, Qt::KeyboardModifiers(modifiers));
+    QTRY_COMPARE_WITH_TIMEOUT(h->message_label->text(), kCannotPlay, 1000);
     QCOMPARE(h.rows(), rowsBefore);
     QCOMPARE(h.selectedRowCount(), selectedBefore);
 

@@ -286,9 +286,11 @@ void ReworkTest::menuEntriesAreDisabledWhenTheyCannotAct() {
     h.dropFiles(wavs(h, {2400, 4800}));
     QCOMPARE(enabled(), (QStringList{"全て削除", "元に戻す", "シンセへ送信…"}));
     h.clickRow(0);
-    QCOMPARE(enabled(), (QStringList{"削除", "全て削除", "下へ移動", "元に戻す", "シンセへ送信…"}));
+    QCOMPARE(enabled(), (QStringList{"削除", "全て削除", "下へ移動", "元に戻す", "試聴…",
+                                     "シンセへ送信…"}));
     h.clickRow(1);
-    QCOMPARE(enabled(), (QStringList{"削除", "全て削除", "上へ移動", "元に戻す", "シンセへ送信…"}));
+    QCOMPARE(enabled(), (QStringList{"削除", "全て削除", "上へ移動", "元に戻す", "試聴…",
+                                     "シンセへ送信…"}));
     QTest::keyClick(h->tv, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(enabled(), (QStringList{"やり直す"}));
 }
