@@ -14,6 +14,13 @@ std::vector<ShelvedOutput*>& shelf() {
     return *outputs;
 }
 
+/// Outputs of servers that have gone: of no more use, and not safe to destroy, but kept where
+/// they can be found, as everything the process holds on purpose.
+std::vector<ShelvedOutput*>& retired() {
+    static auto* outputs = new std::vector<ShelvedOutput*>;
+    return *outputs;
+}
+
 } // namespace
 
 ShelvedOutput::ShelvedOutput(Api api_)
@@ -25,12 +32,21 @@ void ReturnToShelf::operator()(ShelvedOutput* output) const {
         delete output;
         return;
     }
+    const std::lock_guard lock(shelfMutex);
     if (output->watch->gone()) {
-        return; // of a dead server: useless, and not safe to destroy
+        retired().push_back(output);
+        return;
     }
     output->out.clear();
-    const std::lock_guard lock(shelfMutex);
     shelf().push_back(output);
+}
+
+void retireOutput(OutputHandle output) {
+    if (output == nullptr) {
+        return;
+    }
+    const std::lock_guard lock(shelfMutex);
+    retired().push_back(output.release());
 }
 
 OutputHandle takeOutput(Api api) {
@@ -44,6 +60,7 @@ OutputHandle takeOutput(Api api) {
             if (!output->watch->gone()) {
                 return OutputHandle(output);
             }
+            retired().push_back(output);
         }
     }
     return OutputHandle(new ShelvedOutput(api));

@@ -34,4 +34,8 @@ using OutputHandle = std::unique_ptr<ShelvedOutput, ReturnToShelf>;
 /// call or whose server has gone must be released, not returned.
 OutputHandle takeOutput(Api api);
 
+/// Keeps an output that must not be touched again (a call into it did not return in time)
+/// without destroying it.
+void retireOutput(OutputHandle output);
+
 } // namespace zelk::midiout

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
 
 namespace zelk::midiout {
 
@@ -222,14 +223,14 @@ void work(const std::shared_ptr<Job>& shared) {
         job.fail(std::string("MIDI output: ") + e.what());
     }
     if (job.givenUp()) {
-        (void)output.release(); // stuck in a call that did not return in time: touch nothing
+        retireOutput(std::move(output)); // a call did not return in time: touch nothing more
         return;
     }
     if (output != nullptr && !(output->watch != nullptr && output->watch->gone())) {
         // RtMidi's JACK close waits (up to a second) until the last messages have left.
         job.watched("closing the port", [&] { output->out->closePort(); });
         if (job.givenUp()) {
-            (void)output.release();
+            retireOutput(std::move(output));
             return;
         }
     }

@@ -240,6 +240,32 @@ class SendDialogTest : public QObject {
         expectDelivered(synth, exported);
         dialog->close();
     }
+
+    void closingTheWindowDuringASendAsksFirst() {
+        JackTestServer server;
+        JackMidiReceiver synth;
+        zelktest::WindowHarness harness;
+        const std::string wav = harness.dir.file("long.wav");
+        zelktest::writeSineWav(wav, 24000, 24000, 1); // 188 sample-data messages
+        QVERIFY(harness.dropFiles({wav}));
+        harness.window().findChild<QAction*>("action_send")->trigger();
+        SendDialog* dialog = harness.window().sendDialog();
+        QVERIFY(dialog != nullptr);
+        choosePort(*dialog, synth.portName());
+        chooseGap(*dialog, 50);
+        QTest::mouseClick(child<QPushButton>(dialog, "send_button"), Qt::LeftButton);
+        QVERIFY(synth.waitFor(2, std::chrono::seconds(10)));
+
+        int asked = 0;
+        dialog->setStopQuestion([&](QWidget*) { return ++asked > 1; }); // no, then yes
+        QVERIFY(!harness.window().close());
+        QCOMPARE(asked, 1);
+        QVERIFY(dialog->isSending());
+        QVERIFY(harness.window().close());
+        QCOMPARE(asked, 2);
+        QVERIFY(!dialog->isSending());
+        QCOMPARE(status(*dialog), kStopped);
+    }
 };
 
 } // namespace

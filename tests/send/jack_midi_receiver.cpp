@@ -127,7 +127,9 @@ JackMidiReceiver::~JackMidiReceiver() {
     if (probe != nullptr) {
         jack_ringbuffer_free(state_->ring);
     } else {
-        new std::shared_ptr<State>(state_); // the dead server's client may still point at it
+        // The dead server's client may still point at the state: keep it, where it can be found.
+        static auto* kept = new std::vector<std::shared_ptr<State>>;
+        kept->push_back(state_);
     }
 }
 
