@@ -74,6 +74,9 @@ void LookTest::everyTextIsWholeAtTheDefaultSize() {
                             QString::number(label->height())));
     }
     for (QAbstractButton* button : h->root->findChildren<QAbstractButton*>()) {
+        if (!button->isVisible()) {
+            continue; // a window of its own, not open at start
+        }
         const QSize needed = button->sizeHint();
         QVERIFY2(needed.width() <= button->width() && needed.height() <= button->height(),
                  qPrintable(button->objectName()));
