@@ -75,7 +75,7 @@ void LookTest::everyTextIsWholeAtTheDefaultSize() {
     }
     for (QAbstractButton* button : h->root->findChildren<QAbstractButton*>()) {
         if (!button->isVisible()) {
-            continue; // the preview window's, while it is closed
+            continue; // a window of its own, not open at start
         }
         const QSize needed = button->sizeHint();
         QVERIFY2(needed.width() <= button->width() && needed.height() <= button->height(),

@@ -273,10 +273,13 @@ void ReworkTest::menuEntriesMoveDeleteUndoAndRedo() {
 
 void ReworkTest::menuEntriesAreDisabledWhenTheyCannotAct() {
     WindowHarness h;
+    // The entries that change the list; the others have tests of their own.
+    const QStringList listEntries = {"削除",     "全て削除", "上へ移動",
+                                     "下へ移動", "元に戻す", "やり直す"};
     const auto enabled = [&] {
         QStringList on;
         for (const QAction* action : h->rmenu->actions()) {
-            if (!action->isSeparator() && action->isEnabled()) {
+            if (listEntries.contains(action->text()) && action->isEnabled()) {
                 on.push_back(action->text());
             }
         }
@@ -284,13 +287,11 @@ void ReworkTest::menuEntriesAreDisabledWhenTheyCannotAct() {
     };
     QCOMPARE(enabled(), QStringList{});
     h.dropFiles(wavs(h, {2400, 4800}));
-    QCOMPARE(enabled(), (QStringList{"全て削除", "元に戻す", "シンセへ送信…"}));
+    QCOMPARE(enabled(), (QStringList{"全て削除", "元に戻す"}));
     h.clickRow(0);
-    QCOMPARE(enabled(), (QStringList{"削除", "全て削除", "下へ移動", "元に戻す", "試聴…",
-                                     "シンセへ送信…"}));
+    QCOMPARE(enabled(), (QStringList{"削除", "全て削除", "下へ移動", "元に戻す"}));
     h.clickRow(1);
-    QCOMPARE(enabled(), (QStringList{"削除", "全て削除", "上へ移動", "元に戻す", "試聴…",
-                                     "シンセへ送信…"}));
+    QCOMPARE(enabled(), (QStringList{"削除", "全て削除", "上へ移動", "元に戻す"}));
     QTest::keyClick(h->tv, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(enabled(), (QStringList{"やり直す"}));
 }
