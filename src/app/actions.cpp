@@ -1,5 +1,6 @@
 #include "actions.hpp"
 
+#include "send/send_texts.hpp"
 #include "window_texts.hpp"
 
 #include <QAction>
@@ -35,7 +36,8 @@ QList<QKeySequence> keysOf(QKeySequence::StandardKey standard,
 } // namespace
 
 QList<QAction*> WindowActions::contextMenuEntries() const {
-    return {deleteSelected, deleteAll, nullptr, moveUp, moveDown, nullptr, undo, redo};
+    return {deleteSelected, deleteAll, nullptr, moveUp,  moveDown,
+            nullptr,        undo,      redo,    nullptr, openPreview, sendToSynth};
 }
 
 WindowActions createActions(QWidget* window, QWidget* list) {
@@ -51,6 +53,17 @@ WindowActions createActions(QWidget* window, QWidget* list) {
                                   {QKeySequence(Qt::ALT | Qt::Key_Down)}, Qt::WidgetShortcut);
     actions.showMenu = makeAction(list, "action_show_menu", "",
                                   {QKeySequence(Qt::SHIFT | Qt::Key_F10)}, Qt::WidgetShortcut);
+    // Listening to the chosen slot, on the list like the keys above.
+    actions.openPreview =
+        makeAction(list, "action_open_preview", texts::kMenuPreview,
+                   {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}, Qt::WidgetShortcut);
+    actions.playHeld = makeAction(list, "action_play_held", texts::kMenuPlayHeld,
+                                  {QKeySequence(Qt::Key_Space)}, Qt::WidgetShortcut);
+    actions.playConverted =
+        makeAction(list, "action_play_converted", texts::kMenuPlayConverted,
+                   {QKeySequence(Qt::SHIFT | Qt::Key_Space)}, Qt::WidgetShortcut);
+    actions.stopPlayback = makeAction(list, "action_stop_playback", texts::kMenuStopPlayback,
+                                      {QKeySequence(Qt::Key_Escape)}, Qt::WidgetShortcut);
     // Keys for the whole window.
     actions.undo = makeAction(window, "action_undo", texts::kMenuUndo, keysOf(QKeySequence::Undo),
                               Qt::WindowShortcut);
@@ -61,6 +74,11 @@ WindowActions createActions(QWidget* window, QWidget* list) {
                    Qt::WindowShortcut);
     actions.open = makeAction(window, "action_open", texts::kMenuOpen, keysOf(QKeySequence::Open),
                               Qt::WindowShortcut);
+    // Return on the main keyboard and Enter on the keypad, as Qt tells them apart.
+    actions.sendToSynth = makeAction(
+        window, "action_send", texts::kMenuSend,
+        {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)},
+        Qt::WindowShortcut);
     return actions;
 }
 

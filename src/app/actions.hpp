@@ -34,6 +34,11 @@ struct WindowActions {
     QAction* redo = nullptr;           ///< "やり直す", Ctrl+Shift+Z and Ctrl+Y
     QAction* open = nullptr;           ///< "開く…", Ctrl+O
     QAction* showMenu = nullptr;       ///< the context menu by key: Shift+F10 on the list
+    QAction* openPreview = nullptr;    ///< "試聴…", Enter on the list
+    QAction* playHeld = nullptr;       ///< the chosen slot as the synthesizer holds it, Space
+    QAction* playConverted = nullptr;  ///< the chosen slot before compression, Shift+Space
+    QAction* stopPlayback = nullptr;   ///< Escape on the list
+    QAction* sendToSynth = nullptr;    ///< "シンセへ送信…", Ctrl+Return
 
     /// The entries of the list's context menu, in order; nullptr stands for a separator.
     QList<QAction*> contextMenuEntries() const;

@@ -9,11 +9,14 @@
 #include "list/slot_table_model.hpp"
 #include "list/sound_list_view.hpp"
 #include "path_text.hpp"
+#include "preview/preview_controller.hpp"
+#include "send/send_dialog.hpp"
 #include "window_style.hpp"
 #include "window_texts.hpp"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -121,6 +124,7 @@ MainWindow::MainWindow(SaveDialog saveDialog, std::ostream& diag, OpenDialog ope
     // Files dropped anywhere on the window are taken in.
     setAcceptDrops(true);
     actions_ = createActions(this, tv_);
+    createPreview();
     connectActions();
     attachTooltips();
     connect(model_, &SlotTableModel::slotsChanged, this,
@@ -263,6 +267,22 @@ void MainWindow::attachTooltips() {
     file_num_label_->setToolTip(texts::kTipFiles);
 }
 
+void MainWindow::createPreview() {
+    PreviewHooks hooks;
+    hooks.list = tv_;
+    hooks.secondsColumn = SlotTableModel::col_sec;
+    hooks.gainBox = chkbox_isApplyGain_;
+    hooks.sources = [this] { return model_->table().sources(); };
+    hooks.showStatus = [this](const QString& text, const QString& why) { setStatus(text, why); };
+    hooks.diag = &diag_;
+    hooks.owner = this;
+    preview_ = new PreviewController(std::move(hooks), this);
+    connect(tv_, &QAbstractItemView::doubleClicked, preview_, &PreviewController::openPreview);
+    connect(&preview_->player(), &Player::started, this, [this] { updateActions(); });
+    connect(&preview_->player(), &Player::stopped, this, [this] { updateActions(); });
+    connect(&preview_->player(), &Player::failed, this, [this] { updateActions(); });
+}
+
 void MainWindow::connectActions() {
     connect(actions_.deleteSelected, &QAction::triggered, this, [this] { delete_selected_item(); });
     connect(actions_.deleteAll, &QAction::triggered, this, [this] { right_click_delete_all(); });
@@ -271,8 +291,15 @@ void MainWindow::connectActions() {
     connect(actions_.undo, &QAction::triggered, this, [this] { undo(); });
     connect(actions_.redo, &QAction::triggered, this, [this] { redo(); });
     connect(actions_.open, &QAction::triggered, this, [this] { open_files(); });
+    connect(actions_.sendToSynth, &QAction::triggered, this, [this] { send_to_synth(); });
     connect(actions_.showMenu, &QAction::triggered, tv_,
             [this] { tv_->requestMenuAtCurrentRow(); });
+    connect(actions_.openPreview, &QAction::triggered, preview_, &PreviewController::openPreview);
+    connect(actions_.playHeld, &QAction::triggered, preview_,
+            [this] { preview_->playChosen(Take::Held); });
+    connect(actions_.playConverted, &QAction::triggered, preview_,
+            [this] { preview_->playChosen(Take::Converted); });
+    connect(actions_.stopPlayback, &QAction::triggered, preview_, &PreviewController::stop);
     for (QAction* entry : actions_.contextMenuEntries()) {
         if (entry == nullptr) {
             rmenu_->addSeparator();
@@ -295,8 +322,14 @@ void MainWindow::updateActions() {
     actions_.deleteAll->setEnabled(n > 0 || anySelected);
     actions_.moveUp->setEnabled(canMove(-1));
     actions_.moveDown->setEnabled(canMove(+1));
+    // Listening needs a sound chosen; the keys also stop what plays.
+    const bool playing = preview_->player().isPlaying();
+    actions_.openPreview->setEnabled(!chosen.isEmpty());
+    actions_.playHeld->setEnabled(!chosen.isEmpty() || playing);
+    actions_.playConverted->setEnabled(!chosen.isEmpty() || playing);
     actions_.undo->setEnabled(undoStack_->canUndo());
     actions_.redo->setEnabled(undoStack_->canRedo());
+    actions_.sendToSynth->setEnabled(n > 0);
     actions_.undo->setToolTip(undoStack_->undoText());
     actions_.redo->setToolTip(undoStack_->redoText());
 }
@@ -465,29 +498,7 @@ void MainWindow::takeIn(const std::vector<std::string>& paths) {
 }
 
 void MainWindow::delete_selected_item() {
-    guarded(texts::kStatusActionFailed, [&] {
-        const QList<int> rows = tv_->selectedRows();
-        if (rows.isEmpty()) {
-            return;
-        }
-        const QList<int> chosen = selectedSlots();
-        if (chosen.isEmpty()) {
-            // Only empty rows: nothing to remove, no step to undo.
-            tv_->clearSelection();
-        } else {
-            const bool all = chosen.size() == model_->table().file_total_number();
-            const QString text = QString::fromUtf8(all && chosen.size() > 1 ? texts::kStepDeleteAll
-                                                                            : texts::kStepDelete);
-            undoStack_->push(new DeleteSlotsCommand(
-                model_, std::vector<int>(chosen.begin(), chosen.end()), diag_,
-                [this](const std::vector<int>& select) {
-                    tv_->selectRows(QList<int>(select.begin(), select.end()));
-                },
-                text));
-        }
-        tv_->clearSelection();
-        update_subMessage();
-    });
+    deleteSelectedRows(QString::fromUtf8(texts::kStepDelete));
 }
 
 void MainWindow::right_click_delete_all() {
@@ -497,7 +508,28 @@ void MainWindow::right_click_delete_all() {
                                       model_->index(n - 1, SlotTableModel::ColumnCount - 1));
         tv_->selectionModel()->select(occupied, QItemSelectionModel::Select);
     }
-    delete_selected_item();
+    deleteSelectedRows(QString::fromUtf8(texts::kStepDeleteAll));
+}
+
+void MainWindow::deleteSelectedRows(const QString& stepText) {
+    guarded(texts::kStatusActionFailed, [&] {
+        if (tv_->selectedRows().isEmpty()) {
+            return;
+        }
+        const QList<int> chosen = selectedSlots();
+        // Rows of empty slots only: nothing to remove and no step to undo, but the selection
+        // goes and the counters are written again, as for any deletion.
+        if (!chosen.isEmpty()) {
+            undoStack_->push(new DeleteSlotsCommand(
+                model_, std::vector<int>(chosen.begin(), chosen.end()), diag_,
+                [this](const std::vector<int>& select) {
+                    tv_->selectRows(QList<int>(select.begin(), select.end()));
+                },
+                stepText));
+        }
+        tv_->clearSelection();
+        update_subMessage();
+    });
 }
 
 void MainWindow::move_selected_items(int step) {
@@ -599,6 +631,43 @@ void MainWindow::output_midi() {
             // The diagnostic stream itself may be what failed; the status line has the reason.
         }
     }
+}
+
+SendDialog* MainWindow::sendDialog() const {
+    return sendDialog_;
+}
+
+void MainWindow::send_to_synth() {
+    if (sendDialog_ != nullptr) {
+        sendDialog_->raise();
+        sendDialog_->activateWindow();
+        return;
+    }
+    if (model_->table().file_total_number() == 0) {
+        return;
+    }
+    // The bank of this moment, with the options as they are now: what the export would write.
+    const std::vector<SoundSource> sources = model_->table().sources();
+    const bool reset = isOutReset();
+    const bool play = isOutPlay();
+    const bool gain = isApplyGain();
+    std::ostream& diag = diag_;
+    sendDialog_ = new SendDialog(
+        [&] {
+            SampleConv encoder(diag);
+            return encoder.combineSourcesInMemory(sources, reset, play, gain);
+        },
+        this, diag_);
+    sendDialog_->setAttribute(Qt::WA_DeleteOnClose);
+    sendDialog_->show();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (sendDialog_ != nullptr && !sendDialog_->confirmStop()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 } // namespace zelk::app

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QPixmap>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -30,6 +31,8 @@ class QUndoStack;
 
 namespace zelk::app {
 
+class PreviewController;
+class SendDialog;
 class SlotTableModel;
 class SoundListView;
 
@@ -60,6 +63,8 @@ class MainWindow : public QWidget {
     bool isOutPlay() const;
     bool isApplyGain() const;
     QUndoStack* undoStack() const { return undoStack_; }
+    /// Listening to the slots and the preview window.
+    PreviewController& preview() const { return *preview_; }
 
     // Look of the list and the counters.
     void manageDrawings();
@@ -76,20 +81,28 @@ class MainWindow : public QWidget {
     void right_click_menu_show(const QPoint& globalPos);
     // The export button.
     void output_midi();
+    /// Opens the send dialog (or brings it forward) with the bank the export would write now.
+    void send_to_synth();
+    /// The open send dialog, or nullptr.
+    SendDialog* sendDialog() const;
 
   protected:
+    /// Asks first while a bank is being sent.
+    void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
   private:
     void createWidgets();
+    void createPreview();
     void layOutWidgets();
     void attachTooltips();
     void connectActions();
     void updateActions();
     void afterChange(int first, int last);
     void takeIn(const std::vector<std::string>& paths);
+    void deleteSelectedRows(const QString& stepText);
     void setStatus(const QString& text, const QString& why = {});
     /// Where a file dialog starts: the folder used last, else the first sound's folder.
     QString dialogStartFolder() const;
@@ -106,6 +119,7 @@ class MainWindow : public QWidget {
     SlotTableModel* model_ = nullptr;
     QUndoStack* undoStack_ = nullptr;
     WindowActions actions_;
+    PreviewController* preview_ = nullptr;
 
     QFrame* frame_title_ = nullptr;
     QFrame* frame_top_ = nullptr;
@@ -126,6 +140,7 @@ class MainWindow : public QWidget {
     QCheckBox* chkbox_isOutPlayCom_ = nullptr;
     QCheckBox* chkbox_isApplyGain_ = nullptr;
     QScrollBar* h_scr_ = nullptr;
+    QPointer<SendDialog> sendDialog_;
 };
 
 } // namespace zelk::app

@@ -57,6 +57,10 @@ inline constexpr const char* kMenuMoveDown = "下へ移動";
 inline constexpr const char* kMenuUndo = "元に戻す";
 inline constexpr const char* kMenuRedo = "やり直す";
 inline constexpr const char* kMenuOpen = "開く…";
+inline constexpr const char* kMenuPreview = "試聴…";
+inline constexpr const char* kMenuPlayHeld = "登録される音を再生";
+inline constexpr const char* kMenuPlayConverted = "圧縮前の音を再生";
+inline constexpr const char* kMenuStopPlayback = "再生を停止";
 
 // The open dialog: Qt's own, like the save dialog.
 inline constexpr const char* kOpenTitle = "ファイルを開く";

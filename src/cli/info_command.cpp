@@ -6,6 +6,7 @@
 #include "error.hpp"
 #include "intake/seconds_text.hpp"
 #include "json_output.hpp"
+#include "preview/sound_figures.hpp"
 #include "sound_table.hpp"
 
 #include <cstdint>
@@ -37,6 +38,11 @@ std::string soundNumber(int number) {
 
 // --- Text ----------------------------------------------------------------------------------
 
+/// The peak level of a sound as the bank stores it, what the synthesizer will play.
+double storedPeak(const BankContents& b, const bank::SoundEntry& sound) {
+    return preview::soundFigures(bank::decodeSound(b, sound)).peakDbfs;
+}
+
 void printText(std::ostream& out, const std::string& path, const BankContents& b) {
     out << "File: " << path << '\n'
         << formatted("  %zu bytes, Standard MIDI File format %d, %d track%s, division %u\n",
@@ -48,9 +54,10 @@ void printText(std::ostream& out, const std::string& path, const BankContents& b
                      secondsText(b.sampleCount).c_str())
         << "Sounds: " << b.sounds.size() << '\n';
     if (!b.sounds.empty()) {
-        SoundTable table({{"Start", 7}});
+        SoundTable table({{"Start", 7}, {"Peak dBFS", 9}});
         for (const auto& sound : b.sounds) {
-            table.addRow(sound.number, sound.length, {std::to_string(sound.start)});
+            table.addRow(sound.number, sound.length,
+                         {std::to_string(sound.start), peakText(storedPeak(b, sound))});
         }
         table.print(out);
     }
@@ -85,7 +92,8 @@ Json jsonOf(const std::string& path, const BankContents& b) {
         sounds.push_back({{"number", s.number},
                           {"start", s.start},
                           {"length", s.length},
-                          {"seconds", secondsNumber(s.length)}});
+                          {"seconds", secondsNumber(s.length)},
+                          {"peak_dbfs", peakNumber(storedPeak(b, s))}});
     }
     Json foreign = Json::array();
     for (const auto& f : b.foreign) {

@@ -26,4 +26,11 @@ double roundedTo(double value, int decimals) {
     return std::round(value * scale) / scale;
 }
 
+Json peakNumber(double dBFS) {
+    if (!std::isfinite(dBFS)) {
+        return nullptr;
+    }
+    return roundedTo(dBFS, 1) + 0.0; // never -0.0
+}
+
 } // namespace zelk::cli

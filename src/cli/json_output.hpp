@@ -20,4 +20,8 @@ double secondsNumber(std::int64_t frames);
 /// `value` rounded to `decimals` places, so that a figure prints as briefly as in the text.
 double roundedTo(double value, int decimals);
 
+/// A peak level in dBFS as the tables show it (one decimal); null for a silent sound, whose
+/// level of minus infinity JSON cannot hold.
+Json peakNumber(double dBFS);
+
 } // namespace zelk::cli

@@ -2,6 +2,7 @@
 
 #include "intake/seconds_text.hpp"
 
+#include <cmath>
 #include <cstdio>
 #include <ostream>
 #include <utility>
@@ -17,6 +18,17 @@ std::string aligned(const std::string& text, int width) {
 }
 
 } // namespace
+
+std::string peakText(double dBFS) {
+    if (std::isinf(dBFS)) {
+        return dBFS < 0 ? "-inf" : "inf";
+    }
+    // Rounded first, and + 0.0 turns a −0.0 into 0.0: a sample of 32,767 reads "0.0", not "-0.0".
+    const double rounded = std::round(dBFS * 10.0) / 10.0 + 0.0;
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", rounded);
+    return text;
+}
 
 SoundTable::SoundTable(std::vector<ExtraColumn> extraColumns)
     : extraColumns_(std::move(extraColumns)) {}

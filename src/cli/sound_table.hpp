@@ -16,6 +16,9 @@ struct ExtraColumn {
     int width = 0;
 };
 
+/// A peak level as the tables show it: "-6.0" for −6.02 dBFS, "-inf" for a silent sound.
+std::string peakText(double dBFS);
+
 class SoundTable {
   public:
     explicit SoundTable(std::vector<ExtraColumn> extraColumns = {});

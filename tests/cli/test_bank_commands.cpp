@@ -43,6 +43,9 @@ void PrintTo(const Row& r, std::ostream* os) {
     *os << r.number << ' ' << r.seconds << ' ' << r.frames;
 }
 
+const std::string kBuildHeading = "No  Seconds   Frames  Peak dBFS  Clipped  Path";
+const std::string kInfoHeading = "No  Seconds   Frames    Start  Peak dBFS";
+
 /// The rows of the sound table that follows `heading` in `out`: number, seconds, frames.
 std::vector<Row> tableAfter(const std::string& out, const std::string& heading) {
     const auto lines = linesOf(out);
@@ -126,14 +129,14 @@ struct BuiltBank {
 TEST(CliBankRoundTrip, InfoAndExtractGiveBackWhatBuildWrote) {
     BuiltBank b;
     ASSERT_EQ(b.build.exitCode, kExitOk) << b.build.err;
-    const std::vector<Row> built = tableAfter(b.build.out, "No  Seconds   Frames  Path");
+    const std::vector<Row> built = tableAfter(b.build.out, kBuildHeading);
     ASSERT_EQ(built.size(), b.inputs.size()) << b.build.out;
 
     // info: the same sound table, the options that build left on.
     const CliRun info = runCli({"info", b.bank});
     ASSERT_EQ(info.exitCode, kExitOk) << info.err;
     EXPECT_EQ(info.err, "");
-    EXPECT_EQ(tableAfter(info.out, "No  Seconds   Frames    Start"), built) << info.out;
+    EXPECT_EQ(tableAfter(info.out, kInfoHeading), built) << info.out;
     EXPECT_NE(info.out.find("Reset message: yes\n"), std::string::npos) << info.out;
     EXPECT_NE(info.out.find("Play commands: sounds 00, 01, 02, 03, 04, 05\n"), std::string::npos)
         << info.out;
@@ -169,7 +172,7 @@ TEST(CliBankRoundTrip, InfoAndExtractGiveBackWhatBuildWrote) {
     const std::string again = b.dir.file("again.mid");
     const CliRun rebuild = runCli(concat({"build", "--no-gain", "-o", again}, extracted));
     ASSERT_EQ(rebuild.exitCode, kExitOk) << rebuild.err;
-    EXPECT_EQ(tableAfter(rebuild.out, "No  Seconds   Frames  Path"), built);
+    EXPECT_EQ(tableAfter(rebuild.out, kBuildHeading), built);
     const auto reread = zelk::bank::readBankFile(again);
     ASSERT_EQ(reread.sounds.size(), contents.sounds.size());
     EXPECT_EQ(reread.codes, contents.codes.toVector());
@@ -191,11 +194,11 @@ TEST(CliBankRoundTrip, JsonCarriesTheSameTable) {
     ASSERT_EQ(json.exitCode, kExitOk) << json.err;
     ASSERT_EQ(linesOf(json.out).size(), 1u) << json.out;
     std::int64_t start = 0;
-    for (const Row& row : tableAfter(b.build.out, "No  Seconds   Frames  Path")) {
+    for (const Row& row : tableAfter(b.build.out, kBuildHeading)) {
         const std::string entry = "{\"number\":" + std::to_string(std::stoi(row.number)) +
                                   ",\"start\":" + std::to_string(start) +
                                   ",\"length\":" + std::to_string(row.frames) +
-                                  ",\"seconds\":" + jsonNumber(row.seconds) + "}";
+                                  ",\"seconds\":" + jsonNumber(row.seconds) + ",\"peak_dbfs\":";
         EXPECT_NE(json.out.find(entry), std::string::npos) << entry << " in " << json.out;
         start += row.frames;
     }
@@ -221,7 +224,8 @@ TEST(CliInfo, PrintsEveryFigureOfTheBank) {
     const CliRun run = runCli({"info", s.bank});
     ASSERT_EQ(run.exitCode, kExitOk) << run.err;
     // 290 samples in 3 sections; 965 ticks at 60 beats per minute; on the cable 8 + 3 × 137 +
-    // 2 × 14 + 2 × 12 bytes at 3,125 bytes a second.
+    // 2 × 14 + 2 × 12 bytes at 3,125 bytes a second. The sines' crest of about 16,370 is stored
+    // as code 118, which the synthesizer plays as 16,252: −6.1 dBFS.
     EXPECT_EQ(linesOf(run.out),
               (std::vector<std::string>{
                   "File: " + s.bank,
@@ -229,9 +233,9 @@ TEST(CliInfo, PrintsEveryFigureOfTheBank) {
                   "Reset message: yes",
                   "Sample bank: 290 samples in 3 sections (0.01 seconds)",
                   "Sounds: 2",
-                  "No  Seconds   Frames    Start",
-                  "00     0.01      200        0",
-                  "01     0.00       90      200",
+                  "No  Seconds   Frames    Start  Peak dBFS",
+                  "00     0.01      200        0       -6.1",
+                  "01     0.00       90      200       -6.1",
                   "Play commands: sounds 00, 01",
                   "Playing time: 2.010 seconds at the file's tempo",
                   "MIDI cable at 31,250 baud: 471 bytes, 0.15 seconds",
@@ -258,8 +262,8 @@ TEST(CliInfo, JsonIsOneObjectWithEveryFigureAndEscapedTexts) {
                   "/we\\\"ird\\\\name\xEF\xBF\xBD.mid\",\"file_bytes\":533,"
                   "\"format\":0,\"tracks\":1,\"division\":480,\"reset\":true,\"samples\":290,"
                   "\"sections\":3,\"seconds\":0.01,\"sounds\":["
-                  "{\"number\":0,\"start\":0,\"length\":200,\"seconds\":0.01},"
-                  "{\"number\":1,\"start\":200,\"length\":90,\"seconds\":0.0}],"
+                  "{\"number\":0,\"start\":0,\"length\":200,\"seconds\":0.01,\"peak_dbfs\":-6.1},"
+                  "{\"number\":1,\"start\":200,\"length\":90,\"seconds\":0.0,\"peak_dbfs\":-6.1}],"
                   "\"play_commands\":[0,1],\"playing_seconds\":2.010417,\"cable_bytes\":474,"
                   "\"cable_seconds\":0.15168,\"foreign_count\":1,\"foreign\":[{\"track\":1,"
                   "\"event\":2,\"offset\":29,"

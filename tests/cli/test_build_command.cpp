@@ -98,9 +98,9 @@ TEST(CliBuild, WritesTheLibrarysBankAndPrintsTheSoundTable) {
     EXPECT_EQ(run.exitCode, kExitOk) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(linesOf(run.out), (std::vector<std::string>{
-                                    "No  Seconds   Frames  Path",
-                                    "00     1.50    36000  " + s.first,
-                                    "01     0.25     6000  " + s.second,
+                                    "No  Seconds   Frames  Peak dBFS  Clipped  Path",
+                                    "00     1.50    36000      -11.0        0  " + s.first,
+                                    "01     0.25     6000      -11.0        0  " + s.second,
                                 }));
     const auto bank = readBytes(s.out);
     ASSERT_FALSE(bank.empty());
@@ -191,7 +191,7 @@ TEST(CliBuild, AcceptsThirtyTwoFilesOfExactlyFiftySecondsInAll) {
     ASSERT_EQ(run.exitCode, kExitOk) << run.err;
     const auto lines = linesOf(run.out);
     ASSERT_EQ(lines.size(), 33u);
-    EXPECT_EQ(lines.back(), "31     1.56    37500  " + inputs.back());
+    EXPECT_EQ(lines.back(), "31     1.56    37500      -11.0        0  " + inputs.back());
     EXPECT_EQ(readBytes(out), libraryBank(dir, inputs, true, true, true));
 }
 

@@ -475,6 +475,15 @@ std::int16_t decodeCode(std::uint8_t code) {
     return decodedLevels()[code & 0x7F];
 }
 
+std::vector<std::int16_t> decodeCodes(std::span<const std::uint8_t> codes) {
+    const auto& levels = decodedLevels();
+    std::vector<std::int16_t> samples(codes.size());
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        samples[i] = levels[codes[i] & 0x7F];
+    }
+    return samples;
+}
+
 std::vector<std::int16_t> decodeSound(const BankContents& bank, const SoundEntry& sound) {
     const auto& levels = decodedLevels();
     std::vector<std::int16_t> samples(static_cast<std::size_t>(sound.length));

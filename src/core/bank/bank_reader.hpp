@@ -106,6 +106,10 @@ BankContents readBankFile(const std::string& path);
 /// 14-bit value, scaled to 16 bits.
 std::int16_t decodeCode(std::uint8_t code);
 
+/// Offset codes decoded with decodeCode, one sample per code: how the preview hears the codes
+/// that the export is about to write.
+std::vector<std::int16_t> decodeCodes(std::span<const std::uint8_t> codes);
+
 /// The samples of one sound of `bank`, decoded with decodeCode.
 std::vector<std::int16_t> decodeSound(const BankContents& bank, const SoundEntry& sound);
 

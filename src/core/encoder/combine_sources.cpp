@@ -6,6 +6,15 @@
 
 namespace zelk {
 
+Sound exportedSound(const SoundSource& source, bool isApplyGain, const SoundLoader& loader) {
+    // A bank sound's decoded samples encode back to its very codes, as long as nothing changes
+    // them on the way: no gain for them, whatever the option says.
+    if (source.isBankSound()) {
+        return workingSoundOf(source);
+    }
+    return exportedSound(source.file, isApplyGain, loader);
+}
+
 void SampleConv::combineSources(const std::vector<SoundSource>& sources,
                                 const std::string& output_file_path, bool isOutReset,
                                 bool isOutPlay, bool isApplyGain) {
@@ -27,12 +36,7 @@ void SampleConv::combineSources(const std::vector<SoundSource>& sources,
     Sound combined_sound;
     combined_sound.samples.reserve(static_cast<std::size_t>(FRAME_NUM_MAX));
     for (const SoundSource& source : sources) {
-        // A bank sound's decoded samples encode back to its very codes, as long as nothing
-        // changes them on the way: no gain for them, whatever the option says.
-        Sound sound = source.isBankSound() ? workingSoundOf(source) : loader_(source.file);
-        if (isApplyGain && !source.isBankSound()) {
-            applyGain(sound, -5.0);
-        }
+        const Sound sound = exportedSound(source, isApplyGain, loader_);
         const std::int64_t n = sound.frameCount();
         if (total_sample_num + n > FRAME_NUM_MAX) {
             diag_ << "ERROR:Frame number is too big.\n";

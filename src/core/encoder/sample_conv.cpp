@@ -64,7 +64,6 @@ void appendReset(midi::SmfWriter& smf) {
 }
 
 void appendSampleData(midi::SmfWriter& smf, std::span<const std::int16_t> samples) {
-    const auto& table = codeTable();
     std::array<std::uint8_t, bank::kSampleDataBytes> message{};
     putHeader(message, bank::kCommandSampleData);
     constexpr std::size_t kCodesAt = kHeaderBytes + 3;
@@ -79,9 +78,7 @@ void appendSampleData(midi::SmfWriter& smf, std::span<const std::int16_t> sample
                             std::min<std::size_t>(bank::kSectionSamples,
                                                   samples.size() - i * bank::kSectionSamples));
         std::uint8_t* codes = message.data() + kCodesAt;
-        for (std::size_t j = 0; j < section.size(); ++j) {
-            codes[j] = codeOf(table, section[j]);
-        }
+        encodeSamples(section, codes);
         std::fill(codes + section.size(), codes + bank::kSectionSamples, bank::kFillCode);
         smf.appendSysEx(bank::sysex_step, message);
     }
@@ -135,6 +132,21 @@ std::uint8_t sampleToCode(std::int16_t x) {
     return codeOf(codeTable(), x);
 }
 
+void encodeSamples(std::span<const std::int16_t> samples, std::uint8_t* codes) {
+    const auto& table = codeTable();
+    for (std::size_t j = 0; j < samples.size(); ++j) {
+        codes[j] = codeOf(table, samples[j]);
+    }
+}
+
+Sound exportedSound(const std::string& path, bool isApplyGain, const SoundLoader& loader) {
+    Sound sound = loader ? loader(path) : loadWorkingSound(path);
+    if (isApplyGain) {
+        applyGain(sound, kExportGainDb);
+    }
+    return sound;
+}
+
 std::vector<std::uint8_t> buildBankFile(std::span<const std::int16_t> samples, int song_number,
                                         std::span<const std::int64_t> start_addr_list,
                                         std::span<const std::int64_t> sample_num_list,
@@ -180,7 +192,36 @@ void SampleConv::sampleConversion(const Sound& input_song, int song_number,
         std::span<const std::int16_t>(input_song.samples).first(static_cast<std::size_t>(frames));
     const std::vector<std::uint8_t> file = buildBankFile(samples, song_number, start_addr_list,
                                                          sample_num_list, isOutReset, isOutPlay);
+    if (inMemory_ != nullptr) {
+        *inMemory_ = file;
+        return;
+    }
     saveFileAtomically(out_file, file);
+}
+
+template <typename Export> std::vector<std::uint8_t> SampleConv::keptInMemory(const Export& run) {
+    std::vector<std::uint8_t> file;
+    inMemory_ = &file;
+    struct Restore {
+        std::vector<std::uint8_t>*& target;
+        ~Restore() { target = nullptr; }
+    } restore{inMemory_};
+    run();
+    return file;
+}
+
+std::vector<std::uint8_t>
+SampleConv::combineSoundInMemory(const std::vector<std::string>& file_list, bool isOutReset,
+                                 bool isOutPlay, bool isApplyGain) {
+    return keptInMemory(
+        [&] { combineSound(file_list, std::string(), isOutReset, isOutPlay, isApplyGain); });
+}
+
+std::vector<std::uint8_t>
+SampleConv::combineSourcesInMemory(const std::vector<SoundSource>& sources, bool isOutReset,
+                                   bool isOutPlay, bool isApplyGain) {
+    return keptInMemory(
+        [&] { combineSources(sources, std::string(), isOutReset, isOutPlay, isApplyGain); });
 }
 
 void SampleConv::combineSound(const std::vector<std::string>& file_list,
@@ -195,10 +236,7 @@ void SampleConv::combineSound(const std::vector<std::string>& file_list,
     combined_sound.samples.reserve(static_cast<std::size_t>(FRAME_NUM_MAX));
 
     for (const std::string& path : file_list) {
-        Sound sound = loader_(path);
-        if (isApplyGain) {
-            applyGain(sound, -5.0);
-        }
+        const Sound sound = exportedSound(path, isApplyGain, loader_);
         const std::int64_t n = sound.frameCount();
         if (total_sample_num + n > FRAME_NUM_MAX) {
             // The intake measured every file, so a sound gets here only when its file has grown

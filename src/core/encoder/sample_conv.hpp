@@ -16,15 +16,31 @@ namespace zelk {
 /// µ-law encoder with µ = 127, plus 64. Taken from a table filled by the codec itself.
 std::uint8_t sampleToCode(std::int16_t x);
 
+/// The offset codes of `samples`, one per sample, into `codes` (as many bytes as samples):
+/// what the writer puts into the sample-data messages, and what the preview decodes.
+void encodeSamples(std::span<const std::int16_t> samples, std::uint8_t* codes);
+
+/// The lowering that the gain option applies, in dB.
+inline constexpr double kExportGainDb = -5.0;
+
+/// Reads one WAV file of the file list in the working format (loadWorkingSound by default).
+using SoundLoader = std::function<Sound(const std::string& path)>;
+
+/// One sound as the export lays it into the bank: the file in the working format, lowered by
+/// kExportGainDb when `isApplyGain` is on. The export and the preview both take this road, so
+/// what a user hears beforehand is what the file carries.
+Sound exportedSound(const std::string& path, bool isApplyGain, const SoundLoader& loader = {});
+
+/// The same for any slot's source: a WAV file as above; a sound taken from a bank decoded from
+/// its codes with no gain, so that it encodes back to the very same codes.
+Sound exportedSound(const SoundSource& source, bool isApplyGain, const SoundLoader& loader = {});
+
 /// Lays out the whole bank file in memory. Throws zelk::Error when the sound table holds no
 /// entry for some sound number below `song_number`.
 std::vector<std::uint8_t> buildBankFile(std::span<const std::int16_t> samples, int song_number,
                                         std::span<const std::int64_t> start_addr_list,
                                         std::span<const std::int64_t> sample_num_list,
                                         bool isOutReset, bool isOutPlay);
-
-/// Reads one WAV file of the file list in the working format (loadWorkingSound by default).
-using SoundLoader = std::function<Sound(const std::string& path)>;
 
 /// The sample-bank encoder: WAV files in, one MIDI file out. Holds the sound table of the last
 /// export. Diagnostic lines go to the stream given at construction. Every failure is thrown as
@@ -51,6 +67,16 @@ class SampleConv {
     void sampleConversion(const Sound& input_song, int song_number, const std::string& out_file,
                           bool isOutReset, bool isOutPlay);
 
+    /// The very file combineSound would write, kept in memory instead (to send it to the
+    /// synthesizer straight away): the same steps, the same diagnostic lines, nothing on disk.
+    std::vector<std::uint8_t> combineSoundInMemory(const std::vector<std::string>& file_list,
+                                                   bool isOutReset, bool isOutPlay,
+                                                   bool isApplyGain);
+    /// combineSources kept in memory, as combineSoundInMemory.
+    std::vector<std::uint8_t> combineSourcesInMemory(const std::vector<SoundSource>& sources,
+                                                     bool isOutReset, bool isOutPlay,
+                                                     bool isApplyGain);
+
     // The sound table, filled by combineSound and read by sampleConversion.
     std::int64_t total_sample_num = 0;
     std::vector<std::int64_t> start_addr_list;
@@ -59,6 +85,9 @@ class SampleConv {
   private:
     std::ostream& diag_;
     SoundLoader loader_;
+    /// Set by combineSoundInMemory: where sampleConversion leaves the file instead of saving it.
+    std::vector<std::uint8_t>* inMemory_ = nullptr;
+    template <typename Export> std::vector<std::uint8_t> keptInMemory(const Export& run);
 };
 
 } // namespace zelk

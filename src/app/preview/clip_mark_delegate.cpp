@@ -1,0 +1,35 @@
+#include "preview/clip_mark_delegate.hpp"
+
+#include "preview/preview_texts.hpp"
+
+#include <QAbstractItemView>
+#include <QHelpEvent>
+#include <QToolTip>
+
+namespace zelk::app {
+
+ClipMarkDelegate::ClipMarkDelegate(std::function<std::int64_t(int row)> clippedOf, QObject* parent)
+    : QStyledItemDelegate(parent), clippedOf_(std::move(clippedOf)) {}
+
+void ClipMarkDelegate::initStyleOption(QStyleOptionViewItem* option,
+                                       const QModelIndex& index) const {
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (clippedOf_(index.row()) > 0) {
+        option->palette.setColor(QPalette::Text, warningColour());
+        option->palette.setColor(QPalette::HighlightedText, warningColour());
+    }
+}
+
+bool ClipMarkDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                                 const QStyleOptionViewItem& option, const QModelIndex& index) {
+    if (event->type() == QEvent::ToolTip && index.isValid()) {
+        if (const std::int64_t clipped = clippedOf_(index.row()); clipped > 0) {
+            QToolTip::showText(event->globalPos(),
+                               QString::fromUtf8(texts::kTipClipped).arg(clipped), view);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
+}
+
+} // namespace zelk::app

@@ -1,0 +1,192 @@
+#include "preview/preview_controller.hpp"
+
+#include "error.hpp"
+#include "preview/clip_mark_delegate.hpp"
+#include "preview/preview_texts.hpp"
+#include "preview/preview_window.hpp"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QItemSelectionModel>
+#include <QTimer>
+
+namespace zelk::app {
+
+PreviewController::PreviewController(PreviewHooks hooks, QObject* parent)
+    : QObject(parent), hooks_(std::move(hooks)) {
+    setObjectName("preview");
+    player_ = new Player(this);
+    player_->setObjectName("player");
+    window_ = new PreviewWindow(hooks_.owner);
+
+    connect(player_, &Player::started, this, [this](int, Take take) { window_->setPlaying(take); });
+    connect(player_, &Player::stopped, this, [this] { window_->setPlaying(std::nullopt); });
+    connect(player_, &Player::failed, this, [this](const QString& reason) {
+        window_->setPlaying(std::nullopt);
+        line("playback failed: " + reason.toStdString());
+        hooks_.showStatus(texts::kStatusCannotPlay, reason);
+    });
+    connect(window_, &PreviewWindow::takeRequested, this, &PreviewController::playChosen);
+    connect(window_, &PreviewWindow::stopRequested, this, &PreviewController::stop);
+
+    QAbstractItemView* list = hooks_.list;
+    list->setItemDelegateForColumn(
+        hooks_.secondsColumn,
+        new ClipMarkDelegate([this](int row) { return clippedSamples(row); }, this));
+    connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &PreviewController::followChoice);
+    connect(list->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &PreviewController::followChoice);
+
+    // Counting decodes every new file once more: after the drop or deletion has been shown,
+    // once for a whole run of changed rows.
+    recount_ = new QTimer(this);
+    recount_->setSingleShot(true);
+    recount_->setInterval(0);
+    connect(recount_, &QTimer::timeout, this, [this] {
+        countClipping();
+        followChoice();
+    });
+    QAbstractItemModel* model = list->model();
+    const auto recount = [this] { recount_->start(); };
+    connect(model, &QAbstractItemModel::modelReset, this, recount);
+    connect(model, &QAbstractItemModel::layoutChanged, this, recount);
+    connect(model, &QAbstractItemModel::dataChanged, this, recount);
+    connect(model, &QAbstractItemModel::rowsInserted, this, recount);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, recount);
+    if (hooks_.gainBox != nullptr) {
+        connect(hooks_.gainBox, &QAbstractButton::toggled, this, &PreviewController::followChoice);
+    }
+    countClipping();
+}
+
+PreviewController::~PreviewController() {
+    // The preview window belongs to the main window and usually goes with it; if this goes
+    // first, the window it drives goes too.
+    delete window_.data();
+}
+
+int PreviewController::chosenSlot() const {
+    const QItemSelectionModel* selection = hooks_.list->selectionModel();
+    const QModelIndex current = selection->currentIndex();
+    if (current.isValid() && selection->isRowSelected(current.row(), current.parent())) {
+        return current.row();
+    }
+    const QModelIndexList rows = selection->selectedRows();
+    if (rows.isEmpty()) {
+        return -1;
+    }
+    int first = rows.front().row();
+    for (const QModelIndex& index : rows) {
+        first = std::min(first, index.row());
+    }
+    return first;
+}
+
+std::int64_t PreviewController::clippedSamples(int slot) const {
+    return slot >= 0 && static_cast<std::size_t>(slot) < clipped_.size()
+               ? clipped_[static_cast<std::size_t>(slot)]
+               : 0;
+}
+
+std::shared_ptr<const preview::SoundPreview> PreviewController::soundOf(int slot,
+                                                                        QString* failure) {
+    const std::vector<SoundSource> sources = hooks_.sources();
+    if (slot < 0 || static_cast<std::size_t>(slot) >= sources.size()) {
+        return nullptr;
+    }
+    const bool gain = hooks_.gainBox == nullptr || hooks_.gainBox->isChecked();
+    try {
+        return cache_.preview(sources[static_cast<std::size_t>(slot)], gain);
+    } catch (const Error& e) {
+        line(e.what());
+        if (failure != nullptr) {
+            *failure = QString::fromStdString(e.what());
+        }
+        return nullptr;
+    }
+}
+
+void PreviewController::playChosen(Take take) {
+    const int slot = chosenSlot();
+    if (player_->isPlaying(slot, take) || slot < 0) {
+        stop();
+        return;
+    }
+    QString failure;
+    const auto sound = soundOf(slot, &failure);
+    if (!sound) {
+        if (!failure.isEmpty()) {
+            player_->stop();
+            hooks_.showStatus(texts::kStatusCannotRead, failure);
+        }
+        return;
+    }
+    // The player keeps the whole preview alive through the samples it plays.
+    Player::Samples samples(sound, take == Take::Held ? &sound->held : &sound->converted);
+    player_->play(std::move(samples), slot, take);
+}
+
+void PreviewController::stop() {
+    player_->stop();
+}
+
+void PreviewController::openPreview() {
+    window_->show();
+    window_->raise();
+    window_->activateWindow();
+    followChoice();
+}
+
+void PreviewController::followChoice() {
+    if (!window_->isVisible()) {
+        return;
+    }
+    const int slot = chosenSlot();
+    const std::vector<SoundSource> sources = hooks_.sources();
+    if (slot < 0) {
+        window_->showNothing();
+    } else if (static_cast<std::size_t>(slot) >= sources.size()) {
+        window_->showEmptySlot(slot);
+    } else {
+        const QString path =
+            QString::fromStdString(sources[static_cast<std::size_t>(slot)].shownPath());
+        if (const auto sound = soundOf(slot, nullptr)) {
+            const bool gain = hooks_.gainBox == nullptr || hooks_.gainBox->isChecked();
+            window_->showSound(slot, path, gain, sound);
+        } else {
+            window_->showUnreadable(slot, path);
+        }
+    }
+    window_->setPlaying(player_->isPlaying() && player_->slot() == slot
+                            ? std::optional<Take>(player_->take())
+                            : std::nullopt);
+}
+
+void PreviewController::countClipping() {
+    const std::vector<SoundSource> sources = hooks_.sources();
+    cache_.keepOnly(sources);
+    std::vector<std::int64_t> clipped(sources.size(), 0);
+    const bool gain = hooks_.gainBox == nullptr || hooks_.gainBox->isChecked();
+    for (std::size_t k = 0; k < sources.size(); ++k) {
+        try {
+            // The whole preview, made now that the drop has been shown, so that choosing the
+            // row or pressing Space later finds it ready.
+            clipped[k] = cache_.preview(sources[k], gain)->figures.clippedSamples;
+        } catch (const Error& e) {
+            line(e.what()); // shown as not clipping; playing it says why it cannot be read
+        }
+    }
+    if (clipped != clipped_) {
+        clipped_ = std::move(clipped);
+        hooks_.list->viewport()->update();
+    }
+}
+
+void PreviewController::line(const std::string& text) {
+    if (hooks_.diag != nullptr) {
+        *hooks_.diag << text << '\n' << std::flush;
+    }
+}
+
+} // namespace zelk::app

@@ -1,0 +1,81 @@
+// Listening to the slots: the chosen slot as the synthesizer will hold it (A) or as converted
+// before the compression (B), the same take again stops it; the preview window, which follows
+// the choice in the list; a warning colour on the seconds of the slots whose sound clips. The
+// window's actions and gestures call in here.
+//
+// It works on the list through the few hooks below, so that it knows nothing of how the main
+// window is built.
+#pragma once
+
+#include "preview/player.hpp"
+#include "preview/preview_cache.hpp"
+#include "preview/preview_window.hpp"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+class QAbstractButton;
+class QAbstractItemView;
+class QTimer;
+
+namespace zelk::app {
+
+struct PreviewHooks {
+    /// The sound list; its rows are the slots, 00 first.
+    QAbstractItemView* list = nullptr;
+    /// The column whose cells show a slot's seconds.
+    int secondsColumn = 1;
+    /// The "lower the volume" check box: playback takes it as it stands.
+    QAbstractButton* gainBox = nullptr;
+    /// Where the sounds of the occupied slots come from, slot 00 first.
+    std::function<std::vector<SoundSource>()> sources;
+    /// Shows a text in the window's status line, with the reason behind it.
+    std::function<void(const QString& text, const QString& why)> showStatus;
+    /// Where diagnostic lines go.
+    std::ostream* diag = nullptr;
+    /// The window the preview window belongs to.
+    QWidget* owner = nullptr;
+};
+
+class PreviewController : public QObject {
+    Q_OBJECT
+
+  public:
+    PreviewController(PreviewHooks hooks, QObject* parent);
+    ~PreviewController() override;
+
+    /// Plays `take` of the chosen slot, or stops it when that is what plays.
+    void playChosen(Take take);
+    void stop();
+    void openPreview();
+
+    /// The slot chosen in the list, or -1.
+    int chosenSlot() const;
+    /// Clipped samples of the sound in `slot` as last counted, 0 for none or an empty slot.
+    std::int64_t clippedSamples(int slot) const;
+
+    Player& player() { return *player_; }
+    PreviewWindow& previewWindow() { return *window_; }
+
+  private:
+    void followChoice();
+    void countClipping();
+    std::shared_ptr<const preview::SoundPreview> soundOf(int slot, QString* failure);
+    void line(const std::string& text);
+
+    PreviewHooks hooks_;
+    preview::PreviewCache cache_;
+    std::vector<std::int64_t> clipped_;
+    Player* player_ = nullptr;
+    QPointer<PreviewWindow> window_;
+    QTimer* recount_ = nullptr;
+};
+
+} // namespace zelk::app

@@ -1,0 +1,43 @@
+#include "preview/sound_preview.hpp"
+
+#include "bank/bank_reader.hpp"
+#include "encoder/sample_conv.hpp"
+
+#include <utility>
+
+namespace zelk::preview {
+
+namespace {
+
+SoundPreview assemble(std::vector<std::int16_t> unscaled, std::vector<std::int16_t> converted) {
+    SoundPreview preview;
+    preview.unscaled = std::move(unscaled);
+    preview.converted = std::move(converted);
+    preview.codes.resize(preview.converted.size());
+    encodeSamples(preview.converted, preview.codes.data());
+    preview.held = bank::decodeCodes(preview.codes);
+    preview.figures = soundFigures(preview.converted, preview.held, preview.unscaled);
+    return preview;
+}
+
+} // namespace
+
+SoundPreview previewOf(Sound working, bool isApplyGain) {
+    // The export's own step, handed the sound that is already loaded.
+    Sound converted =
+        exportedSound(std::string(), isApplyGain, [&](const std::string&) { return working; });
+    return assemble(std::move(working.samples), std::move(converted.samples));
+}
+
+SoundPreview previewSource(const SoundSource& source, bool isApplyGain) {
+    Sound working = workingSoundOf(source);
+    Sound converted =
+        exportedSound(source, isApplyGain, [&](const std::string&) { return working; });
+    return assemble(std::move(working.samples), std::move(converted.samples));
+}
+
+SoundPreview previewFile(const std::string& path, bool isApplyGain) {
+    return previewSource(SoundSource::wav(path), isApplyGain);
+}
+
+} // namespace zelk::preview
