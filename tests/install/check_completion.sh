@@ -33,12 +33,16 @@ cases=(
     "zelksampleconv-cli ''|--help --version -h build extract info ports send"
     "zelksampleconv-cli b|build"
     "zelksampleconv-cli build --no-|--no-gain --no-play --no-reset"
-    "zelksampleconv-cli build ''|SNARE.WAV kick.wav sounds"
+    "zelksampleconv-cli build ''|OLD.MID SNARE.WAV bank.mid kick.wav sounds"
     "zelksampleconv-cli build -o ''|OLD.MID bank.mid sounds"
-    "zelksampleconv-cli build -o out.mid kick.wav ''|SNARE.WAV kick.wav sounds"
+    "zelksampleconv-cli build -o out.mid kick.wav ''|OLD.MID SNARE.WAV bank.mid kick.wav sounds"
     "zelksampleconv-cli info ''|OLD.MID bank.mid sounds"
     "zelksampleconv-cli extract bank.mid -d ''|sounds"
     "zelksampleconv-cli extract --|--dir --force --help"
+    "zelksampleconv-cli send bank.mid --api ''|alsa jack"
+    "zelksampleconv-cli send bank.mid --pace c|cable"
+    "zelksampleconv-cli send bank.mid --port ''|"
+    "zelksampleconv-cli ports ''|"
     "zelksampleconv-cli nosuchcommand ''|"
 )
 for case in "${cases[@]}"; do
