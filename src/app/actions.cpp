@@ -1,5 +1,6 @@
 #include "actions.hpp"
 
+#include "send/send_texts.hpp"
 #include "window_texts.hpp"
 
 #include <QAction>
@@ -36,7 +37,7 @@ QList<QKeySequence> keysOf(QKeySequence::StandardKey standard,
 
 QList<QAction*> WindowActions::contextMenuEntries() const {
     return {deleteSelected, deleteAll, nullptr, moveUp,  moveDown,
-            nullptr,        undo,      redo,    nullptr, openPreview};
+            nullptr,        undo,      redo,    nullptr, openPreview, sendToSynth};
 }
 
 WindowActions createActions(QWidget* window, QWidget* list) {
@@ -73,6 +74,11 @@ WindowActions createActions(QWidget* window, QWidget* list) {
                    Qt::WindowShortcut);
     actions.open = makeAction(window, "action_open", texts::kMenuOpen, keysOf(QKeySequence::Open),
                               Qt::WindowShortcut);
+    // Return on the main keyboard and Enter on the keypad, as Qt tells them apart.
+    actions.sendToSynth = makeAction(
+        window, "action_send", texts::kMenuSend,
+        {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)},
+        Qt::WindowShortcut);
     return actions;
 }
 

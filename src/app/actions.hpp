@@ -38,6 +38,7 @@ struct WindowActions {
     QAction* playHeld = nullptr;       ///< the chosen slot as the synthesizer holds it, Space
     QAction* playConverted = nullptr;  ///< the chosen slot before compression, Shift+Space
     QAction* stopPlayback = nullptr;   ///< Escape on the list
+    QAction* sendToSynth = nullptr;    ///< "シンセへ送信…", Ctrl+Return
 
     /// The entries of the list's context menu, in order; nullptr stands for a separator.
     QList<QAction*> contextMenuEntries() const;

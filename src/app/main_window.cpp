@@ -10,11 +10,13 @@
 #include "list/sound_list_view.hpp"
 #include "path_text.hpp"
 #include "preview/preview_controller.hpp"
+#include "send/send_dialog.hpp"
 #include "window_style.hpp"
 #include "window_texts.hpp"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -295,6 +297,7 @@ void MainWindow::connectActions() {
     connect(actions_.undo, &QAction::triggered, this, [this] { undo(); });
     connect(actions_.redo, &QAction::triggered, this, [this] { redo(); });
     connect(actions_.open, &QAction::triggered, this, [this] { open_files(); });
+    connect(actions_.sendToSynth, &QAction::triggered, this, [this] { send_to_synth(); });
     connect(actions_.showMenu, &QAction::triggered, tv_,
             [this] { tv_->requestMenuAtCurrentRow(); });
     connect(actions_.openPreview, &QAction::triggered, preview_, &PreviewController::openPreview);
@@ -332,6 +335,7 @@ void MainWindow::updateActions() {
     actions_.playConverted->setEnabled(!chosen.isEmpty() || playing);
     actions_.undo->setEnabled(undoStack_->canUndo());
     actions_.redo->setEnabled(undoStack_->canRedo());
+    actions_.sendToSynth->setEnabled(n > 0);
     actions_.undo->setToolTip(undoStack_->undoText());
     actions_.redo->setToolTip(undoStack_->redoText());
 }
@@ -500,29 +504,7 @@ void MainWindow::takeIn(const std::vector<std::string>& paths) {
 }
 
 void MainWindow::delete_selected_item() {
-    guarded(texts::kStatusActionFailed, [&] {
-        const QList<int> rows = tv_->selectedRows();
-        if (rows.isEmpty()) {
-            return;
-        }
-        const QList<int> chosen = selectedSlots();
-        if (chosen.isEmpty()) {
-            // Only empty rows: nothing to remove, no step to undo.
-            tv_->clearSelection();
-        } else {
-            const bool all = chosen.size() == model_->table().file_total_number();
-            const QString text = QString::fromUtf8(all && chosen.size() > 1 ? texts::kStepDeleteAll
-                                                                            : texts::kStepDelete);
-            undoStack_->push(new DeleteSlotsCommand(
-                model_, std::vector<int>(chosen.begin(), chosen.end()), diag_,
-                [this](const std::vector<int>& select) {
-                    tv_->selectRows(QList<int>(select.begin(), select.end()));
-                },
-                text));
-        }
-        tv_->clearSelection();
-        update_subMessage();
-    });
+    deleteSelectedRows(QString::fromUtf8(texts::kStepDelete));
 }
 
 void MainWindow::right_click_delete_all() {
@@ -532,7 +514,28 @@ void MainWindow::right_click_delete_all() {
                                       model_->index(n - 1, SlotTableModel::ColumnCount - 1));
         tv_->selectionModel()->select(occupied, QItemSelectionModel::Select);
     }
-    delete_selected_item();
+    deleteSelectedRows(QString::fromUtf8(texts::kStepDeleteAll));
+}
+
+void MainWindow::deleteSelectedRows(const QString& stepText) {
+    guarded(texts::kStatusActionFailed, [&] {
+        if (tv_->selectedRows().isEmpty()) {
+            return;
+        }
+        const QList<int> chosen = selectedSlots();
+        // Rows of empty slots only: nothing to remove and no step to undo, but the selection
+        // goes and the counters are written again, as for any deletion.
+        if (!chosen.isEmpty()) {
+            undoStack_->push(new DeleteSlotsCommand(
+                model_, std::vector<int>(chosen.begin(), chosen.end()), diag_,
+                [this](const std::vector<int>& select) {
+                    tv_->selectRows(QList<int>(select.begin(), select.end()));
+                },
+                stepText));
+        }
+        tv_->clearSelection();
+        update_subMessage();
+    });
 }
 
 void MainWindow::move_selected_items(int step) {
@@ -634,6 +637,43 @@ void MainWindow::output_midi() {
             // The diagnostic stream itself may be what failed; the status line has the reason.
         }
     }
+}
+
+SendDialog* MainWindow::sendDialog() const {
+    return sendDialog_;
+}
+
+void MainWindow::send_to_synth() {
+    if (sendDialog_ != nullptr) {
+        sendDialog_->raise();
+        sendDialog_->activateWindow();
+        return;
+    }
+    if (model_->table().file_total_number() == 0) {
+        return;
+    }
+    // The bank of this moment, with the options as they are now: what the export would write.
+    const std::vector<SoundSource> sources = model_->table().sources();
+    const bool reset = isOutReset();
+    const bool play = isOutPlay();
+    const bool gain = isApplyGain();
+    std::ostream& diag = diag_;
+    sendDialog_ = new SendDialog(
+        [&] {
+            SampleConv encoder(diag);
+            return encoder.combineSourcesInMemory(sources, reset, play, gain);
+        },
+        this, diag_);
+    sendDialog_->setAttribute(Qt::WA_DeleteOnClose);
+    sendDialog_->show();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (sendDialog_ != nullptr && !sendDialog_->confirmStop()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 } // namespace zelk::app

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QPixmap>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -31,6 +32,7 @@ class QUndoStack;
 namespace zelk::app {
 
 class PreviewController;
+class SendDialog;
 class SlotTableModel;
 class SoundListView;
 
@@ -79,8 +81,14 @@ class MainWindow : public QWidget {
     void right_click_menu_show(const QPoint& globalPos);
     // The export button.
     void output_midi();
+    /// Opens the send dialog (or brings it forward) with the bank the export would write now.
+    void send_to_synth();
+    /// The open send dialog, or nullptr.
+    SendDialog* sendDialog() const;
 
   protected:
+    /// Asks first while a bank is being sent.
+    void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -94,6 +102,7 @@ class MainWindow : public QWidget {
     void updateActions();
     void afterChange(int first, int last);
     void takeIn(const std::vector<std::string>& paths);
+    void deleteSelectedRows(const QString& stepText);
     void setStatus(const QString& text, const QString& why = {});
     /// Where a file dialog starts: the folder used last, else the first sound's folder.
     QString dialogStartFolder() const;
@@ -131,6 +140,7 @@ class MainWindow : public QWidget {
     QCheckBox* chkbox_isOutPlayCom_ = nullptr;
     QCheckBox* chkbox_isApplyGain_ = nullptr;
     QScrollBar* h_scr_ = nullptr;
+    QPointer<SendDialog> sendDialog_;
 };
 
 } // namespace zelk::app

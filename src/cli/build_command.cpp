@@ -1,12 +1,16 @@
-// `build`: WAV files in, one sample-bank MIDI file out. Every input passes the window's intake
-// checks first, so the command line accepts exactly the banks the window would export.
+// `build`: WAV files and banks in, one sample-bank MIDI file out. Every input passes the
+// window's intake checks first, so the command line accepts exactly the banks the window would
+// export: a WAV file is checked and decoded, a bank (any other name) brings all its sounds or
+// none, and those travel unchanged, codes as read.
 #include "audio/wav_loader.hpp"
 #include "cli_output.hpp"
 #include "commands.hpp"
 #include "encoder/sample_conv.hpp"
+#include "encoder/sound_source.hpp"
 #include "error.hpp"
 #include "intake/check_file.hpp"
 #include "json_output.hpp"
+#include "limits.hpp"
 #include "parallel.hpp"
 #include "preview/sound_preview.hpp"
 #include "sound_table.hpp"
@@ -65,11 +69,33 @@ std::string refusalText(const std::string& path, Refusal refusal, const CheckRes
 }
 
 /// One input's check, with the diagnostic lines it wrote held back so that they can be printed
-/// in input order.
+/// in input order. An input whose name is not a WAV file's is read as a bank instead.
 struct InputCheck {
     CheckResult result;
     std::string diagnostics;
+    bool isBank = false;
+    std::vector<SoundSource> bankSounds;
+    std::string bankRefusal;
 };
+
+void readAsBank(const std::string& path, InputCheck& check) {
+    check.isBank = true;
+    try {
+        check.bankSounds = soundsOfBank(path);
+    } catch (const Error& e) {
+        const bool namedAsBank = path.ends_with(".mid") || path.ends_with(".MID");
+        check.bankRefusal =
+            namedAsBank ? e.what() : path + ": neither a .wav or .WAV file nor a sample bank";
+    }
+}
+
+std::int64_t framesOf(const std::vector<SoundSource>& sounds) {
+    std::int64_t frames = 0;
+    for (const SoundSource& sound : sounds) {
+        frames += static_cast<std::int64_t>(sound.codes->size());
+    }
+    return frames;
+}
 
 /// Runs the intake's check on every input, spread over the machine's cores: decoding and
 /// resampling are most of the command's time, and the files are independent of each other.
@@ -78,6 +104,10 @@ std::vector<InputCheck> checkAll(const std::vector<std::string>& inputs, const C
     std::vector<InputCheck> checks(inputs.size());
     decoded.assign(inputs.size(), Sound{});
     forEachInParallel(inputs.size(), [&](std::size_t i) {
+        if (!hasWavExtension(inputs[i])) {
+            readAsBank(inputs[i], checks[i]);
+            return;
+        }
         std::ostringstream diag;
         checks[i].result = core.checkFile(inputs[i], diag, &decoded[i]);
         checks[i].diagnostics = diag.str();
@@ -87,22 +117,45 @@ std::vector<InputCheck> checkAll(const std::vector<std::string>& inputs, const C
 
 /// Checks the inputs in order as one drop onto an empty sound list would, counting only the
 /// admitted files against the limits. Returns one line per refused file. The sounds the checks
-/// decoded are kept in `decoded`, one per input, for the encoder to take over.
+/// decoded are kept in `decoded`, one per input, for the encoder to take over; `sources` gets
+/// the bank's sounds, or the WAV file, of every input in order.
 std::vector<std::string> refusedInputs(const std::vector<std::string>& inputs,
                                        const CoreFunctions& core, std::ostream& diag,
-                                       std::vector<Sound>& decoded) {
+                                       std::vector<Sound>& decoded,
+                                       std::vector<SoundSource>& sources) {
     std::vector<std::string> lines;
     int admittedCount = 0;
     std::int64_t admittedFrames = 0;
-    const std::vector<InputCheck> checks = checkAll(inputs, core, decoded);
+    std::vector<InputCheck> checks = checkAll(inputs, core, decoded);
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         const std::string& path = inputs[i];
+        if (checks[i].isBank) {
+            std::vector<SoundSource>& sounds = checks[i].bankSounds;
+            const std::int64_t frames = framesOf(sounds);
+            if (!checks[i].bankRefusal.empty()) {
+                diag << checks[i].bankRefusal << '\n';
+                lines.push_back(checks[i].bankRefusal);
+            } else if (admittedCount + static_cast<std::int64_t>(sounds.size()) > FILE_NUM_MAX) {
+                lines.push_back(path + ": too many files: its " + std::to_string(sounds.size()) +
+                                " sounds would take the bank past 32 sounds");
+            } else if (admittedFrames + frames > FRAME_NUM_MAX) {
+                lines.push_back(path + ": too long in all: with its sounds the bank would pass "
+                                       "50 seconds");
+            } else {
+                admittedCount += static_cast<int>(sounds.size());
+                admittedFrames += frames;
+                sources.insert(sources.end(), std::make_move_iterator(sounds.begin()),
+                               std::make_move_iterator(sounds.end()));
+            }
+            continue;
+        }
         const CheckResult& check = checks[i].result;
         diag << checks[i].diagnostics;
         const Refusal refusal = admissionOf(check, admittedCount, admittedFrames);
         if (refusal == Refusal::None) {
             ++admittedCount;
             admittedFrames += check.frames;
+            sources.push_back(SoundSource::wav(path));
         } else {
             lines.push_back(refusalText(path, refusal, check));
         }
@@ -131,7 +184,8 @@ int runBuild(const BuildOptions& options, const CoreFunctions& core) {
     std::ostream& diag = options.verbose ? std::cerr : silent;
 
     std::vector<Sound> decoded;
-    std::vector<std::string> refusals = refusedInputs(options.inputs, core, diag, decoded);
+    std::vector<SoundSource> sources;
+    std::vector<std::string> refusals = refusedInputs(options.inputs, core, diag, decoded, sources);
     if (refusals.empty()) {
         refusals = outputClashes(options);
     }
@@ -142,49 +196,59 @@ int runBuild(const BuildOptions& options, const CoreFunctions& core) {
         return kExitFailure;
     }
 
-    // The figures of every sound as the encoder will take it, from the sounds the checks
-    // decoded, before the encoder takes them over.
+    // The figures of every sound as the encoder will take it: a WAV input from the sound its
+    // check decoded, before the encoder takes that over; a bank's sound from its codes.
     std::vector<preview::SoundFigures> figures;
-    figures.reserve(decoded.size());
-    for (const Sound& sound : decoded) {
-        figures.push_back(preview::previewOf(sound, !options.noGain).figures);
+    figures.reserve(sources.size());
+    for (std::size_t input = 0; const SoundSource& source : sources) {
+        if (source.isBankSound()) {
+            figures.push_back(preview::previewSource(source, !options.noGain).figures);
+            continue;
+        }
+        while (input < options.inputs.size() && options.inputs[input] != source.file) {
+            ++input;
+        }
+        figures.push_back(preview::previewOf(decoded.at(input++), !options.noGain).figures);
     }
 
-    // The checks have just decoded every input exactly as the encoder would; it takes those
-    // sounds in list order instead of decoding every file a second time.
+    // The checks have just decoded every WAV input exactly as the encoder would; it takes
+    // those sounds in list order instead of decoding every file a second time.
     std::size_t next = 0;
     SampleConv encoder(diag, [&](const std::string& path) {
-        if (next < decoded.size() && options.inputs[next] == path) {
+        while (next < decoded.size() && options.inputs[next] != path) {
+            ++next; // a bank's place in the inputs: its sounds need no decoding
+        }
+        if (next < decoded.size()) {
             return std::move(decoded[next++]);
         }
         return loadWorkingSound(path);
     });
     try {
-        encoder.combineSound(options.inputs, options.output, !options.noReset, !options.noPlay,
-                             !options.noGain);
+        encoder.combineSources(sources, options.output, !options.noReset, !options.noPlay,
+                               !options.noGain);
     } catch (const Error& e) {
         printError(e.what());
         return kExitFailure;
     }
     if (options.json) {
         Json sounds = Json::array();
-        for (std::size_t i = 0; i < options.inputs.size(); ++i) {
+        for (std::size_t i = 0; i < sources.size(); ++i) {
             const std::int64_t frames = encoder.sample_num_list.at(i);
             sounds.push_back({{"number", i},
                               {"length", frames},
                               {"seconds", secondsNumber(frames)},
                               {"peak_dbfs", peakNumber(figures.at(i).peakDbfs)},
                               {"clipped_samples", figures.at(i).clippedSamples},
-                              {"path", options.inputs[i]}});
+                              {"path", sources[i].shownPath()}});
         }
         printJson(std::cout, {{"file", options.output}, {"sounds", std::move(sounds)}});
         return kExitOk;
     }
     SoundTable table({{"Peak dBFS", 9}, {"Clipped", 7}, {"Path"}});
-    for (std::size_t i = 0; i < options.inputs.size(); ++i) {
+    for (std::size_t i = 0; i < sources.size(); ++i) {
         table.addRow(static_cast<int>(i), encoder.sample_num_list.at(i),
                      {peakText(figures.at(i).peakDbfs),
-                      std::to_string(figures.at(i).clippedSamples), options.inputs[i]});
+                      std::to_string(figures.at(i).clippedSamples), sources[i].shownPath()});
     }
     table.print(std::cout);
     return kExitOk;
@@ -195,7 +259,8 @@ int runBuild(const BuildOptions& options, const CoreFunctions& core) {
 void addBuildCommand(CLI::App& app, int& status, const CoreFunctions& core) {
     auto options = std::make_shared<BuildOptions>();
     CLI::App* build = app.add_subcommand(
-        "build", "Check the WAV files as the window does and write them as one sample bank");
+        "build", "Check the WAV files and banks as the window does and write them as one "
+                 "sample bank");
     build->add_flag("--no-reset", options->noReset, "Leave out the reset message");
     build->add_flag("--no-play", options->noPlay, "Leave out the commands that play each sound");
     build->add_flag("--no-gain", options->noGain, "Keep the level (no lowering by 5 dB)");
@@ -204,9 +269,11 @@ void addBuildCommand(CLI::App& app, int& status, const CoreFunctions& core) {
     build->add_option("-o,--output", options->output, "The MIDI file to write")
         ->required()
         ->type_name("OUT.mid");
-    build->add_option("inputs", options->inputs, "WAV files, in sound-number order")
+    build
+        ->add_option("inputs", options->inputs,
+                     "WAV files and banks (all their sounds), in sound-number order")
         ->required()
-        ->type_name("IN.wav");
+        ->type_name("IN.wav|IN.mid");
     build->callback([options, &status, core] { status = runBuild(*options, core); });
 }
 

@@ -29,5 +29,7 @@ struct CoreFunctions {
 void addBuildCommand(CLI::App& app, int& status, const CoreFunctions& core);
 void addInfoCommand(CLI::App& app, int& status);
 void addExtractCommand(CLI::App& app, int& status);
+void addPortsCommand(CLI::App& app, int& status);
+void addSendCommand(CLI::App& app, int& status);
 
 } // namespace zelk::cli

@@ -23,6 +23,10 @@ Examples:
   zelksampleconv-cli info bank.mid
       Show the sounds, options and sending time of bank.mid.
   zelksampleconv-cli extract bank.mid -d sounds
-      Write what the synthesizer will hold as sounds/00.wav, sounds/01.wav, ...)";
+      Write what the synthesizer will hold as sounds/00.wav, sounds/01.wav, ...
+  zelksampleconv-cli ports --api jack
+      List JACK's MIDI output ports with the numbers send --port takes.
+  zelksampleconv-cli send bank.mid --port 0 --pace cable
+      Send bank.mid to port 0 no faster than a 5-pin MIDI cable carries it.)";
 
 } // namespace zelk::cli

@@ -33,6 +33,8 @@ int parseAndRun(int argc, char** argv, const CoreFunctions& core) {
     addBuildCommand(app, status, core);
     addInfoCommand(app, status);
     addExtractCommand(app, status);
+    addPortsCommand(app, status);
+    addSendCommand(app, status);
     app.footer(kHelpFooter);
 
     try {

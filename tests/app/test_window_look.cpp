@@ -75,7 +75,7 @@ void LookTest::everyTextIsWholeAtTheDefaultSize() {
     }
     for (QAbstractButton* button : h->root->findChildren<QAbstractButton*>()) {
         if (!button->isVisible()) {
-            continue; // the preview window's, while it is closed
+            continue; // a window of its own, not open at start
         }
         const QSize needed = button->sizeHint();
         QVERIFY2(needed.width() <= button->width() && needed.height() <= button->height(),
@@ -158,7 +158,7 @@ void LookTest::changedRowsScrollIntoView() {
     WindowHarness h;
     std::vector<std::string> many;
     for (int k = 0; k < 32; ++k) {
-        many.push_back(h.dir.file("s" + std::to_string(k) + ".wav"));
+        many.push_back(h.dir.file(QString::asprintf("s%d.wav", k).toStdString()));
         zelktest::writeSineWav(many.back(), 240);
     }
     h.dropFiles(many);

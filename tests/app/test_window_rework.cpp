@@ -273,10 +273,13 @@ void ReworkTest::menuEntriesMoveDeleteUndoAndRedo() {
 
 void ReworkTest::menuEntriesAreDisabledWhenTheyCannotAct() {
     WindowHarness h;
+    // The entries that change the list; the others have tests of their own.
+    const QStringList listEntries = {"削除",     "全て削除", "上へ移動",
+                                     "下へ移動", "元に戻す", "やり直す"};
     const auto enabled = [&] {
         QStringList on;
         for (const QAction* action : h->rmenu->actions()) {
-            if (!action->isSeparator() && action->isEnabled()) {
+            if (listEntries.contains(action->text()) && action->isEnabled()) {
                 on.push_back(action->text());
             }
         }
@@ -286,9 +289,9 @@ void ReworkTest::menuEntriesAreDisabledWhenTheyCannotAct() {
     h.dropFiles(wavs(h, {2400, 4800}));
     QCOMPARE(enabled(), (QStringList{"全て削除", "元に戻す"}));
     h.clickRow(0);
-    QCOMPARE(enabled(), (QStringList{"削除", "全て削除", "下へ移動", "元に戻す", "試聴…"}));
+    QCOMPARE(enabled(), (QStringList{"削除", "全て削除", "下へ移動", "元に戻す"}));
     h.clickRow(1);
-    QCOMPARE(enabled(), (QStringList{"削除", "全て削除", "上へ移動", "元に戻す", "試聴…"}));
+    QCOMPARE(enabled(), (QStringList{"削除", "全て削除", "上へ移動", "元に戻す"}));
     QTest::keyClick(h->tv, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(enabled(), (QStringList{"やり直す"}));
 }
@@ -312,11 +315,13 @@ void ReworkTest::menuOpensByKeyAndOverTheEmptyListText() {
                 .united(h->tv->visualRect(h->tv->model()->index(1, 2)))
                 .contains(h->tv->viewport()->mapFromGlobal(h->rmenu->pos())));
     h->rmenu->hide();
-    // The Menu key: the window system sends a context-menu event of the keyboard.
+    // The Menu key: the window system sends a context-menu event of the keyboard; the menu
+    // opens at the current row, as with Shift+F10.
     QContextMenuEvent byKey(QContextMenuEvent::Keyboard, QPoint(5, 5),
                             h->tv->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(h->tv, &byKey);
     QTRY_VERIFY(h->rmenu->isVisible());
+    QCOMPARE(h->tv->indexAt(h->tv->viewport()->mapFromGlobal(h->rmenu->pos())).row(), 1);
     h->rmenu->hide();
 }
 

@@ -1,10 +1,13 @@
-// Random sequences of drops and deletions through the real window, each step checked against a
-// small reference model of the slot table kept here: the occupied slots are an unbroken run
-// from 00 in acceptance order less deletions; path, seconds text and frame count of a slot move
+// Random sequences of drops (WAV files and banks), deletions, moves, undo and redo through the
+// real window, each step checked against a small reference model of the slot table kept here:
+// the occupied slots are an unbroken run from 00 in acceptance order less deletions and as
+// moved; a bank comes in whole or not at all; path, seconds text and frame count of a slot move
 // together; the total never passes 1,200,000 frames; the counters, the empty-list overlay and
-// the export button follow the slots; the status line shows the last refusal of the last drop.
+// the export button follow the slots; the status line shows the last refusal of the last drop,
+// or what was undone or redone; undo and redo step through the earlier states exactly.
 //
 // Decoding is the cost, so every drop picks from one small pool of tiny files made once.
+#include "bank_fixture.hpp"
 #include "limits.hpp"
 #include "offscreen_test_main.hpp"
 #include "temp_dir.hpp"
@@ -23,6 +26,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <numeric>
 #include <random>
 #include <string>
 #include <vector>
@@ -56,6 +60,9 @@ struct PoolFile {
     std::string path;
     bool readable = false; ///< accepted by the file check
     std::int64_t frames = 0;
+    /// A bank: the lengths of its sounds, which come in together or not at all.
+    std::vector<std::int64_t> bankSounds;
+    bool isBank = false;
 };
 
 /// The pool: good files of many lengths (some long enough to meet the total limit), files the
@@ -72,7 +79,7 @@ class FilePool {
         addGood("stereo 44k ä.WAV", 4410, 44100, 2, 2400);
         addGood("x.tar.wav", 5000, 24000, 1);
 
-        add({dir_.file("over_limit.wav"), false, 0});
+        add({dir_.file("over_limit.wav"), false, 0, {}, false});
         zelktest::writeSineWav(dir_.file("over_limit.wav"), kFrameLimit + 1);
         writeText("garbage.wav", "not a sound at all, only text long enough to be looked at");
         writeText("empty.wav", "");
@@ -86,12 +93,24 @@ class FilePool {
                                                 44));
         std::filesystem::resize_file(dir_.file("sparse_4gb.wav"), 44 + 0xFFFFFF00ull);
         std::filesystem::create_directory(dir_.file("folder.wav"));
-        add({dir_.file("folder.wav"), false, 0});
-        add({dir_.file("missing.wav"), false, 0});
+        add({dir_.file("folder.wav"), false, 0, {}, false});
+        add({dir_.file("missing.wav"), false, 0, {}, false});
+        // Banks, as the tool writes them, and files named as banks that are none.
+        addBank("three.mid", {120, 2400, 0});
+        addBank("half minute.MID", {600000, 120000});
+        addBank("twenty.mid", std::vector<std::int64_t>(20, 1200));
+        addBank("wav named.mid", {});
+        zelktest::writeSineWav(dir_.file("wav named.mid"), 2400);
+        {
+            std::vector<std::uint8_t> cut = zelktest::bankBytes({zelktest::codeRun(4000)});
+            cut.resize(cut.size() - 300);
+            zelktest::writeBytes(dir_.file("cut short.mid"), cut);
+            add({dir_.file("cut short.mid"), false, 0, {}, true});
+        }
         // Good WAV data behind names the intake refuses without opening.
         for (const char* name : {"wrong.Wav", "wrong.wave", "wrong.txt", ".wav", "noext"}) {
             zelktest::writeSineWav(dir_.file(name), 2400);
-            add({dir_.file(name), false, 0});
+            add({dir_.file(name), false, 0, {}, false});
         }
     }
 
@@ -119,14 +138,25 @@ class FilePool {
 
   private:
     void add(PoolFile file) { files_.push_back(std::move(file)); }
+    /// A bank of sounds of the given lengths; none at all makes a name only (refused).
+    void addBank(const std::string& name, const std::vector<std::int64_t>& lengths) {
+        std::vector<std::vector<std::uint8_t>> sounds;
+        for (const std::int64_t length : lengths) {
+            sounds.push_back(zelktest::codeRun(static_cast<std::size_t>(length), 9));
+        }
+        if (!sounds.empty()) {
+            zelktest::writeBank(dir_.file(name), sounds);
+        }
+        add({dir_.file(name), !sounds.empty(), 0, lengths, true});
+    }
     void addGood(const std::string& name, std::int64_t frames, int rate, int channels,
                  std::int64_t converted = -1) {
         zelktest::writeSineWav(dir_.file(name), frames, rate, channels);
-        add({dir_.file(name), true, converted < 0 ? frames : converted});
+        add({dir_.file(name), true, converted < 0 ? frames : converted, {}, false});
     }
     void writeText(const std::string& name, const std::string& bytes) {
         std::ofstream(dir_.file(name), std::ios::binary) << bytes;
-        add({dir_.file(name), false, 0});
+        add({dir_.file(name), false, 0, {}, false});
     }
 
     zelktest::TempDir dir_;
@@ -141,11 +171,18 @@ struct SlotModel {
     };
     std::vector<Slot> occupied;
     QString status;
+    /// Undo history: the states before and after every step, and what each step was.
+    std::vector<std::vector<Slot>> states{{}};
+    std::vector<QString> stepTexts;
+    std::size_t now = 0;
     /// How often each status was set and how full the table got: the figures that show the
     /// random steps reached every rule.
     long statusCount[4] = {};
     long fullTable = 0;
     long fullTotal = 0;
+    long banksReopened = 0;
+    long moves = 0;
+    long undos = 0;
 
     std::int64_t total() const {
         std::int64_t sum = 0;
@@ -155,10 +192,57 @@ struct SlotModel {
         return sum;
     }
 
+    /// A change to the table becomes one undo step, dropping what could have been redone.
+    void changed(const QString& text) {
+        states.resize(now + 1);
+        stepTexts.resize(now);
+        states.push_back(occupied);
+        stepTexts.push_back(text);
+        ++now;
+    }
+
+    bool undo() {
+        if (now == 0) {
+            return false;
+        }
+        --now;
+        ++undos;
+        occupied = states[now];
+        status = stepTexts[now] + QStringLiteral("を元に戻しました。");
+        return true;
+    }
+
+    bool redo() {
+        if (now + 1 >= states.size()) {
+            return false;
+        }
+        ++now;
+        occupied = states[now];
+        status = stepTexts[now - 1] + QStringLiteral("をやり直しました。");
+        return true;
+    }
+
     void drop(const std::vector<const PoolFile*>& files) {
         enum { None, Err, ErrMany, ErrBig } refusal = None;
+        const std::size_t before = occupied.size();
         for (const PoolFile* f : files) {
-            if (!f->readable) {
+            if (f->isBank && f->readable) {
+                std::int64_t sum = 0;
+                for (const std::int64_t length : f->bankSounds) {
+                    sum += length;
+                }
+                if (occupied.size() + f->bankSounds.size() > kSlots) {
+                    refusal = ErrMany;
+                } else if (total() + sum > kFrameLimit) {
+                    refusal = ErrBig;
+                } else {
+                    ++banksReopened;
+                    for (std::size_t k = 0; k < f->bankSounds.size(); ++k) {
+                        occupied.push_back({f->path + (k < 10 ? " #0" : " #") + std::to_string(k),
+                                            f->bankSounds[k]});
+                    }
+                }
+            } else if (!f->readable) {
                 refusal = Err;
             } else if (occupied.size() >= kSlots) {
                 refusal = ErrMany;
@@ -170,17 +254,87 @@ struct SlotModel {
         }
         const QString texts[] = {kAdded, kUnsupported, kTooMany, kTooLong};
         status = texts[refusal];
+        if (occupied.size() != before) {
+            changed(QStringLiteral("ファイルの追加"));
+        }
         ++statusCount[refusal];
         fullTable += occupied.size() == kSlots;
         fullTotal += total() == kFrameLimit;
     }
 
-    void remove(std::vector<int> rows) {
+    void remove(std::vector<int> rows, const QString& text) {
+        const std::size_t before = occupied.size();
         std::sort(rows.begin(), rows.end());
+        rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
         for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
             if (*it < static_cast<int>(occupied.size())) {
                 occupied.erase(occupied.begin() + *it);
             }
+        }
+        if (occupied.size() != before) {
+            changed(text);
+        }
+    }
+
+    /// Each chosen slot one place up (-1) or down (+1), unless the edge or a chosen slot that
+    /// stays is in the way: worked out as a user would, one slot after the other.
+    void moveByOne(std::vector<int> rows, int step) {
+        const int n = static_cast<int>(occupied.size());
+        std::vector<bool> chosen(occupied.size(), false);
+        for (const int row : rows) {
+            if (row < n) {
+                chosen[static_cast<std::size_t>(row)] = true;
+            }
+        }
+        bool moved = false; // by place: equal sounds trading places still make a step
+        for (int k = 0; k < n; ++k) {
+            const int i = step < 0 ? k : n - 1 - k;
+            const int to = i + step;
+            if (to >= 0 && to < n && chosen[static_cast<std::size_t>(i)] &&
+                !chosen[static_cast<std::size_t>(to)]) {
+                std::swap(occupied[static_cast<std::size_t>(i)],
+                          occupied[static_cast<std::size_t>(to)]);
+                chosen[static_cast<std::size_t>(to)] = true;
+                chosen[static_cast<std::size_t>(i)] = false;
+                moved = true;
+            }
+        }
+        if (moved) {
+            changed(QStringLiteral("移動"));
+            ++moves;
+        }
+    }
+
+    /// The chosen slots taken out and put back together in front of slot `before`.
+    void moveBefore(std::vector<int> rows, int before) {
+        const int n = static_cast<int>(occupied.size());
+        std::sort(rows.begin(), rows.end());
+        rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+        // Places, not contents: equal sounds trading places still make a step.
+        std::vector<int> taken;
+        std::vector<int> rest;
+        int restBefore = 0;
+        for (int k = 0; k < n; ++k) {
+            if (std::binary_search(rows.begin(), rows.end(), k)) {
+                taken.push_back(k);
+            } else {
+                rest.push_back(k);
+                restBefore += k < before;
+            }
+        }
+        std::vector<int> order(rest.begin(), rest.begin() + restBefore);
+        order.insert(order.end(), taken.begin(), taken.end());
+        order.insert(order.end(), rest.begin() + restBefore, rest.end());
+        std::vector<int> unchanged(order.size());
+        std::iota(unchanged.begin(), unchanged.end(), 0);
+        if (order != unchanged) {
+            std::vector<Slot> moved;
+            for (const int from : order) {
+                moved.push_back(occupied[static_cast<std::size_t>(from)]);
+            }
+            occupied = moved;
+            changed(QStringLiteral("移動"));
+            ++moves;
         }
     }
 };
@@ -281,23 +435,54 @@ class StepRunner {
 
     std::string step() {
         const int kind = pick(0, 99);
-        if (kind < 50) {
+        if (kind < 36) {
             return drop(pick(0, 5));
         }
-        if (kind < 58) {
+        if (kind < 42) {
             return manyFiles();
         }
-        if (kind < 90) {
+        if (kind < 62) {
             return deleteSelection();
         }
-        return deleteAll();
+        if (kind < 66) {
+            return deleteAll();
+        }
+        if (kind < 76) {
+            return moveByKey();
+        }
+        if (kind < 80) {
+            return moveByDrag();
+        }
+        if (kind < 92) {
+            return undo();
+        }
+        return redo();
     }
 
     std::string deleteAll() {
+        h_->tv->clearSelection();
         selectRandomRows(pick(0, 3)); // rows already selected stay in the deletion
         menuEntry(h_, QStringLiteral("全て削除"))->trigger();
-        m_.occupied.clear();
+        std::vector<int> all(m_.occupied.size());
+        std::iota(all.begin(), all.end(), 0);
+        m_.remove(all, QStringLiteral("全て削除"));
         return "delete all";
+    }
+
+    std::string undo() {
+        h_->tv->setFocus();
+        QTest::keyClick(h_->tv, Qt::Key_Z, Qt::ControlModifier);
+        return m_.undo() ? "undo" : "undo (nothing)";
+    }
+
+    std::string redo() {
+        h_->tv->setFocus();
+        if (pick(0, 1) == 0) {
+            QTest::keyClick(h_->tv, Qt::Key_Y, Qt::ControlModifier);
+        } else {
+            QTest::keyClick(h_->tv, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        }
+        return m_.redo() ? "redo" : "redo (nothing)";
     }
 
   private:
@@ -348,7 +533,58 @@ class StepRunner {
         }
     }
 
+    std::string moveByKey() {
+        chooseRows();
+        const int step = pick(0, 1) == 0 ? -1 : +1;
+        h_->tv->setFocus();
+        QTest::keyClick(h_->tv, step < 0 ? Qt::Key_Up : Qt::Key_Down, Qt::AltModifier);
+        m_.moveByOne(selected_, step);
+        return (step < 0 ? "Alt+Up on" : "Alt+Down on") + listed(selected_);
+    }
+
+    std::string moveByDrag() {
+        chooseRows();
+        const int before = pick(0, kSlots);
+        // What the list reports when the chosen rows are dropped in front of row `before`.
+        QList<int> rows(selected_.begin(), selected_.end());
+        h_.window().move_items(rows, before);
+        std::vector<int> occupiedRows;
+        for (const int row : selected_) {
+            if (row < static_cast<int>(m_.occupied.size())) {
+                occupiedRows.push_back(row);
+            }
+        }
+        m_.moveBefore(occupiedRows, before);
+        return "drag" + listed(selected_) + " before " + std::to_string(before);
+    }
+
+    static std::string listed(const std::vector<int>& rows) {
+        std::string text;
+        for (const int row : rows) {
+            text += ' ' + std::to_string(row);
+        }
+        return text;
+    }
+
+    // A fresh random selection, mostly of occupied rows.
+    void chooseRows() {
+        selected_.clear();
+        h_->tv->clearSelection();
+        const int n = static_cast<int>(m_.occupied.size());
+        QItemSelectionModel* selection = h_->tv->selectionModel();
+        const int count = pick(0, 4);
+        for (int i = 0; i < count; ++i) {
+            const int row = (n > 0 && pick(0, 4) != 0) ? pick(0, n - 1) : pick(0, kSlots - 1);
+            selection->select(h_->tv->model()->index(row, 0),
+                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            selected_.push_back(row);
+        }
+        std::sort(selected_.begin(), selected_.end());
+        selected_.erase(std::unique(selected_.begin(), selected_.end()), selected_.end());
+    }
+
     std::string deleteSelection() {
+        h_->tv->clearSelection();
         selected_.clear();
         // Mostly occupied rows, sometimes empty ones too, sometimes nothing at all.
         const int n = static_cast<int>(m_.occupied.size());
@@ -375,7 +611,7 @@ class StepRunner {
             menuEntry(h_, QStringLiteral("削除"))->trigger();
             what += " (menu)";
         }
-        m_.remove(selected_);
+        m_.remove(selected_, QStringLiteral("削除"));
         return what;
     }
 
@@ -405,6 +641,10 @@ void SlotModelTest::randomSequencesKeepTheSlotTableWhole() {
     long statusCount[4] = {};
     long fullTable = 0;
     long fullTotal = 0;
+    long replays = 0;
+    long banks = 0;
+    long moves = 0;
+    long undos = 0;
     for (int w = 0; w < kWindows; ++w) {
         WindowHarness h;
         QVERIFY(menuEntry(h, QStringLiteral("削除")) && menuEntry(h, QStringLiteral("全て削除")));
@@ -432,9 +672,30 @@ void SlotModelTest::randomSequencesKeepTheSlotTableWhole() {
                            ": " + wrong + "\nsteps:" + trail)
                               .c_str());
                 }
-                if (h->tv->selectionModel()->hasSelection()) {
+                const bool deleted = done.back().rfind("delete", 0) == 0;
+                if (deleted && h->tv->selectionModel()->hasSelection()) {
                     QFAIL(("seed " + std::to_string(seed) + ": rows still selected").c_str());
                 }
+                h.takeDiag();
+            }
+            // Now and then the whole sequence taken back step by step, and replayed.
+            if (rng() % 4 == 0) {
+                const std::size_t from = model.now;
+                for (std::size_t k = 0; k < from && k < 12; ++k) {
+                    done.push_back(runner.undo());
+                    const std::string wrong = differences(h, model);
+                    if (!wrong.empty()) {
+                        QFAIL(("seed " + std::to_string(seed) + ", undoing: " + wrong).c_str());
+                    }
+                }
+                while (model.now < from) {
+                    done.push_back(runner.redo());
+                    const std::string wrong = differences(h, model);
+                    if (!wrong.empty()) {
+                        QFAIL(("seed " + std::to_string(seed) + ", redoing: " + wrong).c_str());
+                    }
+                }
+                ++replays;
                 h.takeDiag();
             }
             ++sequences;
@@ -444,6 +705,9 @@ void SlotModelTest::randomSequencesKeepTheSlotTableWhole() {
         }
         fullTable += model.fullTable;
         fullTotal += model.fullTotal;
+        banks += model.banksReopened;
+        moves += model.moves;
+        undos += model.undos;
     }
     std::printf("[ figures  ] %ld sequences, %ld checked steps (%ld drops) in %.1f s\n", sequences,
                 steps, drops, static_cast<double>(timer.elapsed()) / 1000.0);
@@ -451,11 +715,15 @@ void SlotModelTest::randomSequencesKeepTheSlotTableWhole() {
                 "%ld; 32 slots full after %ld, 50.00 s exactly after %ld\n",
                 statusCount[0], statusCount[1], statusCount[2], statusCount[3], fullTable,
                 fullTotal);
+    std::printf("[ figures  ] %ld banks reopened, %ld moves, %ld steps undone; %ld sequences "
+                "undone and redone in full\n",
+                banks, moves, undos, replays);
     // Every rule must have been met, or the sequences prove less than they seem to.
     for (const long count : statusCount) {
         QVERIFY(count > 0);
     }
     QVERIFY(fullTable > 0 && fullTotal > 0);
+    QVERIFY(banks > 0 && moves > 0 && undos > 0 && replays > 0);
 }
 
 ZELK_WINDOW_TEST_MAIN(SlotModelTest)

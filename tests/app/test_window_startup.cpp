@@ -331,7 +331,7 @@ void StartupTest::contextMenuEntries() {
     }
     // The two entries of old first and in their order, then the newer ones.
     QCOMPARE(texts, (QStringList{"削除", "全て削除", "上へ移動", "下へ移動", "元に戻す", "やり直す",
-                                 "試聴…"}));
+                                 "試聴…", "シンセへ送信…"}));
     QVERIFY(!h->rmenu->isTearOffEnabled());
     QVERIFY(!h->rmenu->isVisible());
 }

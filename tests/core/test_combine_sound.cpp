@@ -241,3 +241,36 @@ TEST(CombineSound, MissingWavStopsTheExportWithItsName) {
 }
 
 } // namespace
+
+namespace {
+
+// Sending builds the bank in memory: it must be the exported file, byte for byte, with the same
+// diagnostic lines, and a failure must throw as the export does, with no file anywhere.
+TEST(CombineSoundInMemory, IsTheExportedFileByteForByte) {
+    TempDir dir;
+    const std::string first = dir.file("a.wav");
+    const std::string second = dir.file("b.wav");
+    zelktest::writeSineWav(first, 66150, 44100, 2);
+    zelktest::writeSineWav(second, 11025, 44100, 2);
+    for (const bool options : {true, false}) {
+        Export onDisk;
+        onDisk.conv.combineSound({first, second, first}, dir.file("out.mid"), options, !options,
+                                 options);
+        std::ostringstream diag;
+        zelk::SampleConv conv{diag};
+        const Bytes inMemory =
+            conv.combineSoundInMemory({first, second, first}, options, !options, options);
+        EXPECT_EQ(inMemory, readBytes(dir.file("out.mid")));
+        EXPECT_EQ(diag.str(), onDisk.diag.str());
+    }
+
+    std::ostringstream diag;
+    zelk::SampleConv conv{diag};
+    EXPECT_THROW(conv.combineSoundInMemory({dir.file("missing.wav")}, true, true, true),
+                 zelk::Error);
+    // The object works on as a file exporter afterwards.
+    conv.combineSound({first}, dir.file("again.mid"), true, true, true);
+    EXPECT_TRUE(std::filesystem::exists(dir.file("again.mid")));
+}
+
+} // namespace

@@ -30,7 +30,7 @@ offers() {
 failures=0
 # Each case: the words typed (the last is being completed) | what must be offered.
 cases=(
-    "zelksampleconv-cli ''|--help --version -h build extract info"
+    "zelksampleconv-cli ''|--help --version -h build extract info ports send"
     "zelksampleconv-cli b|build"
     "zelksampleconv-cli build --no-|--no-gain --no-play --no-reset"
     "zelksampleconv-cli build ''|SNARE.WAV kick.wav sounds"

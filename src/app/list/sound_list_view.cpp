@@ -3,6 +3,7 @@
 #include "window_style.hpp"
 #include "window_texts.hpp"
 
+#include <QContextMenuEvent>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -108,6 +109,16 @@ void SoundListView::showOverlay(bool shown) {
     front_mes_label_->move(static_cast<int>(width() * 0.15), static_cast<int>(height() * 0.4));
     front_mes_label_->raise();
     front_mes_label_->show();
+}
+
+bool SoundListView::event(QEvent* event) {
+    // The Menu key: at the current row, as Shift+F10, rather than where the pointer rests.
+    if (event->type() == QEvent::ContextMenu &&
+        static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard) {
+        requestMenuAtCurrentRow();
+        return true;
+    }
+    return QTreeView::event(event);
 }
 
 void SoundListView::resizeEvent(QResizeEvent* event) {

@@ -54,6 +54,7 @@ class SoundListView : public QTreeView {
     void rowsDropped(const QList<int>& rows, int before);
 
   protected:
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void startDrag(Qt::DropActions supportedActions) override;

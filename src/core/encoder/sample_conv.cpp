@@ -192,7 +192,36 @@ void SampleConv::sampleConversion(const Sound& input_song, int song_number,
         std::span<const std::int16_t>(input_song.samples).first(static_cast<std::size_t>(frames));
     const std::vector<std::uint8_t> file = buildBankFile(samples, song_number, start_addr_list,
                                                          sample_num_list, isOutReset, isOutPlay);
+    if (inMemory_ != nullptr) {
+        *inMemory_ = file;
+        return;
+    }
     saveFileAtomically(out_file, file);
+}
+
+template <typename Export> std::vector<std::uint8_t> SampleConv::keptInMemory(const Export& run) {
+    std::vector<std::uint8_t> file;
+    inMemory_ = &file;
+    struct Restore {
+        std::vector<std::uint8_t>*& target;
+        ~Restore() { target = nullptr; }
+    } restore{inMemory_};
+    run();
+    return file;
+}
+
+std::vector<std::uint8_t>
+SampleConv::combineSoundInMemory(const std::vector<std::string>& file_list, bool isOutReset,
+                                 bool isOutPlay, bool isApplyGain) {
+    return keptInMemory(
+        [&] { combineSound(file_list, std::string(), isOutReset, isOutPlay, isApplyGain); });
+}
+
+std::vector<std::uint8_t>
+SampleConv::combineSourcesInMemory(const std::vector<SoundSource>& sources, bool isOutReset,
+                                   bool isOutPlay, bool isApplyGain) {
+    return keptInMemory(
+        [&] { combineSources(sources, std::string(), isOutReset, isOutPlay, isApplyGain); });
 }
 
 void SampleConv::combineSound(const std::vector<std::string>& file_list,

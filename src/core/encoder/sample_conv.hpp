@@ -67,6 +67,16 @@ class SampleConv {
     void sampleConversion(const Sound& input_song, int song_number, const std::string& out_file,
                           bool isOutReset, bool isOutPlay);
 
+    /// The very file combineSound would write, kept in memory instead (to send it to the
+    /// synthesizer straight away): the same steps, the same diagnostic lines, nothing on disk.
+    std::vector<std::uint8_t> combineSoundInMemory(const std::vector<std::string>& file_list,
+                                                   bool isOutReset, bool isOutPlay,
+                                                   bool isApplyGain);
+    /// combineSources kept in memory, as combineSoundInMemory.
+    std::vector<std::uint8_t> combineSourcesInMemory(const std::vector<SoundSource>& sources,
+                                                     bool isOutReset, bool isOutPlay,
+                                                     bool isApplyGain);
+
     // The sound table, filled by combineSound and read by sampleConversion.
     std::int64_t total_sample_num = 0;
     std::vector<std::int64_t> start_addr_list;
@@ -75,6 +85,9 @@ class SampleConv {
   private:
     std::ostream& diag_;
     SoundLoader loader_;
+    /// Set by combineSoundInMemory: where sampleConversion leaves the file instead of saving it.
+    std::vector<std::uint8_t>* inMemory_ = nullptr;
+    template <typename Export> std::vector<std::uint8_t> keptInMemory(const Export& run);
 };
 
 } // namespace zelk

@@ -1,0 +1,306 @@
+#include "send/send_dialog.hpp"
+
+#include "send/send_texts.hpp"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <exception>
+
+namespace zelk::app {
+
+namespace {
+
+using midiout::SendProgress;
+
+constexpr int kPollMilliseconds = 50;
+constexpr int kProgressSteps = 1000;
+constexpr int kDefaultGapMilliseconds = 5;
+
+enum PaceChoice { kPaceFile = 0, kPaceCable = 1, kPaceGap = 2 };
+
+QString u8(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+bool askWithMessageBox(QWidget* parent) {
+    return QMessageBox::question(parent, u8(texts::kSendTitle), u8(texts::kSendAskStop),
+                                 QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
+}
+
+} // namespace
+
+QString sendTimeText(std::chrono::nanoseconds time) {
+    const long long seconds = (time.count() + 999'999'999) / 1'000'000'000; // never "0秒" early
+    if (seconds < 60) {
+        return u8(texts::kSecondsText).arg(seconds);
+    }
+    return u8(texts::kMinutesText).arg(seconds / 60).arg(seconds % 60);
+}
+
+SendDialog::SendDialog(const BankBuilder& buildBank, QWidget* parent, std::ostream& diag)
+    : QDialog(parent), diag_(diag), askStop_(askWithMessageBox) {
+    setObjectName("send_dialog");
+    setWindowTitle(u8(texts::kSendTitle));
+
+    port_combo_ = new QComboBox(this);
+    port_combo_->setObjectName("port_combo");
+    port_combo_->setMinimumContentsLength(30);
+    refresh_button_ = new QPushButton(u8(texts::kSendRefresh), this);
+    refresh_button_->setObjectName("refresh_button");
+    auto* portRow = new QHBoxLayout;
+    portRow->addWidget(port_combo_, 1);
+    portRow->addWidget(refresh_button_);
+
+    pace_combo_ = new QComboBox(this);
+    pace_combo_->setObjectName("pace_combo");
+    pace_combo_->addItem(u8(texts::kSendPaceFile));
+    pace_combo_->addItem(u8(texts::kSendPaceCable));
+    pace_combo_->addItem(u8(texts::kSendPaceGap));
+    gap_spin_ = new QSpinBox(this);
+    gap_spin_->setObjectName("gap_spin");
+    gap_spin_->setRange(
+        1,
+        static_cast<int>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(send::kMaxMinimumGap).count()));
+    gap_spin_->setValue(kDefaultGapMilliseconds);
+    auto* paceRow = new QHBoxLayout;
+    paceRow->addWidget(pace_combo_, 1);
+    paceRow->addWidget(gap_spin_);
+
+    auto* form = new QFormLayout;
+    form->addRow(u8(texts::kSendPortLabel), portRow);
+    form->addRow(u8(texts::kSendPaceLabel), paceRow);
+
+    duration_label_ = new QLabel(this);
+    duration_label_->setObjectName("duration_label");
+    progress_bar_ = new QProgressBar(this);
+    progress_bar_->setObjectName("progress_bar");
+    progress_bar_->setRange(0, kProgressSteps);
+    progress_bar_->setValue(0);
+    progress_label_ = new QLabel(this);
+    progress_label_->setObjectName("progress_label");
+    status_label_ = new QLabel(this);
+    status_label_->setObjectName("status_label");
+    status_label_->setWordWrap(true);
+
+    send_button_ = new QPushButton(u8(texts::kSendButton), this);
+    send_button_->setObjectName("send_button");
+    send_button_->setDefault(true);
+    cancel_button_ = new QPushButton(u8(texts::kSendCancel), this);
+    cancel_button_->setObjectName("cancel_button");
+    close_button_ = new QPushButton(u8(texts::kSendClose), this);
+    close_button_->setObjectName("close_button");
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(send_button_);
+    buttons->addWidget(cancel_button_);
+    buttons->addWidget(close_button_);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(duration_label_);
+    layout->addWidget(progress_bar_);
+    layout->addWidget(progress_label_);
+    layout->addWidget(status_label_);
+    layout->addLayout(buttons);
+
+    poll_timer_ = new QTimer(this);
+    poll_timer_->setInterval(kPollMilliseconds);
+
+    connect(refresh_button_, &QPushButton::clicked, this, [this] { refreshPorts(); });
+    connect(pace_combo_, &QComboBox::currentIndexChanged, this, [this] {
+        showDuration();
+        updateControls();
+    });
+    connect(gap_spin_, &QSpinBox::valueChanged, this, [this] { showDuration(); });
+    connect(send_button_, &QPushButton::clicked, this, [this] { startSend(); });
+    connect(cancel_button_, &QPushButton::clicked, this, [this] { stopSend(); });
+    connect(close_button_, &QPushButton::clicked, this, [this] { close(); });
+    connect(poll_timer_, &QTimer::timeout, this, [this] { poll(); });
+
+    this->buildBank(buildBank);
+    refreshPorts();
+    showDuration();
+}
+
+SendDialog::~SendDialog() {
+    if (sender_ != nullptr) {
+        sender_->stop(); // the sender's own destructor waits for it, a bounded time
+    }
+}
+
+void SendDialog::buildBank(const BankBuilder& build) {
+    try {
+        messages_ = send::bankMessages(build(), "bank");
+        bankReady_ = true;
+    } catch (const std::exception& e) {
+        diag_ << e.what() << '\n' << std::flush;
+        bankReady_ = false;
+    }
+}
+
+send::Pacing SendDialog::pacing() const {
+    switch (pace_combo_->currentIndex()) {
+    case kPaceCable:
+        return send::Pacing::cable();
+    case kPaceGap:
+        return send::Pacing::minimumGap(std::chrono::milliseconds(gap_spin_->value()));
+    default:
+        return send::Pacing::file();
+    }
+}
+
+void SendDialog::refreshPorts() {
+    const QString chosen = port_combo_->currentData().toString();
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const midiout::PortList list = midiout::listPorts(midiout::Api::Any);
+    QGuiApplication::restoreOverrideCursor();
+    ports_ = list.ports;
+    port_combo_->clear();
+    for (const midiout::Port& port : ports_) {
+        const QString name = QString::fromStdString(port.name);
+        port_combo_->addItem(name + " (" + QString::fromStdString(midiout::apiName(port.api)) + ")",
+                             name);
+    }
+    const int again = port_combo_->findData(chosen);
+    if (again >= 0) {
+        port_combo_->setCurrentIndex(again);
+    }
+    for (const std::string& why : list.unavailable) {
+        diag_ << why << '\n';
+    }
+    diag_.flush();
+    if (!bankReady_) {
+        setStatus(texts::kSendBankFailed);
+    } else if (ports_.empty()) {
+        setStatus(texts::kSendNoPort);
+    } else {
+        setStatus(texts::kSendReady);
+    }
+    updateControls();
+}
+
+void SendDialog::showDuration() {
+    if (!bankReady_) {
+        duration_label_->setText(QString());
+        return;
+    }
+    const send::SendSchedule schedule = send::scheduleSend(messages_, pacing());
+    duration_label_->setText(u8(texts::kSendDuration).arg(sendTimeText(schedule.duration)));
+}
+
+void SendDialog::updateControls() {
+    const bool sending = isSending();
+    port_combo_->setEnabled(!sending);
+    refresh_button_->setEnabled(!sending);
+    pace_combo_->setEnabled(!sending);
+    gap_spin_->setEnabled(!sending && pace_combo_->currentIndex() == kPaceGap);
+    send_button_->setEnabled(!sending && bankReady_ && !ports_.empty());
+    cancel_button_->setEnabled(sending);
+}
+
+void SendDialog::setStatus(const char* text) {
+    status_label_->setText(u8(text));
+}
+
+void SendDialog::startSend() {
+    const int index = port_combo_->currentIndex();
+    if (isSending() || !bankReady_ || index < 0 || index >= static_cast<int>(ports_.size())) {
+        return;
+    }
+    auto schedule = std::make_shared<send::SendSchedule>(send::scheduleSend(messages_, pacing()));
+    sendingBytes_ = schedule->totalBytes;
+    progress_bar_->setValue(0);
+    sender_ = std::make_unique<midiout::ScheduleSender>(std::move(schedule),
+                                                        ports_[static_cast<std::size_t>(index)]);
+    setStatus(texts::kSendSending);
+    updateControls();
+    poll_timer_->start();
+    poll();
+}
+
+void SendDialog::stopSend() {
+    if (sender_ != nullptr) {
+        sender_->stop();
+    }
+}
+
+void SendDialog::poll() {
+    if (sender_ == nullptr) {
+        return;
+    }
+    const SendProgress progress = sender_->progress();
+    const double done = sendingBytes_ == 0 ? 1.0
+                                           : static_cast<double>(progress.bytesSent) /
+                                                 static_cast<double>(sendingBytes_);
+    progress_bar_->setValue(static_cast<int>(done * kProgressSteps));
+    progress_label_->setText(u8(texts::kSendProgress)
+                                 .arg(progress.bytesSent)
+                                 .arg(sendingBytes_)
+                                 .arg(sendTimeText(progress.timeLeft)));
+    if (!progress.finished()) {
+        return;
+    }
+    poll_timer_->stop();
+    sender_.reset();
+    switch (progress.state) {
+    case SendProgress::State::Done:
+        setStatus(texts::kSendDone);
+        break;
+    case SendProgress::State::Stopped:
+        setStatus(texts::kSendStopped);
+        break;
+    default:
+        diag_ << progress.error << '\n' << std::flush;
+        setStatus(texts::kSendFailed);
+        break;
+    }
+    updateControls();
+}
+
+bool SendDialog::confirmStop() {
+    if (!isSending()) {
+        return true;
+    }
+    if (!askStop_(this)) {
+        return false;
+    }
+    sender_->stop();
+    // A message is never cut, and none takes long: the wait is short, and bounded.
+    sender_->waitFinished(std::chrono::seconds(4));
+    poll();
+    if (sender_ != nullptr) {
+        sender_.reset(); // stuck: its worker is left behind, and the dialog may go
+        setStatus(texts::kSendFailed);
+        updateControls();
+    }
+    return true;
+}
+
+void SendDialog::closeEvent(QCloseEvent* event) {
+    if (!confirmStop()) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void SendDialog::reject() {
+    // Escape and the window's close button ask first too.
+    if (confirmStop()) {
+        QDialog::reject();
+    }
+}
+
+} // namespace zelk::app

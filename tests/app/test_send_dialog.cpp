@@ -1,0 +1,274 @@
+// The send dialog: sends a bank into a private JACK server where a libjack receiver stands in
+// for the synthesizer, stops when asked (and asks before it closes during a send), and says so
+// plainly when there is no port, no server, or the server goes away mid-send. Through the main
+// window, the context-menu action sends the very bank that the export button writes.
+#include "error.hpp"
+#include "jack_midi_receiver.hpp"
+#include "jack_test_server.hpp"
+#include "offscreen_test_main.hpp"
+#include "send/send_dialog.hpp"
+#include "send/send_schedule.hpp"
+#include "send_test_bank.hpp"
+#include "wav_fixture.hpp"
+#include "window_harness.hpp"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QtTest>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+namespace {
+
+using zelk::app::SendDialog;
+using zelktest::JackMidiReceiver;
+using zelktest::JackTestServer;
+using Bytes = std::vector<std::uint8_t>;
+
+// The dialog's status lines, written out here so that a changed text shows as a failing test.
+const QString kReady = QStringLiteral("「送信」を押すとシンセへの送信を開始します。");
+const QString kNoPort =
+    QStringLiteral("MIDIポートが見つかりません。シンセの接続とMIDIサーバーを確認して下さい。");
+const QString kBankFailed =
+    QStringLiteral("何らかの理由で送信するデータを作成できません。再度試して下さい。");
+const QString kDone = QStringLiteral("送信が完了しました。");
+const QString kStopped = QStringLiteral("送信を中止しました。シンセへの登録は完了していません。");
+const QString kFailed =
+    QStringLiteral("送信できませんでした。MIDIポートまたはMIDIサーバーが応答しません。");
+
+template <typename T> T* child(QWidget* dialog, const char* name) {
+    T* widget = dialog->findChild<T*>(name);
+    if (widget == nullptr) {
+        qFatal("no widget %s", name);
+    }
+    return widget;
+}
+
+QString status(SendDialog& dialog) {
+    return child<QLabel>(&dialog, "status_label")->text();
+}
+
+void choosePort(SendDialog& dialog, const std::string& name) {
+    auto* ports = child<QComboBox>(&dialog, "port_combo");
+    const int index = ports->findData(QString::fromStdString(name));
+    QVERIFY2(index >= 0, "the receiver's port is not listed");
+    ports->setCurrentIndex(index);
+}
+
+void chooseGap(SendDialog& dialog, int milliseconds) {
+    child<QComboBox>(&dialog, "pace_combo")->setCurrentIndex(2);
+    child<QSpinBox>(&dialog, "gap_spin")->setValue(milliseconds);
+}
+
+/// Every message of `bank` arrived, whole and in order.
+void expectDelivered(const JackMidiReceiver& synth, const Bytes& bank) {
+    const auto expected = zelk::send::bankMessages(bank, "bank");
+    QVERIFY(synth.waitFor(expected.size(), std::chrono::seconds(5)));
+    const auto got = synth.messages();
+    QCOMPARE(got.size(), expected.size());
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        QVERIFY2(got[i].bytes == expected[i].bytes, qPrintable(QString("message %1").arg(i)));
+    }
+}
+
+class SendDialogTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void withoutServerSaysThereIsNoPort() {
+        qputenv("JACK_DEFAULT_SERVER", "zsctest_none_dialog");
+        qputenv("JACK_NO_START_SERVER", "1");
+        std::ostringstream diag;
+        SendDialog dialog([] { return zelktest::sendTestBank(1000, 1, true, false); }, nullptr,
+                          diag);
+        QCOMPARE(status(dialog), kNoPort);
+        QCOMPARE(child<QComboBox>(&dialog, "port_combo")->count(), 0);
+        QVERIFY(!child<QPushButton>(&dialog, "send_button")->isEnabled());
+        // The time it would take is known without any port: 8 bytes, then 137 bytes at cable pace.
+        child<QComboBox>(&dialog, "pace_combo")->setCurrentIndex(1);
+        QCOMPARE(child<QLabel>(&dialog, "duration_label")->text(),
+                 QStringLiteral("所要時間：約1秒"));
+        QVERIFY(diag.str().find("JACK: no server running") != std::string::npos);
+    }
+
+    void bankThatCannotBeBuiltIsSaidSo() {
+        std::ostringstream diag;
+        SendDialog dialog([]() -> Bytes { throw zelk::Error("a.wav: gone"); }, nullptr, diag);
+        QCOMPARE(status(dialog), kBankFailed);
+        QVERIFY(!child<QPushButton>(&dialog, "send_button")->isEnabled());
+        QVERIFY(diag.str().find("a.wav: gone") != std::string::npos);
+    }
+
+    void timeTexts() {
+        using std::chrono::milliseconds;
+        QCOMPARE(zelk::app::sendTimeText(milliseconds(1)), QStringLiteral("1秒"));
+        QCOMPARE(zelk::app::sendTimeText(milliseconds(59'000)), QStringLiteral("59秒"));
+        QCOMPARE(zelk::app::sendTimeText(milliseconds(443'235)), QStringLiteral("7分24秒"));
+    }
+
+    void sendsEveryByteWhileTheWindowStaysResponsive() {
+        JackTestServer server;
+        JackMidiReceiver synth;
+        const Bytes bank = zelktest::sendTestBank(128 * 20, 2, true, false);
+        std::ostringstream diag;
+        SendDialog dialog([&] { return bank; }, nullptr, diag);
+        dialog.show();
+        QCOMPARE(status(dialog), kReady);
+        choosePort(dialog, synth.portName());
+        chooseGap(dialog, 10);
+        QCOMPARE(child<QLabel>(&dialog, "duration_label")->text(),
+                 QStringLiteral("所要時間：約1秒"));
+        QTest::mouseClick(child<QPushButton>(&dialog, "send_button"), Qt::LeftButton);
+        QVERIFY(dialog.isSending());
+        QVERIFY(!child<QPushButton>(&dialog, "send_button")->isEnabled());
+        QVERIFY(child<QPushButton>(&dialog, "cancel_button")->isEnabled());
+        // The event loop runs on during the send: the progress bar moves before it ends.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            child<QProgressBar>(&dialog, "progress_bar")->value() > 0 && dialog.isSending(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(status(dialog), kDone, 10000);
+        QCOMPARE(child<QProgressBar>(&dialog, "progress_bar")->value(), 1000);
+        expectDelivered(synth, bank);
+    }
+
+    void closingDuringASendAsksFirst() {
+        JackTestServer server;
+        JackMidiReceiver synth;
+        const Bytes bank = zelktest::sendTestBank(128 * 40, 1, true, false);
+        SendDialog dialog([&] { return bank; });
+        dialog.show();
+        choosePort(dialog, synth.portName());
+        chooseGap(dialog, 50);
+        QTest::mouseClick(child<QPushButton>(&dialog, "send_button"), Qt::LeftButton);
+        QVERIFY(synth.waitFor(3, std::chrono::seconds(10)));
+
+        int asked = 0;
+        dialog.setStopQuestion([&](QWidget*) { return ++asked > 1; }); // no, then yes
+        QVERIFY(!dialog.close());
+        QCOMPARE(asked, 1);
+        QVERIFY(dialog.isSending());
+        QVERIFY(dialog.isVisible());
+        QVERIFY(dialog.close());
+        QCOMPARE(asked, 2);
+        QVERIFY(!dialog.isSending());
+        QCOMPARE(status(dialog), kStopped);
+
+        // Stopped between two messages: what arrived is whole and in order.
+        const auto expected = zelk::send::bankMessages(bank, "bank");
+        QTest::qWait(200);
+        const auto got = synth.messages();
+        QVERIFY(got.size() < expected.size());
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            QVERIFY(got[i].bytes == expected[i].bytes);
+        }
+    }
+
+    void cancelButtonStops() {
+        JackTestServer server;
+        JackMidiReceiver synth;
+        SendDialog dialog([] { return zelktest::sendTestBank(128 * 40, 1, true, false); });
+        dialog.show();
+        choosePort(dialog, synth.portName());
+        chooseGap(dialog, 50);
+        QTest::mouseClick(child<QPushButton>(&dialog, "send_button"), Qt::LeftButton);
+        QVERIFY(synth.waitFor(2, std::chrono::seconds(10)));
+        QTest::mouseClick(child<QPushButton>(&dialog, "cancel_button"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(status(dialog), kStopped, 3000);
+        QVERIFY(child<QPushButton>(&dialog, "send_button")->isEnabled());
+    }
+
+    void serverStoppedMidSendIsSaidSo() {
+        auto server = std::make_unique<JackTestServer>();
+        auto synth = std::make_unique<JackMidiReceiver>();
+        std::ostringstream diag;
+        SendDialog dialog([] { return zelktest::sendTestBank(128 * 60, 1, true, false); }, nullptr,
+                          diag);
+        dialog.show();
+        choosePort(dialog, synth->portName());
+        chooseGap(dialog, 50);
+        QTest::mouseClick(child<QPushButton>(&dialog, "send_button"), Qt::LeftButton);
+        QVERIFY(synth->waitFor(3, std::chrono::seconds(10)));
+        server->stop();
+        QTRY_COMPARE_WITH_TIMEOUT(status(dialog), kFailed, 8000);
+        QVERIFY(!dialog.isSending());
+        synth.reset();
+        // Listing again finds no server, and says so.
+        QTest::mouseClick(child<QPushButton>(&dialog, "refresh_button"), Qt::LeftButton);
+        QCOMPARE(status(dialog), kNoPort);
+    }
+
+    // The window's send path: the action of the context menu and of Ctrl+Return opens the dialog
+    // with the bank that the export button writes, built in memory.
+    void windowSendsTheBankItsExportWrites() {
+        JackTestServer server;
+        JackMidiReceiver synth;
+        zelktest::WindowHarness harness;
+        const std::string first = harness.dir.file("a.wav");
+        const std::string second = harness.dir.file("b.wav");
+        zelktest::writeSineWav(first, 4410, 44100, 2);
+        zelktest::writeSineWav(second, 2205, 44100, 1);
+        QVERIFY(harness.dropFiles({first, second}));
+        harness->chkbox_isOutPlayCom->setChecked(false);
+
+        auto* action = harness.window().findChild<QAction*>("action_send");
+        QVERIFY(action != nullptr);
+        QCOMPARE(action->text(), QStringLiteral("シンセへ送信…"));
+        QVERIFY(action->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_Return)));
+        QVERIFY(action->isEnabled());
+        action->trigger();
+        SendDialog* dialog = harness.window().sendDialog();
+        QVERIFY(dialog != nullptr);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("シンセへ送信"));
+
+        choosePort(*dialog, synth.portName());
+        QTest::mouseClick(child<QPushButton>(dialog, "send_button"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(status(*dialog), kDone, 10000);
+
+        harness.saveAnswer = QString::fromStdString(harness.dir.file("exported.mid"));
+        harness->output_midi();
+        std::ifstream in(harness.dir.file("exported.mid"), std::ios::binary);
+        const Bytes exported((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
+        QVERIFY(!exported.empty());
+        expectDelivered(synth, exported);
+        dialog->close();
+    }
+
+    void closingTheWindowDuringASendAsksFirst() {
+        JackTestServer server;
+        JackMidiReceiver synth;
+        zelktest::WindowHarness harness;
+        const std::string wav = harness.dir.file("long.wav");
+        zelktest::writeSineWav(wav, 24000, 24000, 1); // 188 sample-data messages
+        QVERIFY(harness.dropFiles({wav}));
+        harness.window().findChild<QAction*>("action_send")->trigger();
+        SendDialog* dialog = harness.window().sendDialog();
+        QVERIFY(dialog != nullptr);
+        choosePort(*dialog, synth.portName());
+        chooseGap(*dialog, 50);
+        QTest::mouseClick(child<QPushButton>(dialog, "send_button"), Qt::LeftButton);
+        QVERIFY(synth.waitFor(2, std::chrono::seconds(10)));
+
+        int asked = 0;
+        dialog->setStopQuestion([&](QWidget*) { return ++asked > 1; }); // no, then yes
+        QVERIFY(!harness.window().close());
+        QCOMPARE(asked, 1);
+        QVERIFY(dialog->isSending());
+        QVERIFY(harness.window().close());
+        QCOMPARE(asked, 2);
+        QVERIFY(!dialog->isSending());
+        QCOMPARE(status(*dialog), kStopped);
+    }
+};
+
+} // namespace
+
+ZELK_WINDOW_TEST_MAIN(SendDialogTest)
+#include "test_send_dialog.moc"

@@ -1,0 +1,37 @@
+// A private JACK server for a test: the dummy driver (no sound card needed), a name of its own so
+// that tests never meet each other or a user's server, stopped by its process id.
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+
+namespace zelktest {
+
+class JackTestServer {
+  public:
+    static constexpr int kSampleRate = 48000;
+    /// 5.3 ms. At 64 frames (1.3 ms) the dummy driver missed several periods a second on this
+    /// busy two-core machine, even with real-time priority; at 256 none in minutes.
+    static constexpr int kPeriodFrames = 256;
+
+    /// Starts jackd and waits (at most 10 s) until clients can connect; throws on failure. Makes
+    /// it the default server of this process and of the processes it starts.
+    JackTestServer();
+    /// Stops the server if it still runs.
+    ~JackTestServer();
+    JackTestServer(const JackTestServer&) = delete;
+    JackTestServer& operator=(const JackTestServer&) = delete;
+
+    const std::string& name() const { return name_; }
+    /// SIGTERM, then waits for the server to end: a server killed hard leaves about 100 MB of
+    /// shared memory behind. Removes the semaphores that clients of a dead server leave.
+    void stop();
+    bool running() const { return pid_ > 0; }
+
+  private:
+    std::string name_;
+    std::string logPath_;
+    pid_t pid_ = -1;
+};
+
+} // namespace zelktest
