@@ -137,7 +137,13 @@ MainWindow::MainWindow(SaveDialog saveDialog, std::ostream& diag, OpenDialog ope
     diag_.flush();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // The children are deleted after this object has stopped being a MainWindow; the undo
+    // stack, the selection and the player signal on their way out and must not reach it then.
+    disconnect(undoStack_, nullptr, this, nullptr);
+    disconnect(tv_->selectionModel(), nullptr, this, nullptr);
+    disconnect(&preview_->player(), nullptr, this, nullptr);
+}
 
 void MainWindow::createWidgets() {
     const style::WindowFonts& fonts = style::fonts();
