@@ -35,7 +35,7 @@ TEST(CliSpecialFiles, BuildRefusesThemAsInputs) {
     }
 }
 
-TEST(CliSpecialFiles, InfoAndExtractRefuseThemAsBanks) {
+TEST(CliSpecialFiles, InfoExtractAndSendRefuseThemAsBanks) {
     TempDir dir;
     const std::string folder = dir.file("sounds");
     for (const SpecialFile& file : zelktest::makeSpecialFiles(dir.path(), ".mid")) {
@@ -45,7 +45,8 @@ TEST(CliSpecialFiles, InfoAndExtractRefuseThemAsBanks) {
         for (const std::vector<std::string>& args :
              {std::vector<std::string>{"info", file.path},
               std::vector<std::string>{"info", "--json", file.path},
-              std::vector<std::string>{"extract", file.path, "-d", folder}}) {
+              std::vector<std::string>{"extract", file.path, "-d", folder},
+              std::vector<std::string>{"send", file.path, "--port", "0"}}) {
             const CliRun run = runCli(args, kWatched);
             EXPECT_EQ(run.exitCode, kExitFailure) << args.front();
             EXPECT_EQ(run.err, expected) << args.front();

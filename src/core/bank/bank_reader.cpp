@@ -423,7 +423,13 @@ BankContents readBank(std::span<const std::uint8_t> bytes, const std::string& na
     return readBankIn(view, std::move(copy), name);
 }
 
-BankContents readBankFile(const std::string& path) {
+namespace {
+
+/// Opens the bank at `path` (a regular file only, never waiting on a named pipe), checks its
+/// size and reads it whole into the buffer that `makeBuffer(size)` gives. Returns the bytes read:
+/// fewer than the size when the file shrank meanwhile, so that what is there gets checked.
+template <typename MakeBuffer>
+std::size_t readWholeBank(const std::string& path, MakeBuffer makeBuffer) {
     const auto fail = [&path](const std::string& why) {
         throw Error(path + ": cannot read the file: " + why);
     };
@@ -437,10 +443,10 @@ BankContents readBankFile(const std::string& path) {
                     " bytes is far larger than any bank; not read");
     }
     const auto size = static_cast<std::size_t>(status.st_size);
-    const std::shared_ptr<std::uint8_t> buffer = mappedBuffer(size);
+    std::uint8_t* const into = makeBuffer(size);
     std::size_t done = 0;
     while (done < size) {
-        const ssize_t got = ::read(fd.get(), buffer.get() + done, size - done);
+        const ssize_t got = ::read(fd.get(), into + done, size - done);
         if (got < 0 && errno == EINTR) {
             continue;
         }
@@ -448,11 +454,32 @@ BankContents readBankFile(const std::string& path) {
             fail(std::strerror(errno));
         }
         if (got == 0) {
-            break; // shrank while being read: check what is there
+            break;
         }
         done += static_cast<std::size_t>(got);
     }
+    return done;
+}
+
+} // namespace
+
+BankContents readBankFile(const std::string& path) {
+    std::shared_ptr<std::uint8_t> buffer;
+    const std::size_t done = readWholeBank(path, [&buffer](std::size_t size) {
+        buffer = mappedBuffer(size);
+        return buffer.get();
+    });
     return readBankIn(std::span<const std::uint8_t>(buffer.get(), done), buffer, path);
+}
+
+std::vector<std::uint8_t> readBankFileBytes(const std::string& path) {
+    std::vector<std::uint8_t> bytes;
+    const std::size_t done = readWholeBank(path, [&bytes](std::size_t size) {
+        bytes.resize(size);
+        return bytes.data();
+    });
+    bytes.resize(done);
+    return bytes;
 }
 
 namespace {

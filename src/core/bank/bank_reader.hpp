@@ -101,6 +101,9 @@ BankContents readBank(std::span<const std::uint8_t> bytes, const std::string& na
 
 /// Reads the file at `path` (at most 64 MiB, far beyond any bank), then as readBank.
 BankContents readBankFile(const std::string& path);
+/// The bytes of the file at `path`, read by the same rules as readBankFile (a regular file of
+/// at most 64 MiB) but not yet checked as a bank.
+std::vector<std::uint8_t> readBankFileBytes(const std::string& path);
 
 /// The signed 16-bit sample the synthesizer holds for an offset code: the 7-bit µ-law decoder's
 /// 14-bit value, scaled to 16 bits.

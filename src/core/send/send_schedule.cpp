@@ -5,11 +5,6 @@
 #include "midi/smf_reader.hpp"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace zelk::send {
 
@@ -19,7 +14,6 @@ using midi::EventKind;
 using midi::SmfEvent;
 
 constexpr std::uint8_t kMetaSetTempo = 0x51;
-constexpr std::size_t kMaxFileBytes = 64u << 20; // as the bank reader: far beyond any bank
 constexpr std::int64_t kNanosPerSecond = 1'000'000'000;
 constexpr std::int64_t kNanosPerMicro = 1'000;
 
@@ -72,48 +66,6 @@ class TickTimer {
     throw Error(name + ": " + what + ", at " + midi::describeWhere(event));
 }
 
-std::vector<std::uint8_t> readWholeFile(const std::string& path) {
-    const auto fail = [&path](const std::string& why) {
-        throw Error(path + ": cannot read the file: " + why);
-    };
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        fail(std::strerror(errno));
-    }
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    struct stat status {};
-    if (::fstat(fd, &status) != 0) {
-        fail(std::strerror(errno));
-    }
-    if (!S_ISREG(status.st_mode)) {
-        fail("not a regular file");
-    }
-    if (static_cast<std::uint64_t>(status.st_size) > kMaxFileBytes) {
-        throw Error(path + ": " + std::to_string(status.st_size) +
-                    " bytes is far larger than any bank; not read");
-    }
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(status.st_size));
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            fail(std::strerror(errno));
-        }
-        if (got == 0) {
-            break; // shrank while being read: check what is there
-        }
-        done += static_cast<std::size_t>(got);
-    }
-    bytes.resize(done);
-    return bytes;
-}
-
 } // namespace
 
 std::vector<FileMessage> bankMessages(std::span<const std::uint8_t> file, const std::string& name) {
@@ -157,7 +109,7 @@ std::vector<FileMessage> bankMessages(std::span<const std::uint8_t> file, const 
 }
 
 std::vector<FileMessage> bankMessagesFromFile(const std::string& path) {
-    const std::vector<std::uint8_t> bytes = readWholeFile(path);
+    const std::vector<std::uint8_t> bytes = bank::readBankFileBytes(path);
     return bankMessages(bytes, path);
 }
 
