@@ -41,6 +41,25 @@ namespace zelk::app {
 
 namespace {
 
+/// Pushes `step` on `stack`. QUndoStack::push runs the step's redo() before it takes the step,
+/// so a step whose redo() throws is still ours to delete; once the stack holds it, it is the
+/// stack's, whatever is thrown afterwards (by a slot of the stack's signals, say).
+void pushStep(QUndoStack* stack, std::unique_ptr<QUndoCommand> step) {
+    QUndoCommand* const raw = step.get();
+    try {
+        stack->push(raw);
+    } catch (...) {
+        for (int i = 0; i < stack->count(); ++i) {
+            if (stack->command(i) == raw) {
+                step.release();
+                break;
+            }
+        }
+        throw;
+    }
+    step.release(); // the stack's now, or already merged and deleted by it
+}
+
 QFrame* plainFrame(const char* name, QWidget* parent) {
     auto* frame = new QFrame(parent);
     frame->setObjectName(name);
@@ -483,10 +502,11 @@ void MainWindow::takeIn(const std::vector<std::string>& paths) {
     guarded(texts::kStatusDropFailed, [&] {
         IntakeOutcome outcome = zelk::app::takeIn(model_->table(), paths, diag_);
         if (!outcome.added.empty()) {
-            undoStack_->push(new AddSlotsCommand(
-                model_, std::move(outcome.added), [this](const std::vector<int>& select) {
-                    tv_->selectRows(QList<int>(select.begin(), select.end()));
-                }));
+            pushStep(undoStack_,
+                     std::make_unique<AddSlotsCommand>(
+                         model_, std::move(outcome.added), [this](const std::vector<int>& select) {
+                             tv_->selectRows(QList<int>(select.begin(), select.end()));
+                         }));
         }
         const SlotTable& table = model_->table();
         line("file_num = " + std::to_string(table.file_total_number()) +
@@ -526,12 +546,12 @@ void MainWindow::deleteSelectedRows(const QString& stepText) {
         // Rows of empty slots only: nothing to remove and no step to undo, but the selection
         // goes and the counters are written again, as for any deletion.
         if (!chosen.isEmpty()) {
-            undoStack_->push(new DeleteSlotsCommand(
-                model_, std::vector<int>(chosen.begin(), chosen.end()), diag_,
-                [this](const std::vector<int>& select) {
-                    tv_->selectRows(QList<int>(select.begin(), select.end()));
-                },
-                stepText));
+            pushStep(undoStack_, std::make_unique<DeleteSlotsCommand>(
+                                     model_, std::vector<int>(chosen.begin(), chosen.end()), diag_,
+                                     [this](const std::vector<int>& select) {
+                                         tv_->selectRows(QList<int>(select.begin(), select.end()));
+                                     },
+                                     stepText));
         }
         tv_->clearSelection();
         update_subMessage();
@@ -546,8 +566,8 @@ void MainWindow::move_selected_items(int step) {
         return;
     }
     guarded(texts::kStatusActionFailed, [&] {
-        undoStack_->push(
-            new MoveSlotsCommand(model_, order, std::vector<int>(chosen.begin(), chosen.end()),
+        pushStep(undoStack_, std::make_unique<MoveSlotsCommand>(
+                                 model_, order, std::vector<int>(chosen.begin(), chosen.end()),
                                  [this](const std::vector<int>& select) {
                                      tv_->selectRows(QList<int>(select.begin(), select.end()));
                                  }));
@@ -567,10 +587,10 @@ void MainWindow::move_items(const QList<int>& rows, int before) {
         return;
     }
     guarded(texts::kStatusActionFailed, [&] {
-        undoStack_->push(
-            new MoveSlotsCommand(model_, order, chosen, [this](const std::vector<int>& select) {
-                tv_->selectRows(QList<int>(select.begin(), select.end()));
-            }));
+        pushStep(undoStack_, std::make_unique<MoveSlotsCommand>(
+                                 model_, order, chosen, [this](const std::vector<int>& select) {
+                                     tv_->selectRows(QList<int>(select.begin(), select.end()));
+                                 }));
     });
 }
 
