@@ -36,8 +36,8 @@ QList<QKeySequence> keysOf(QKeySequence::StandardKey standard,
 } // namespace
 
 QList<QAction*> WindowActions::contextMenuEntries() const {
-    return {deleteSelected, deleteAll, nullptr, moveUp,  moveDown,
-            nullptr,        undo,      redo,    nullptr, openPreview, sendToSynth};
+    return {deleteSelected, deleteAll, nullptr, moveUp,      moveDown,   nullptr,
+            undo,           redo,      nullptr, openPreview, sendToSynth};
 }
 
 WindowActions createActions(QWidget* window, QWidget* list) {

@@ -66,14 +66,6 @@ QFrame* plainFrame(const char* name, QWidget* parent) {
     return frame;
 }
 
-QLabel* label(const char* name, QWidget* parent, const QFont& font) {
-    auto* widget = new QLabel(parent);
-    widget->setObjectName(name);
-    widget->setFont(font);
-    widget->setTextFormat(Qt::PlainText);
-    return widget;
-}
-
 QCheckBox* checkBox(const char* name, const char* text, QWidget* parent) {
     auto* box = new QCheckBox(QString::fromUtf8(text), parent);
     box->setObjectName(name);
@@ -179,18 +171,19 @@ void MainWindow::createWidgets() {
     style::styleCaptionedFrame(l_frame_exp_);
     style::styleCaptionedFrame(l_frame_chk_);
 
-    title_label_ = label("title_label", frame_title_, fonts.font_titleMessage);
+    title_label_ = style::plainLabel("title_label", frame_title_, fonts.font_titleMessage);
     title_label_->setText(texts::kTitle);
     title_label_->setContentsMargins(5, 0, 5, 0);
-    topcomment_label_ = label("topcomment_label", l_frame_exp_, fonts.font_topMessage);
+    topcomment_label_ = style::plainLabel("topcomment_label", l_frame_exp_, fonts.font_topMessage);
     topcomment_label_->setText(texts::kUsage);
     topcomment_label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     topcomment_label_->setContentsMargins(10, 0, 10, 0);
-    message_label_ = label("message_label", frame_ex_bottom2_, fonts.font_bottomMessage);
+    message_label_ =
+        style::plainLabel("message_label", frame_ex_bottom2_, fonts.font_bottomMessage);
     message_label_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    rest_sec_label_ = label("rest_sec_label", frame_ex_bottom_, fonts.font_subMessage);
+    rest_sec_label_ = style::plainLabel("rest_sec_label", frame_ex_bottom_, fonts.font_subMessage);
     rest_sec_label_->setText(texts::kTimeCounterAtStart);
-    file_num_label_ = label("file_num_label", frame_ex_bottom_, fonts.font_subMessage);
+    file_num_label_ = style::plainLabel("file_num_label", frame_ex_bottom_, fonts.font_subMessage);
     file_num_label_->setText(texts::kFileCounterAtStart);
     for (QLabel* counter : {rest_sec_label_, file_num_label_}) {
         counter->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);

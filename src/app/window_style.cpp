@@ -51,6 +51,14 @@ const WindowFonts& fonts() {
     return made;
 }
 
+QLabel* plainLabel(const char* name, QWidget* parent, const QFont& font) {
+    auto* widget = new QLabel(parent);
+    widget->setObjectName(name);
+    widget->setFont(font);
+    widget->setTextFormat(Qt::PlainText);
+    return widget;
+}
+
 void styleLabel(QLabel* label) {
     label->setStyleSheet(labelSheet());
 }

@@ -11,6 +11,7 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QTreeView;
+class QWidget;
 
 namespace zelk::app::style {
 
@@ -42,6 +43,8 @@ struct WindowFonts {
 /// The fonts as the window uses them; made once, when the window is built.
 const WindowFonts& fonts();
 
+/// A label named `name` that shows its text as plain text (a file name is never markup).
+QLabel* plainLabel(const char* name, QWidget* parent, const QFont& font);
 /// Background and text of the plain labels.
 void styleLabel(QLabel* label);
 /// The status line: a plain label with a ridge border.

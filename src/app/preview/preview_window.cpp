@@ -3,6 +3,7 @@
 #include "intake/slot_table.hpp"
 #include "preview/preview_texts.hpp"
 #include "preview/waveform_view.hpp"
+#include "window_style.hpp"
 
 #include <QAction>
 #include <QApplication>
@@ -27,14 +28,6 @@ QFont fontOf(int pointSize, bool bold) {
     font.setPointSize(pointSize);
     font.setBold(bold);
     return font;
-}
-
-QLabel* label(const char* name, QWidget* parent, const QFont& font) {
-    auto* widget = new QLabel(parent);
-    widget->setObjectName(name);
-    widget->setFont(font);
-    widget->setTextFormat(Qt::PlainText);
-    return widget;
 }
 
 QPushButton* button(const char* name, const QString& text, QWidget* parent) {
@@ -79,11 +72,11 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setAutoFillBackground(true);
 
     const QFont item = fontOf(12, false);
-    slotLabel_ = label("preview_slot_label", this, fontOf(13, true));
+    slotLabel_ = style::plainLabel("preview_slot_label", this, fontOf(13, true));
     slotLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    convertedLabel_ = label("preview_converted_label", this, item);
+    convertedLabel_ = style::plainLabel("preview_converted_label", this, item);
     convertedLabel_->setText(texts::kPreviewConverted);
-    heldLabel_ = label("preview_held_label", this, item);
+    heldLabel_ = style::plainLabel("preview_held_label", this, item);
     heldLabel_->setText(texts::kPreviewHeld);
     convertedView_ = new WaveformView(this);
     convertedView_->setObjectName("preview_converted_wave");
@@ -91,8 +84,8 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     heldView_ = new WaveformView(this);
     heldView_->setObjectName("preview_held_wave");
     heldView_->setWaveColour(kHeldWave);
-    figuresLabel_ = label("preview_figures_label", this, fontOf(13, false));
-    gainLabel_ = label("preview_gain_label", this, item);
+    figuresLabel_ = style::plainLabel("preview_figures_label", this, fontOf(13, false));
+    gainLabel_ = style::plainLabel("preview_gain_label", this, item);
     playHeld_ = button("preview_play_held", texts::kPreviewPlayHeld, this);
     playConverted_ = button("preview_play_converted", texts::kPreviewPlayConverted, this);
     connect(playHeld_, &QPushButton::clicked, this, [this] { emit takeRequested(Take::Held); });
