@@ -5,6 +5,7 @@
 #include "error.hpp"
 #include "send/pacing.hpp"
 #include "send/send_schedule.hpp"
+#include "send/send_timeline.hpp"
 
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -98,6 +99,79 @@ INSTANTIATE_TEST_SUITE_P(
                       {0, 2'083'334, 4'166'667, 6'250'000, 1'006'250'000, 1'007'250'000,
                        1'008'250'000, 1'009'250'000},
                       1'009'250'000}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A send held up once (the process stopped, the machine asleep): each message then goes as the
+// timeline says, the held one `lateBy` after its due time and every other one on time (or
+// `jitter` late, which must not add up). The times it went and the end it foresaw are exact.
+struct HeldUpCase {
+    const char* name;
+    Pacing pacing;
+    std::size_t held;
+    std::int64_t lateBy;
+    std::int64_t jitter;
+    std::vector<std::int64_t> times;
+    std::int64_t end;
+};
+
+class HeldUpSend : public testing::TestWithParam<HeldUpCase> {};
+
+TEST_P(HeldUpSend, PacingAndPausesHoldAfterTheDelay) {
+    const auto& c = GetParam();
+    const auto messages = zelk::send::bankMessages(bankFile({200, 1, true, true}), "small.mid");
+    const auto schedule = zelk::send::scheduleSend(messages, c.pacing);
+    zelk::send::SendTimeline timeline(schedule);
+    std::vector<std::int64_t> times;
+    for (std::size_t i = 0; i < schedule.messages.size(); ++i) {
+        const Nanos went = timeline.dueAt(i) + Nanos{i == c.held ? c.lateBy : c.jitter};
+        times.push_back(went.count());
+        timeline.sent(i, went);
+    }
+    EXPECT_EQ(times, c.times);
+    EXPECT_EQ(timeline.end().count(), c.end);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pacings, HeldUpSend,
+    testing::Values(
+        // The first sample-data message 1.5 s late: everything after it keeps its cable time
+        // from there, and the second before the play command stays whole.
+        HeldUpCase{"cable",
+                   Pacing::cable(),
+                   1,
+                   1'500'000'000,
+                   0,
+                   {0, 1'502'560'000, 1'546'400'000, 1'590'240'000, 2'590'240'000, 2'591'200'000,
+                    2'592'160'000, 2'593'120'000},
+                   2'594'080'000},
+        HeldUpCase{"gap5ms",
+                   gapMs(5),
+                   2,
+                   1'500'000'000,
+                   0,
+                   {0, 5'000'000, 1'510'000'000, 1'515'000'000, 2'515'000'000, 2'520'000'000,
+                    2'525'000'000, 2'530'000'000},
+                   2'530'000'000},
+        // The file's timing keeps every message at its place in the file's time: what is
+        // overdue goes at once, what is not yet due waits for its time.
+        HeldUpCase{"file",
+                   Pacing::file(),
+                   1,
+                   500'000'000,
+                   0,
+                   {0, 502'083'334, 502'083'334, 502'083'334, 1'006'250'000, 1'006'250'000,
+                    1'006'250'000, 1'006'250'000},
+                   1'006'250'000},
+        // Every wake-up a little late (under a millisecond): the send keeps its schedule and its
+        // announced duration instead of drifting by the sum.
+        HeldUpCase{"cableJitter",
+                   Pacing::cable(),
+                   0,
+                   900'000,
+                   900'000,
+                   {900'000, 3'460'000, 47'300'000, 91'140'000, 1'091'140'000, 1'092'100'000,
+                    1'093'060'000, 1'094'020'000},
+                   1'093'120'000 + 960'000}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SendSchedule, MessagesAreWholeWithTheirStatusBytes) {

@@ -116,17 +116,20 @@ std::vector<FileMessage> bankMessagesFromFile(const std::string& path) {
 SendSchedule scheduleSend(const std::vector<FileMessage>& messages, const Pacing& pacing) {
     SendSchedule schedule;
     schedule.messages.reserve(messages.size());
+    const bool gapsHoldAfterDelay = pacing.kind != Pacing::Kind::File;
     Nanos at{0};
     Nanos holdAfterPrevious{0};
     for (std::size_t i = 0; i < messages.size(); ++i) {
         const FileMessage& message = messages[i];
+        Nanos gap{0};
         if (i > 0) {
             const Nanos fileGap = message.fileTime - messages[i - 1].fileTime;
-            at += std::max(fileGap, holdAfterPrevious);
+            gap = std::max(fileGap, holdAfterPrevious);
+            at += gap;
         }
         holdAfterPrevious = pacing.after(message.bytes.size());
         schedule.totalBytes += message.bytes.size();
-        schedule.messages.push_back({message.bytes, at});
+        schedule.messages.push_back({message.bytes, at, gapsHoldAfterDelay ? gap : Nanos{0}});
     }
     if (!messages.empty()) {
         // The cable carries the last message for its full time; after the other pacings the

@@ -33,6 +33,11 @@ std::vector<FileMessage> bankMessagesFromFile(const std::string& path);
 struct ScheduledMessage {
     std::vector<std::uint8_t> bytes;
     Nanos sendAt{0}; ///< from the first message on
+    /// How long after the previous message's actual sending this one may go at the earliest,
+    /// when the send has been held up (see SendTimeline). Under the cable and gap pacings it is
+    /// the schedule's own gap, which keeps both the pacing and the file's pauses whole after a
+    /// delay. Under the file's timing it is 0: messages keep their places in the file's time.
+    Nanos afterPrevious{0};
 };
 
 struct SendSchedule {
