@@ -18,8 +18,30 @@ namespace {
 
 constexpr std::size_t kBufferBytes = 64 * 1024;
 
-[[noreturn]] void throwUnreadable(const std::string& path, const std::string& why) {
-    throw Error(path + ": cannot be read as a WAV file: " + why);
+[[noreturn]] void throwUnreadable(const std::string& path, ErrorKind kind, const std::string& why) {
+    throw Error(kind, path + ": cannot be read as a WAV file: " + why);
+}
+
+/// The kind of a file libsndfile would not open. Its public numbers tell a file of no sound
+/// format it knows and an encoding it cannot decode; its many finer numbers all mean a broken
+/// header. A header that could not even be read counts as damaged, as a failed read of the
+/// samples does.
+ErrorKind kindOfOpenFailure(int code, const std::string& why, int readErrno) {
+    if (readErrno != 0) {
+        return ErrorKind::Damaged;
+    }
+    if (code == SF_ERR_UNRECOGNISED_FORMAT) {
+        return ErrorKind::NotWav;
+    }
+    if (code == SF_ERR_SYSTEM) {
+        return ErrorKind::Other;
+    }
+    // An encoding with no decoder (64-bit integers, say) has only a finer number of its own.
+    if (code == SF_ERR_UNSUPPORTED_ENCODING ||
+        why.find("unimplemented format") != std::string::npos) {
+        return ErrorKind::Unsupported;
+    }
+    return ErrorKind::Damaged;
 }
 
 /// pread until `count` bytes or the end of the file; -1 on an error.
@@ -97,19 +119,21 @@ SoundFile::SoundFile(const std::string& path)
     : fd_(openRegularFile(path, "cannot be read as a WAV file")), buffer_(kBufferBytes) {
     struct stat st {};
     if (fstat(fd_.get(), &st) != 0) {
-        throwUnreadable(path, std::strerror(errno));
+        const int error = errno;
+        throwUnreadable(path, errorKindOfErrno(error), std::strerror(error));
     }
     size_ = st.st_size;
     if (const std::string why = damagedRf64Layout(fd_.get(), size_); !why.empty()) {
-        throwUnreadable(path, why);
+        throwUnreadable(path, ErrorKind::Damaged, why);
     }
 
     SF_VIRTUAL_IO io{&SoundFile::getFileLength, &SoundFile::seek, &SoundFile::read,
                      &SoundFile::write, &SoundFile::tell};
     std::string whyNot;
-    file_ = openVirtualSoundFile(io, SFM_READ, info_, this, whyNot);
+    int whyNotCode = 0;
+    file_ = openVirtualSoundFile(io, SFM_READ, info_, this, whyNot, &whyNotCode);
     if (file_ == nullptr) {
-        throwUnreadable(path, whyNot);
+        throwUnreadable(path, kindOfOpenFailure(whyNotCode, whyNot, readErrno_), whyNot);
     }
 }
 

@@ -57,24 +57,25 @@ bool isWavContainer(int format) {
 /// naming the file otherwise.
 void checkHeader(const SF_INFO& info, const std::string& path) {
     if (!isWavContainer(info.format)) {
-        throw Error(path + ": not a WAV file (it holds " + majorFormatName(info.format) + " data)");
+        throw Error(ErrorKind::NotWav,
+                    path + ": not a WAV file (it holds " + majorFormatName(info.format) + " data)");
     }
     if (info.samplerate < kMinRate || info.samplerate > kMaxRate) {
-        throw Error(path + ": unsupported sample rate of " + std::to_string(info.samplerate) +
-                    " Hz");
+        throw Error(ErrorKind::Unsupported, path + ": unsupported sample rate of " +
+                                                std::to_string(info.samplerate) + " Hz");
     }
     if (info.channels < 1 || info.channels > kMaxChannels) {
-        throw Error(path + ": unsupported number of channels (" + std::to_string(info.channels) +
-                    ")");
+        throw Error(ErrorKind::Unsupported, path + ": unsupported number of channels (" +
+                                                std::to_string(info.channels) + ")");
     }
     if (info.frames < 0) {
-        throw Error(path + ": the header gives an invalid length");
+        throw Error(ErrorKind::Damaged, path + ": the header gives an invalid length");
     }
 }
 
 [[noreturn]] void throwTooLong(const std::string& path) {
-    throw Error(path + ": too long to load (more than " +
-                std::to_string(kMaxLoadFrames / SAMPLE_RATE) + " seconds)");
+    throw Error(ErrorKind::TooLong, path + ": too long to load (more than " +
+                                        std::to_string(kMaxLoadFrames / SAMPLE_RATE) + " seconds)");
 }
 
 /// Full-scale float to signed 16-bit: round to nearest (ties to even), saturate. The input is
@@ -310,10 +311,11 @@ Sound loadWorkingSound(const std::string& path) {
         sound.samples = decodeAndConvert(file.get(), info, path);
     }
     if (const std::string why = file.readError(); !why.empty()) {
-        throw Error(path + ": error while reading: " + why);
+        throw Error(ErrorKind::Damaged, path + ": error while reading: " + why);
     }
     if (sf_error(file.get()) != SF_ERR_NO_ERROR) {
-        throw Error(path + ": error while decoding: " + sf_strerror(file.get()));
+        throw Error(ErrorKind::Damaged,
+                    path + ": error while decoding: " + sf_strerror(file.get()));
     }
     return sound;
 }

@@ -131,7 +131,7 @@ class BankParser {
     enum class Stage { BeforeData, Data, Settings, Play };
 
     [[noreturn]] void fail(const std::string& what, const SmfEvent& event) const {
-        throw Error(name_ + ": " + what + ", at " + midi::describeWhere(event));
+        throw Error(ErrorKind::NotBank, name_ + ": " + what + ", at " + midi::describeWhere(event));
     }
 
     static bool isBankMessage(const SmfEvent& event) {
@@ -332,7 +332,8 @@ class BankParser {
                  last_);
         }
         if (!sawBank_) {
-            throw Error(name_ + ": holds no sample bank: no System Exclusive message opens with "
+            throw Error(ErrorKind::NotBank,
+                        name_ + ": holds no sample bank: no System Exclusive message opens with "
                                 "the bank header 00 48 05 7F");
         }
         const std::int64_t sectionsNeeded =
@@ -430,17 +431,18 @@ namespace {
 /// fewer than the size when the file shrank meanwhile, so that what is there gets checked.
 template <typename MakeBuffer>
 std::size_t readWholeBank(const std::string& path, MakeBuffer makeBuffer) {
-    const auto fail = [&path](const std::string& why) {
-        throw Error(path + ": cannot read the file: " + why);
+    const auto fail = [&path](int errorNumber) {
+        throw Error(errorKindOfErrno(errorNumber),
+                    path + ": cannot read the file: " + std::strerror(errorNumber));
     };
     const FileDescriptor fd = openRegularFile(path, "cannot read the file");
     struct stat status {};
     if (::fstat(fd.get(), &status) != 0) {
-        fail(std::strerror(errno));
+        fail(errno);
     }
     if (static_cast<std::uint64_t>(status.st_size) > kMaxFileBytes) {
-        throw Error(path + ": " + std::to_string(status.st_size) +
-                    " bytes is far larger than any bank; not read");
+        throw Error(ErrorKind::NotBank, path + ": " + std::to_string(status.st_size) +
+                                            " bytes is far larger than any bank; not read");
     }
     const auto size = static_cast<std::size_t>(status.st_size);
     std::uint8_t* const into = makeBuffer(size);
@@ -451,7 +453,7 @@ std::size_t readWholeBank(const std::string& path, MakeBuffer makeBuffer) {
             continue;
         }
         if (got < 0) {
-            fail(std::strerror(errno));
+            fail(errno);
         }
         if (got == 0) {
             break;

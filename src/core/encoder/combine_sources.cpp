@@ -40,8 +40,9 @@ void SampleConv::combineSources(const std::vector<SoundSource>& sources,
         const std::int64_t n = sound.frameCount();
         if (total_sample_num + n > FRAME_NUM_MAX) {
             diag_ << "ERROR:Frame number is too big.\n";
-            throw Error(source.shownPath() + ": the sounds up to this one take more than " +
-                        std::to_string(SECOND_MAX) + " seconds; nothing was written");
+            throw Error(ErrorKind::TooLong,
+                        source.shownPath() + ": the sounds up to this one take more than " +
+                            std::to_string(SECOND_MAX) + " seconds; nothing was written");
         }
         start_addr_list.push_back(total_sample_num);
         sample_num_list.push_back(n);

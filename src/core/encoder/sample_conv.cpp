@@ -242,9 +242,11 @@ void SampleConv::combineSound(const std::vector<std::string>& file_list,
             // The intake measured every file, so a sound gets here only when its file has grown
             // since: no later file is worth decoding, and nothing is written.
             diag_ << "ERROR:Frame number is too big.\n" << std::flush;
-            throw Error(path + ": no longer fits: with the sounds before it the bank would pass " +
-                        std::to_string(SECOND_MAX) +
-                        " seconds (has the file changed since it was added?); nothing was written");
+            throw Error(
+                ErrorKind::TooLong,
+                path + ": no longer fits: with the sounds before it the bank would pass " +
+                    std::to_string(SECOND_MAX) +
+                    " seconds (has the file changed since it was added?); nothing was written");
         }
         start_addr_list.push_back(total_sample_num);
         sample_num_list.push_back(n);

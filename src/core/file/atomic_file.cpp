@@ -19,8 +19,16 @@ namespace zelk {
 
 namespace {
 
+/// A refusal by the system is worded as one; anything else (a full disk, a missing folder, a
+/// folder in the way) is the output's failure to be written.
+ErrorKind writeFailureKind(int errorNumber) {
+    return errorKindOfErrno(errorNumber) == ErrorKind::NoPermission ? ErrorKind::NoPermission
+                                                                    : ErrorKind::CannotWrite;
+}
+
 [[noreturn]] void fail(const std::string& path, int errorNumber) {
-    throw Error(path + ": cannot write the file: " + std::strerror(errorNumber));
+    throw Error(writeFailureKind(errorNumber),
+                path + ": cannot write the file: " + std::strerror(errorNumber));
 }
 
 std::string folderOf(const std::string& path) {
@@ -164,7 +172,8 @@ PendingFile::~PendingFile() {
 
 void PendingFile::commit(Overwrite overwrite, bool keepOld) {
     if (state_ != State::Written) {
-        throw Error(target_ + ": cannot write the file: it is not ready to be moved");
+        throw Error(ErrorKind::CannotWrite,
+                    target_ + ": cannot write the file: it is not ready to be moved");
     }
     if (overwrite == Overwrite::Replace && !keepOld) {
         if (::rename(temp_.c_str(), target_.c_str()) != 0) {
@@ -200,7 +209,7 @@ void PendingFile::commit(Overwrite overwrite, bool keepOld) {
             fail(target_, errno);
         }
         if (overwrite == Overwrite::Refuse) {
-            throw Error(target_ + ": already exists; not replaced");
+            throw Error(ErrorKind::CannotWrite, target_ + ": already exists; not replaced");
         }
         if (renameWithFlags(temp_, target_, RENAME_EXCHANGE) == 0) {
             state_ = State::Swapped;
@@ -209,7 +218,8 @@ void PendingFile::commit(Overwrite overwrite, bool keepOld) {
             if (::lstat(temp_.c_str(), &old) == 0 && !S_ISREG(old.st_mode) &&
                 !S_ISLNK(old.st_mode)) {
                 undo();
-                throw Error(target_ + ": not replaced: " + notRegularReason(old.st_mode));
+                throw Error(ErrorKind::CannotWrite,
+                            target_ + ": not replaced: " + notRegularReason(old.st_mode));
             }
             return;
         }

@@ -29,34 +29,37 @@ std::string notRegularReason(unsigned mode) {
 }
 
 FileDescriptor openRegularFile(const std::string& path, const std::string& context) {
-    const auto fail = [&](const std::string& why) {
-        throw Error(path + ": " + context + ": " + why);
+    const auto fail = [&](ErrorKind kind, const std::string& why) {
+        throw Error(kind, path + ": " + context + ": " + why);
+    };
+    const auto failByErrno = [&](int errorNumber) {
+        fail(errorKindOfErrno(errorNumber), std::strerror(errorNumber));
     };
     // stat first, so that a device is refused without being opened at all (opening some
     // devices has effects of its own); the checks on the open descriptor below close the gap
     // in which the name could be swapped for another file.
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0) {
-        fail(std::strerror(errno));
+        failByErrno(errno);
     }
     if (const std::string why = notRegularReason(status.st_mode); !why.empty()) {
-        fail(why);
+        fail(ErrorKind::NotRegularFile, why);
     }
     // O_NONBLOCK: a named pipe put in place after the stat opens at once instead of waiting
     // for a writer; O_NOCTTY: a terminal put there does not become the controlling one.
     FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (!fd) {
-        fail(std::strerror(errno));
+        failByErrno(errno);
     }
     if (::fstat(fd.get(), &status) != 0) {
-        fail(std::strerror(errno));
+        failByErrno(errno);
     }
     if (const std::string why = notRegularReason(status.st_mode); !why.empty()) {
-        fail(why);
+        fail(ErrorKind::NotRegularFile, why);
     }
     const int flags = ::fcntl(fd.get(), F_GETFL);
     if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        fail(std::strerror(errno));
+        failByErrno(errno);
     }
     return fd;
 }

@@ -23,8 +23,9 @@ std::uint32_t bigEndian(const std::uint8_t* at, int byteCount) {
     return value;
 }
 
+/// Whatever is wrong with a MIDI file, no bank can be read from it.
 [[noreturn]] void failIn(const std::string& name, const std::string& what) {
-    throw Error(name + ": " + what);
+    throw Error(ErrorKind::NotBank, name + ": " + what);
 }
 
 std::string offsetText(std::size_t offset) {
