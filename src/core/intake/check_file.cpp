@@ -28,6 +28,7 @@ CheckResult checkFile(const std::string& path, std::ostream& diag, Sound* decode
     if (!hasWavExtension(path)) {
         result.status = CheckStatus::BadExtension;
         result.message = path + ": not a .wav or .WAV file name";
+        result.kind = ErrorKind::NotWav;
         return result;
     }
     static constexpr const char* kTooLong = "ERROR:Frame number is too big.";
@@ -38,6 +39,7 @@ CheckResult checkFile(const std::string& path, std::ostream& diag, Sound* decode
             diag << kTooLong << '\n';
             result.status = CheckStatus::TooLong;
             result.message = path + ": longer than 50 seconds";
+            result.kind = ErrorKind::TooLong;
             return result;
         }
         Sound sound = loadWorkingSound(path);
@@ -45,6 +47,7 @@ CheckResult checkFile(const std::string& path, std::ostream& diag, Sound* decode
             diag << kTooLong << '\n';
             result.status = CheckStatus::TooLong;
             result.message = path + ": longer than 50 seconds";
+            result.kind = ErrorKind::TooLong;
             return result;
         }
         result.status = CheckStatus::Ok;
@@ -57,6 +60,7 @@ CheckResult checkFile(const std::string& path, std::ostream& diag, Sound* decode
         diag << e.what() << '\n';
         result.status = CheckStatus::Unreadable;
         result.message = e.what();
+        result.kind = e.kind();
         return result;
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "audio/sound.hpp"
+#include "error.hpp"
 
 #include <cstdint>
 #include <iostream>
@@ -24,6 +25,8 @@ struct CheckResult {
     CheckStatus status = CheckStatus::Unreadable;
     std::int64_t frames = 0; ///< frames of the working format, when Ok
     std::string message;     ///< why it was refused, naming the file; empty when Ok
+    /// The kind of refusal, for a front-end that words it itself; Other when Ok.
+    ErrorKind kind = ErrorKind::Other;
 
     bool ok() const { return status == CheckStatus::Ok; }
 };

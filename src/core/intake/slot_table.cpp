@@ -18,6 +18,13 @@ bool hasBankExtension(const std::string& path) {
     return name.size() > 4 && (name.ends_with(".mid") || name.ends_with(".MID"));
 }
 
+/// A file of another name that could not even be opened: missing, forbidden or a folder says
+/// more than that it is no bank.
+bool isFileOpeningKind(ErrorKind kind) {
+    return kind == ErrorKind::NotFound || kind == ErrorKind::NoPermission ||
+           kind == ErrorKind::NotRegularFile;
+}
+
 std::string plural(std::size_t count, const char* noun) {
     return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
 }
@@ -245,7 +252,7 @@ Offered offerFile(SlotTable& table, const std::string& path, std::ostream& diag)
         table.append(path, secondsText(checked.frames), checked.frames);
         return {};
     case Refusal::Err:
-        return {refusal, checked.message};
+        return {refusal, checked.message, checked.kind};
     case Refusal::ErrMany:
         return {refusal, path + ": no free sound slot (all " + std::to_string(FILE_NUM_MAX) +
                              " are in use)"};
@@ -264,9 +271,10 @@ Offered offerBank(SlotTable& table, const std::string& path, std::ostream& diag)
     } catch (const Error& e) {
         if (hasBankExtension(path)) {
             diag << e.what() << '\n';
-            return {Refusal::Err, e.what()};
+            return {Refusal::Err, e.what(), e.kind()};
         }
-        return {Refusal::Err, path + ": neither a .wav or .WAV file nor a sample bank"};
+        return {Refusal::Err, path + ": neither a .wav or .WAV file nor a sample bank",
+                isFileOpeningKind(e.kind()) ? e.kind() : ErrorKind::NotWav};
     }
     const std::size_t free = static_cast<std::size_t>(FILE_NUM_MAX - table.file_total_number());
     if (sounds.size() > free) {

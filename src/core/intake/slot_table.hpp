@@ -7,6 +7,7 @@
 #pragma once
 
 #include "encoder/sound_source.hpp"
+#include "error.hpp"
 #include "intake/check_file.hpp"
 #include "limits.hpp"
 
@@ -108,6 +109,9 @@ bool isIdentity(const std::vector<int>& order);
 struct Offered {
     Refusal refusal = Refusal::None;
     std::string reason;
+    /// For Refusal::Err, the kind of failure, for a front-end that words it itself; Other for
+    /// the other refusals, which say all there is to say.
+    ErrorKind kind = ErrorKind::Other;
 };
 
 /// One dropped WAV path through the intake's rules: the file check (its diagnostic lines go
