@@ -18,7 +18,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <ostream>
@@ -163,20 +162,6 @@ std::vector<std::string> refusedInputs(const std::vector<std::string>& inputs,
     return lines;
 }
 
-/// The encoder replaces the output file only once the new one is complete, so pointing it at
-/// one of the inputs would silently turn a sound into a MIDI file.
-std::vector<std::string> outputClashes(const BuildOptions& options) {
-    std::vector<std::string> lines;
-    for (const std::string& path : options.inputs) {
-        std::error_code ec;
-        if (std::filesystem::equivalent(options.output, path, ec)) {
-            lines.push_back(options.output + ": the output file is also an input file");
-            break;
-        }
-    }
-    return lines;
-}
-
 int runBuild(const BuildOptions& options, const CoreFunctions& core) {
     NullBuffer nullBuffer;
     std::ostream silent(&nullBuffer);
@@ -185,10 +170,10 @@ int runBuild(const BuildOptions& options, const CoreFunctions& core) {
 
     std::vector<Sound> decoded;
     std::vector<SoundSource> sources;
-    std::vector<std::string> refusals = refusedInputs(options.inputs, core, diag, decoded, sources);
-    if (refusals.empty()) {
-        refusals = outputClashes(options);
-    }
+    // An output that is one of the WAV inputs is refused by the encoder itself, before it
+    // writes anything, as it is for the window.
+    const std::vector<std::string> refusals =
+        refusedInputs(options.inputs, core, diag, decoded, sources);
     if (!refusals.empty()) {
         for (const std::string& line : refusals) {
             printError(line);

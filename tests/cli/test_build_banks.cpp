@@ -1,6 +1,7 @@
 // `build` with banks among its inputs: a bank the tool made, built again with the same
-// options, is the same file; `build -o new.mid old.mid extra.wav` appends a sound to a bank;
-// a bank that does not fit, a damaged one and a .mid that is no bank are refused.
+// options, is the same file; `build -o new.mid old.mid extra.wav` appends a sound to a bank,
+// even when new.mid is old.mid; a bank that does not fit, a damaged one and a .mid that is no
+// bank are refused.
 #include "bank/bank_reader.hpp"
 #include "bank_fixture.hpp"
 #include "limits.hpp"
@@ -108,6 +109,19 @@ TEST(CliBuildBanks, AnOldBankAndAWavFileMakeANewBankWithOneMoreSound) {
     EXPECT_EQ(codesOf(made, 0), zelktest::codeRun(300));
     EXPECT_EQ(codesOf(made, 1), zelktest::codeRun(1000, 40));
     EXPECT_EQ(codesOf(made, 2), codesOf(alone, 0));
+}
+
+TEST(CliBuildBanks, ABankMayBeReplacedByTheBankMadeFromIt) {
+    TempDir dir;
+    const std::string old = dir.file("old.mid");
+    zelktest::writeBank(old, {zelktest::codeRun(300)});
+    const std::string extra = dir.file("extra.wav");
+    zelktest::writeSineWav(extra, 4800);
+    ASSERT_EQ(runCli({"build", "-o", dir.file("new.mid"), old, extra}).exitCode, kExitOk);
+
+    const auto run = runCli({"build", "-o", old, old, extra});
+    ASSERT_EQ(run.exitCode, kExitOk) << run.err;
+    EXPECT_EQ(readBytes(old), readBytes(dir.file("new.mid")));
 }
 
 TEST(CliBuildBanks, BanksThatDoNotFitOrAreNoneAreRefusedAndNothingIsWritten) {

@@ -349,14 +349,36 @@ TEST(CliBuildFailure, AFileSizeLimitIsAWriteErrorNotASignal) {
     EXPECT_EQ(filesIn(s.dir), before);
 }
 
-TEST(CliBuildFailure, TheOutputMayNotReplaceAnInput) {
-    TwoSounds s;
-    const auto sound = readBytes(s.second);
-    const CliRun run = runCli(concat({"build", "-o", s.second}, s.inputs));
+TEST(CliBuildFailure, TheOutputMayNotReplaceAnInputHoweverItIsNamed) {
+    const struct {
+        const char* name;
+        std::string (*output)(const TwoSounds&); // made in the folder, naming the second input
+    } cases[] = {
+        {"the same path", [](const TwoSounds& s) { return s.second; }},
+        {"a symbolic link to it",
+         [](const TwoSounds& s) {
+             std::filesystem::create_symlink("b.WAV", s.dir.file("link.mid"));
+             return s.dir.file("link.mid");
+         }},
+        {"another spelling", [](const TwoSounds& s) { return s.dir.file("./b.WAV"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TwoSounds s;
+        const std::string output = c.output(s);
+        const auto sound = readBytes(s.second);
+        const auto before = filesIn(s.dir);
 
-    EXPECT_EQ(run.exitCode, kExitFailure);
-    EXPECT_NE(run.err.find(s.second), std::string::npos) << run.err;
-    EXPECT_EQ(readBytes(s.second), sound);
+        const CliRun run = runCli(concat({"build", "-o", output}, s.inputs));
+
+        EXPECT_EQ(run.exitCode, kExitFailure);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, std::string(kErrorPrefix) + output +
+                               ": the output file is also an input file (" + s.second +
+                               "); nothing was written\n");
+        EXPECT_EQ(readBytes(s.second), sound);
+        EXPECT_EQ(filesIn(s.dir), before);
+    }
 }
 
 // Wrong usage: exit status 2, CLI11's message on standard error, nothing written. "OUT" and

@@ -2,8 +2,6 @@
 #include "error.hpp"
 #include "limits.hpp"
 
-#include <algorithm>
-
 namespace zelk {
 
 Sound exportedSound(const SoundSource& source, bool isApplyGain, const SoundLoader& loader) {
@@ -18,18 +16,19 @@ Sound exportedSound(const SoundSource& source, bool isApplyGain, const SoundLoad
 void SampleConv::combineSources(const std::vector<SoundSource>& sources,
                                 const std::string& output_file_path, bool isOutReset,
                                 bool isOutPlay, bool isApplyGain) {
-    const bool anyBankSound = std::any_of(sources.begin(), sources.end(),
-                                          [](const SoundSource& s) { return s.isBankSound(); });
-    if (!anyBankSound) {
-        std::vector<std::string> file_list;
-        file_list.reserve(sources.size());
-        for (const SoundSource& source : sources) {
-            file_list.push_back(source.file);
+    std::vector<std::string> wavFiles;
+    wavFiles.reserve(sources.size());
+    for (const SoundSource& source : sources) {
+        if (!source.isBankSound()) {
+            wavFiles.push_back(source.file);
         }
-        combineSound(file_list, output_file_path, isOutReset, isOutPlay, isApplyGain);
+    }
+    if (wavFiles.size() == sources.size()) {
+        combineSound(wavFiles, output_file_path, isOutReset, isOutPlay, isApplyGain);
         return;
     }
 
+    refuseOutputAmongInputs(output_file_path, wavFiles);
     total_sample_num = 0;
     start_addr_list.clear();
     sample_num_list.clear();

@@ -4,6 +4,7 @@
 #include "encoder/bank_format.hpp"
 #include "error.hpp"
 #include "file/atomic_file.hpp"
+#include "file/same_file.hpp"
 #include "limits.hpp"
 #include "midi/smf_writer.hpp"
 #include "zelklib/ulaw.hpp"
@@ -147,6 +148,15 @@ Sound exportedSound(const std::string& path, bool isApplyGain, const SoundLoader
     return sound;
 }
 
+void refuseOutputAmongInputs(const std::string& output, const std::vector<std::string>& wavFiles) {
+    for (const std::string& input : wavFiles) {
+        if (isSameFile(output, input)) {
+            const std::string why = "the output file is also an input file (" + input + ")";
+            throw Error(ErrorKind::OutputIsInput, output + ": " + why + "; nothing was written");
+        }
+    }
+}
+
 std::vector<std::uint8_t> buildBankFile(std::span<const std::int16_t> samples, int song_number,
                                         std::span<const std::int64_t> start_addr_list,
                                         std::span<const std::int64_t> sample_num_list,
@@ -227,6 +237,7 @@ SampleConv::combineSourcesInMemory(const std::vector<SoundSource>& sources, bool
 void SampleConv::combineSound(const std::vector<std::string>& file_list,
                               const std::string& output_file_path, bool isOutReset, bool isOutPlay,
                               bool isApplyGain) {
+    refuseOutputAmongInputs(output_file_path, file_list);
     total_sample_num = 0;
     start_addr_list.clear();
     sample_num_list.clear();

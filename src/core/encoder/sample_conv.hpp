@@ -35,6 +35,13 @@ Sound exportedSound(const std::string& path, bool isApplyGain, const SoundLoader
 /// its codes with no gain, so that it encodes back to the very same codes.
 Sound exportedSound(const SoundSource& source, bool isApplyGain, const SoundLoader& loader = {});
 
+/// Refuses an `output` that is one of the WAV files it would be made from: the export replaces
+/// its output in one step, which would turn that sound into the bank. Files are compared by
+/// identity, so another spelling of the path, a symbolic link or a hard link is caught too.
+/// A bank whose sounds are in the list is not passed here and may be replaced: its codes were
+/// read when it was opened. Throws zelk::Error (ErrorKind::OutputIsInput) naming both files.
+void refuseOutputAmongInputs(const std::string& output, const std::vector<std::string>& wavFiles);
+
 /// Lays out the whole bank file in memory. Throws zelk::Error when the sound table holds no
 /// entry for some sound number below `song_number`.
 std::vector<std::uint8_t> buildBankFile(std::span<const std::int16_t> samples, int song_number,
@@ -44,7 +51,9 @@ std::vector<std::uint8_t> buildBankFile(std::span<const std::int16_t> samples, i
 
 /// The sample-bank encoder: WAV files in, one MIDI file out. Holds the sound table of the last
 /// export. Diagnostic lines go to the stream given at construction. Every failure is thrown as
-/// zelk::Error and nothing is caught here; when anything fails no file is written. The first
+/// zelk::Error and nothing is caught here; when anything fails no file is written. An output
+/// that is one of the WAV files is refused before anything is read (refuseOutputAmongInputs).
+/// The first
 /// file that cannot be read, or that no longer fits into the bank, ends the export with an
 /// error naming it; later files are not read.
 class SampleConv {
