@@ -1,6 +1,7 @@
 // The file dialogs: Qt's own rather than the desktop's, so that their buttons follow the
 // window's language. The window takes any function in their place, so that tests answer in
-// place of the user.
+// place of the user. Whatever folder they are pointed at, they never freeze the window: they
+// start only in a usable folder (folder_check.hpp) and never read a listed file's contents.
 #pragma once
 
 #include <QString>
@@ -22,20 +23,29 @@ using SaveDialog =
 using OpenDialog = std::function<QStringList(QWidget* parent, const QString& startFolder)>;
 
 /// The save dialog, set up but not yet shown: title "名前を付けて保存", one filter for MIDI
-/// sequences, default suffix "mid", in `startFolder` (the process's current folder if none).
+/// sequences, default suffix "mid", in `startFolder` (the process's current folder if none;
+/// the home folder if that one is not usable).
 std::unique_ptr<QFileDialog> makeSaveDialog(QWidget* parent, const QString& startFolder = {});
 /// Shows makeSaveDialog modally.
 std::optional<QString> askSavePath(QWidget* parent, const QString& startFolder);
 
-/// The open dialog, set up but not yet shown: several existing files, WAV files and banks.
+/// The open dialog, set up but not yet shown: several existing files, WAV files and banks; it
+/// starts in a folder as makeSaveDialog does.
 std::unique_ptr<QFileDialog> makeOpenDialog(QWidget* parent, const QString& startFolder = {});
 /// Shows makeOpenDialog modally.
 QStringList askOpenPaths(QWidget* parent, const QString& startFolder);
 
-/// The folder of the file last chosen in either dialog, kept across runs (QSettings); empty
-/// when there is none or it no longer exists.
+/// The folder remembered by rememberFolderOf, kept across runs (QSettings); empty when there
+/// is none or it is no longer usable (gone, not a folder, on a pseudo file system).
 QString lastFolder();
-/// Remembers the folder of `chosenFile` for the next dialog, in this run and the next.
-void rememberFolderOf(const QString& chosenFile);
+/// Remembers the folder of `doneFile` for the next dialog, in this run and the next. Call it
+/// once the dialog's action succeeded (the file written, the files taken in). A folder that
+/// is not usable is not remembered: the one remembered before stays.
+void rememberFolderOf(const QString& doneFile);
+
+/// Where a dialog starts: the first usable one of `remembered` (lastFolder()) and the folder
+/// of `firstSoundFile` (the list's first sound; empty when the list is empty), else the home
+/// folder, else the root folder. Never empty.
+QString startFolderFor(const QString& remembered, const QString& firstSoundFile);
 
 } // namespace zelk::app
