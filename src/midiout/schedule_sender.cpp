@@ -1,12 +1,16 @@
 #include "midiout/schedule_sender.hpp"
 
 #include "midiout/output_shelf.hpp"
+#include "send/send_timeline.hpp"
 
+#include <algorithm>
 #include <condition_variable>
+#include <cstdlib>
 #include <mutex>
 #include <optional>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace zelk::midiout {
 
@@ -18,6 +22,7 @@ using Clock = std::chrono::steady_clock;
 constexpr std::size_t kJackMessageLimit = 16380;
 
 struct Failure {
+    SendFailure kind;
     std::string text;
 };
 
@@ -42,6 +47,8 @@ struct ScheduleSender::Job {
     SendProgress progress;
     bool workerDone = false;
     std::optional<Clock::time_point> sendingSince;
+    /// When the synthesizer will have everything, as the sending has gone so far.
+    std::optional<Clock::time_point> finishBy;
     bool abandoned = false;
     /// Since when the worker is inside a call into the MIDI system, and which.
     std::optional<Clock::time_point> callSince;
@@ -59,6 +66,7 @@ struct ScheduleSender::Job {
                 progress.elapsed = Clock::now() - *sendingSince;
             }
             progress.state = SendProgress::State::Failed;
+            progress.failure = SendFailure::NotAnswering;
             progress.error = "the MIDI port " + quoted(port.name) + " stopped answering (" + call +
                              " took more than " + secondsText(options.stallTimeout) +
                              " s; has its server stopped?)";
@@ -85,13 +93,14 @@ struct ScheduleSender::Job {
         return what();
     }
 
-    void fail(const std::string& text) {
+    void fail(SendFailure kind, const std::string& text) {
         const std::lock_guard lock(mutex);
         if (!progress.finished()) {
             if (sendingSince) {
                 progress.elapsed = Clock::now() - *sendingSince;
             }
             progress.state = SendProgress::State::Failed;
+            progress.failure = kind;
             progress.error = text;
         }
         changed.notify_all();
@@ -120,17 +129,19 @@ int findPort(RtOutput& out, const std::string& name) {
 void sendAll(Job& job, RtOutput& out, const JackServerWatch* watch) {
     const send::SendSchedule& schedule = *job.schedule;
     const Port& port = job.port;
+    send::SendTimeline timeline(schedule);
     const Clock::time_point start = Clock::now();
     Clock::time_point lastLook = start;
     {
         const std::lock_guard lock(job.mutex);
         job.sendingSince = start;
+        job.finishBy = start + timeline.end();
     }
     for (std::size_t i = 0; i < schedule.messages.size(); ++i) {
         const send::ScheduledMessage& message = schedule.messages[i];
         {
             std::unique_lock lock(job.mutex);
-            job.changed.wait_until(lock, start + message.sendAt,
+            job.changed.wait_until(lock, start + timeline.dueAt(i),
                                    [&job] { return job.stopRequested; });
             if (job.stopRequested) {
                 job.progress.state = SendProgress::State::Stopped;
@@ -139,31 +150,37 @@ void sendAll(Job& job, RtOutput& out, const JackServerWatch* watch) {
             }
         }
         if (watch != nullptr && watch->gone()) {
-            throw Failure{"the JACK server stopped while sending"};
+            throw Failure{SendFailure::ServerStopped, "the JACK server stopped while sending"};
         }
         if (Clock::now() - lastLook >= job.options.portCheckInterval) {
             lastLook = Clock::now();
             if (job.watched("looking for the port", [&] { return findPort(out, port.name); }) < 0) {
-                throw Failure{"the MIDI port " + quoted(port.name) + " went away while sending"};
+                throw Failure{SendFailure::PortGone,
+                              "the MIDI port " + quoted(port.name) + " went away while sending"};
             }
         }
+        // The moment it is handed over counts as its sending: a send held up until now (the
+        // process stopped, the machine asleep) goes on from here, not from its schedule.
+        const Clock::time_point handedOver = Clock::now();
         job.watched("sending a message",
                     [&] { out->sendMessage(message.bytes.data(), message.bytes.size()); });
         if (job.givenUp()) {
             return;
         }
         if (!out.problem().empty()) {
-            throw Failure{"sending to " + quoted(port.name) + " failed: " + out.problem()};
+            throw Failure{SendFailure::Refused,
+                          "sending to " + quoted(port.name) + " failed: " + out.problem()};
         }
+        timeline.sent(i, handedOver - start);
         const std::lock_guard lock(job.mutex);
         ++job.progress.messagesSent;
         job.progress.bytesSent += message.bytes.size();
-        job.progress.timeLeft = schedule.duration - message.sendAt;
+        job.finishBy = start + timeline.end();
         job.changed.notify_all();
     }
     // The cable pacing counts the last message's time on the line: the transfer ends then.
     std::unique_lock lock(job.mutex);
-    job.changed.wait_until(lock, start + schedule.duration, [&job] { return job.stopRequested; });
+    job.changed.wait_until(lock, start + timeline.end(), [&job] { return job.stopRequested; });
     job.progress.timeLeft = Nanos{0};
     job.progress.elapsed = Clock::now() - start;
     job.progress.state = SendProgress::State::Done;
@@ -177,29 +194,32 @@ void work(const std::shared_ptr<Job>& shared) {
         job.watched("connecting to the port", [&] {
             if (port.api == Api::Alsa) {
                 if (const auto why = alsaUnavailable()) {
-                    throw Failure{"ALSA: " + *why};
+                    throw Failure{SendFailure::NoMidiSystem, "ALSA: " + *why};
                 }
             } else {
                 for (const auto& message : job.schedule->messages) {
                     if (message.bytes.size() >= kJackMessageLimit) {
-                        throw Failure{"a message of " + std::to_string(message.bytes.size()) +
-                                      " bytes is too long for JACK's MIDI output"};
+                        throw Failure{SendFailure::MessageTooLong,
+                                      "a message of " + std::to_string(message.bytes.size()) +
+                                          " bytes is too long for JACK's MIDI output"};
                     }
                 }
                 if (const auto why = jackUnavailable()) {
-                    throw Failure{"JACK: " + *why};
+                    throw Failure{SendFailure::NoMidiSystem, "JACK: " + *why};
                 }
             }
             output = takeOutput(port.api);
             RtOutput& out = output->out;
             const int index = findPort(out, port.name);
             if (index < 0) {
-                throw Failure{"the MIDI port " + quoted(port.name) + " is gone"};
+                throw Failure{SendFailure::PortGone,
+                              "the MIDI port " + quoted(port.name) + " is gone"};
             }
             out->openPort(static_cast<unsigned>(index), "bank");
             if (out.fatal() || !out->isPortOpen()) {
-                throw Failure{"cannot open the MIDI port " + quoted(port.name) + ": " +
-                              out.problem()};
+                throw Failure{SendFailure::CannotOpen, "cannot open the MIDI port " +
+                                                           quoted(port.name) + ": " +
+                                                           out.problem()};
             }
             out.clear();
         });
@@ -216,11 +236,11 @@ void work(const std::shared_ptr<Job>& shared) {
             sendAll(job, output->out, output->watch.get());
         }
     } catch (const Failure& failure) {
-        job.fail(failure.text);
+        job.fail(failure.kind, failure.text);
     } catch (const RtMidiError& e) {
-        job.fail("MIDI output: " + e.getMessage());
+        job.fail(SendFailure::Other, "MIDI output: " + e.getMessage());
     } catch (const std::exception& e) {
-        job.fail(std::string("MIDI output: ") + e.what());
+        job.fail(SendFailure::Other, std::string("MIDI output: ") + e.what());
     }
     if (job.givenUp()) {
         retireOutput(std::move(output)); // a call did not return in time: touch nothing more
@@ -240,6 +260,51 @@ void work(const std::shared_ptr<Job>& shared) {
     job.changed.notify_all();
 }
 
+/// Workers of senders that were dropped before their worker ended (after a stop, the port is
+/// still being closed). The process's end waits for them, a bounded time: a worker still inside
+/// the MIDI libraries while their statics are torn down could crash the exit. Only the end of
+/// the process waits; nobody who drops a sender does.
+std::mutex lingeringMutex;
+
+std::vector<std::shared_ptr<Job>>& lingering() {
+    static auto* jobs = new std::vector<std::shared_ptr<Job>>; // read at exit: never destroyed
+    return *jobs;
+}
+
+void waitForLingeringWorkers() {
+    std::vector<std::shared_ptr<Job>> jobs;
+    {
+        const std::lock_guard lock(lingeringMutex);
+        jobs.swap(lingering());
+    }
+    for (const auto& job : jobs) {
+        const auto until = Clock::now() + job->options.stallTimeout + std::chrono::seconds(1);
+        std::unique_lock lock(job->mutex);
+        while (!job->over() && Clock::now() < until) {
+            job->checkStall();
+            job->changed.wait_until(lock,
+                                    std::min(until, Clock::now() + std::chrono::milliseconds(100)));
+        }
+        if (!job->over()) {
+            job->abandoned = true;
+        }
+    }
+}
+
+void keepUntilExit(const std::shared_ptr<Job>& job) {
+    static std::once_flag registered;
+    // Registered after the MIDI libraries have set themselves up, so it runs before their
+    // statics are destroyed.
+    std::call_once(registered, [] { std::atexit(waitForLingeringWorkers); });
+    const std::lock_guard lock(lingeringMutex);
+    auto& jobs = lingering();
+    std::erase_if(jobs, [](const std::shared_ptr<Job>& kept) {
+        const std::lock_guard jobLock(kept->mutex);
+        return kept->over();
+    });
+    jobs.push_back(job);
+}
+
 } // namespace
 
 ScheduleSender::ScheduleSender(std::shared_ptr<const send::SendSchedule> schedule, Port port,
@@ -253,11 +318,16 @@ ScheduleSender::ScheduleSender(std::shared_ptr<const send::SendSchedule> schedul
 }
 
 ScheduleSender::~ScheduleSender() {
+    // The worker ends by itself after a stop (closing its port can take a second); whoever
+    // drops a sender must not wait for that. Only the process's end waits, see lingering().
     stop();
-    waitFinished(job_->options.stallTimeout + std::chrono::seconds(1));
-    const std::lock_guard lock(job_->mutex);
-    if (!job_->over()) {
-        job_->abandoned = true;
+    bool over = false;
+    {
+        const std::lock_guard lock(job_->mutex);
+        over = job_->over();
+    }
+    if (!over) {
+        keepUntilExit(job_);
     }
 }
 
@@ -265,8 +335,12 @@ SendProgress ScheduleSender::progress() const {
     const std::lock_guard lock(job_->mutex);
     job_->checkStall();
     SendProgress progress = job_->progress;
+    const auto now = Clock::now();
     if (!progress.finished() && job_->sendingSince) {
-        progress.elapsed = Clock::now() - *job_->sendingSince;
+        progress.elapsed = now - *job_->sendingSince;
+    }
+    if (progress.state == SendProgress::State::Sending && job_->finishBy) {
+        progress.timeLeft = std::max(Nanos{0}, Nanos{*job_->finishBy - now});
     }
     if (progress.finished() && !job_->over()) {
         // Finished in substance, but the port is still being closed: not yet over.

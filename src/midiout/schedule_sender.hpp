@@ -19,6 +19,20 @@ namespace zelk::midiout {
 
 using Nanos = std::chrono::nanoseconds;
 
+/// Why a send failed, for a front-end to word in its own language; SendProgress::error keeps
+/// the English detail.
+enum class SendFailure {
+    None,
+    NoMidiSystem,   ///< ALSA's sequencer or a JACK server is not there
+    PortGone,       ///< the port is not there any more, before or during the send
+    CannotOpen,     ///< the port is there but could not be opened
+    ServerStopped,  ///< the JACK server stopped during the send
+    NotAnswering,   ///< a call into the MIDI system did not return in time
+    MessageTooLong, ///< a message the MIDI system cannot carry
+    Refused,        ///< the MIDI system refused a message
+    Other,
+};
+
 struct SendProgress {
     enum class State {
         Opening, ///< connecting to the port
@@ -30,11 +44,13 @@ struct SendProgress {
     State state = State::Opening;
     std::size_t messagesSent = 0;
     std::uint64_t bytesSent = 0;
-    /// Time the rest takes by the schedule, from the last message sent.
+    /// Until the synthesizer has everything, from now, as the sending has actually gone (a
+    /// send that was held up ends later than its schedule).
     Nanos timeLeft{0};
     /// From the first message on; once finished, the whole send's time.
     Nanos elapsed{0};
-    std::string error;
+    SendFailure failure = SendFailure::None; ///< Failed only
+    std::string error;                       ///< Failed only: what happened, in English
 
     bool finished() const { return state >= State::Done; }
 };
@@ -51,7 +67,8 @@ class ScheduleSender {
     /// Starts sending at once.
     ScheduleSender(std::shared_ptr<const send::SendSchedule> schedule, Port port,
                    SenderOptions options = {});
-    /// Stops the send between two messages and waits a bounded time for the worker.
+    /// Stops the send between two messages and returns at once; the worker ends by itself
+    /// (the process's end waits a bounded time for it).
     ~ScheduleSender();
     ScheduleSender(const ScheduleSender&) = delete;
     ScheduleSender& operator=(const ScheduleSender&) = delete;

@@ -46,7 +46,7 @@ bool reap(pid_t pid, std::chrono::milliseconds timeout) {
 
 } // namespace
 
-JackTestServer::JackTestServer() {
+JackTestServer::JackTestServer(Clients clients) {
     static std::atomic<int> counter{0};
     name_ = "zsctest_" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
     logPath_ = std::filesystem::temp_directory_path() / (name_ + ".log");
@@ -70,8 +70,13 @@ JackTestServer::JackTestServer() {
         // -S: synchronous mode; asynchronous mode lost messages on a busy machine.
         const std::string rate = std::to_string(kSampleRate);
         const std::string period = std::to_string(kPeriodFrames);
-        ::execlp("jackd", "jackd", "-S", "-n", name_.c_str(), "-d", "dummy", "-r", rate.c_str(),
-                 "-p", period.c_str(), static_cast<char*>(nullptr));
+        if (clients == Clients::Synchronous) {
+            ::execlp("jackd", "jackd", "-S", "-n", name_.c_str(), "-d", "dummy", "-r", rate.c_str(),
+                     "-p", period.c_str(), static_cast<char*>(nullptr));
+        } else {
+            ::execlp("jackd", "jackd", "-n", name_.c_str(), "-t", "4000", "-d", "dummy", "-r",
+                     rate.c_str(), "-p", period.c_str(), static_cast<char*>(nullptr));
+        }
         ::_exit(127);
     }
     const auto until = Clock::now() + std::chrono::seconds(10);

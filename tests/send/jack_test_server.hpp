@@ -14,9 +14,20 @@ class JackTestServer {
     /// busy two-core machine, even with real-time priority; at 256 none in minutes.
     static constexpr int kPeriodFrames = 256;
 
+    /// How the server treats a client that stops answering.
+    enum class Clients {
+        /// Synchronous mode: no message lost on a busy machine, but a client that stops (SIGSTOP)
+        /// holds the whole graph until it is thrown out.
+        Synchronous,
+        /// Asynchronous, with a 4 s client timeout: a client stopped for a second or two stays
+        /// connected and carries on. Loses a message now and then on a busy machine, and takes
+        /// as long as the timeout to stop.
+        MayStall,
+    };
+
     /// Starts jackd and waits (at most 10 s) until clients can connect; throws on failure. Makes
     /// it the default server of this process and of the processes it starts.
-    JackTestServer();
+    explicit JackTestServer(Clients clients = Clients::Synchronous);
     /// Stops the server if it still runs.
     ~JackTestServer();
     JackTestServer(const JackTestServer&) = delete;

@@ -10,6 +10,7 @@
 #include "send_test_bank.hpp"
 #include "temp_dir.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 #include <vector>
 
 #ifndef ZELK_CLI_PATH
@@ -237,6 +239,97 @@ TEST_F(SendThroughJack, CtrlCStopsBetweenTwoMessages) {
                        std::to_string(expected.messages.size()) + " messages"),
               std::string::npos)
         << err << " but " << got.size() << " arrived";
+}
+
+// A sender held up mid-send (here: its process stopped for 1.5 s, as a laptop that sleeps or a
+// loaded machine would hold it) must not then send what it owes back to back: a 5-pin
+// interface's small buffer would overflow and the synthesizer register a broken bank. After the
+// delay every message still keeps its cable time after the one before, and no second carries
+// more than the cable does. A server of its own, that keeps a stopped client connected.
+TEST(SendHeldUp, PacingHoldsAfterTheSenderWasStopped) {
+    zelktest::TempDir dir;
+    const std::string bank = dir.file("bank.mid");
+    zelktest::writeSendTestBank(bank, 128 * 60, 1, false, false); // 60 sample-data messages
+    const auto expected = zelk::send::scheduleSend(zelk::send::bankMessagesFromFile(bank),
+                                                   zelk::send::parsePacing("cable"));
+    JackTestServer server(JackTestServer::Clients::MayStall);
+    constexpr auto kStall = 1500ms;
+    constexpr std::size_t kStopAfter = 8;
+
+    std::string fault;
+    for (int attempt = 1; attempt <= kAttempts; ++attempt) {
+        JackMidiReceiver synth;
+        auto cli = startCli({"send", bank, "--port", synth.portName(), "--pace", "cable"});
+        ASSERT_TRUE(synth.waitFor(kStopAfter, 10s));
+        cli->signal(SIGSTOP);
+        std::this_thread::sleep_for(kStall);
+        cli->signal(SIGCONT);
+        const auto status = cli->wait(kBound);
+        ASSERT_TRUE(status.has_value()) << "the send did not end after it was resumed";
+        ASSERT_EQ(*status, 0) << cli->err();
+        synth.waitFor(expected.messages.size(), 5s);
+        const auto got = synth.messages();
+        // Without the server's asynchronous mode the stopped client would be thrown out; in
+        // that mode a busy machine loses a message now and then: try again.
+        if (got.size() != expected.messages.size() || synth.lost() > 0) {
+            std::cerr << "attempt " << attempt << ": " << got.size() << " of "
+                      << expected.messages.size() << " messages arrived; again\n";
+            fault = "messages lost in every attempt";
+            continue;
+        }
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            ASSERT_EQ(got[i].bytes, expected.messages[i].bytes) << "message " << i;
+        }
+        const double rate = synth.sampleRate();
+        const auto at = [&](std::size_t i) {
+            return static_cast<double>(got[i].frame - got[0].frame) / rate;
+        };
+        std::size_t resumed = 1; // the first message after the stall: the longest gap's end
+        for (std::size_t i = 2; i < got.size(); ++i) {
+            if (at(i) - at(i - 1) > at(resumed) - at(resumed - 1)) {
+                resumed = i;
+            }
+        }
+        ASSERT_GT(at(resumed) - at(resumed - 1), 1.2) << "the stall did not show";
+        ASSERT_LT(resumed + 20, got.size()) << "the stall came too late to tell anything";
+
+        // An arrival is known to a period (RtMidi hands messages over at a period's start); one
+        // frame more for rounding.
+        const double period = (synth.periodFrames() + 1) / rate;
+        fault.clear();
+        for (std::size_t i = 1; i < got.size() && fault.empty(); ++i) {
+            const double cableTime = static_cast<double>(got[i - 1].bytes.size()) * 320e-6;
+            if (at(i) - at(i - 1) < cableTime - period) {
+                fault = "message " + std::to_string(i) + " came " +
+                        std::to_string(at(i) - at(i - 1)) + " s after the one before" +
+                        (i > resumed ? ", after the stall" : "");
+            }
+        }
+        // Every second from an arrival on: at most the cable's 3,125 bytes, plus the message
+        // whose bytes are still on the line when the second ends.
+        for (std::size_t i = 0; i < got.size() && fault.empty(); ++i) {
+            std::size_t bytes = 0;
+            std::size_t largest = 0;
+            for (std::size_t j = i; j < got.size() && at(j) - at(i) < 1.0; ++j) {
+                bytes += got[j].bytes.size();
+                largest = std::max(largest, got[j].bytes.size());
+            }
+            if (bytes > 3125 + largest) {
+                fault = std::to_string(bytes) + " bytes in the second from message " +
+                        std::to_string(i);
+            }
+        }
+        if (fault.empty()) {
+            return;
+        }
+        // A missed period can bunch arrivals that were handed over apart, never the reverse:
+        // a run with missed periods proves nothing either way.
+        if (synth.xrunsBetween(got.front().frame, got.back().frame) == 0) {
+            FAIL() << fault;
+        }
+        std::cerr << "attempt " << attempt << ": " << fault << ", with missed periods; again\n";
+    }
+    FAIL() << "no clean run in " << kAttempts << " attempts: " << fault;
 }
 
 // A server of its own: this test stops it.
