@@ -1,7 +1,5 @@
 #include "file_intake.hpp"
 
-#include "path_text.hpp"
-
 namespace zelk::app {
 
 IntakeOutcome takeIn(const SlotTable& table, const std::vector<std::string>& paths,
@@ -10,11 +8,12 @@ IntakeOutcome takeIn(const SlotTable& table, const std::vector<std::string>& pat
     IntakeOutcome outcome;
     for (const std::string& path : paths) {
         // A URL that names no local file arrives as an empty path: nothing can be read there.
-        const Offered offered = path.empty() ? Offered{Refusal::Err, "not a file on this computer"}
-                                             : offerPath(trial, path, diag);
+        const Offered offered =
+            path.empty() ? Offered{Refusal::Err, "not a file on this computer", ErrorKind::NotFound}
+                         : offerPath(trial, path, diag);
         if (offered.refusal != Refusal::None) {
             outcome.event_err = offered.refusal;
-            outcome.reasons.push_back(textOf(offered.reason));
+            outcome.refused.push_back({path, offered.refusal, offered.kind, offered.reason});
         }
     }
     for (int k = table.file_total_number(); k < trial.file_total_number(); ++k) {

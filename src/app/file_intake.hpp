@@ -1,8 +1,8 @@
 #pragma once
 
 #include "intake/slot_table.hpp"
+#include "reason_texts.hpp"
 
-#include <QStringList>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -15,7 +15,7 @@ namespace zelk::app {
 struct IntakeOutcome {
     std::vector<SlotTable::Slot> added;
     Refusal event_err = Refusal::None;
-    QStringList reasons;
+    std::vector<RefusedFile> refused;
 };
 
 /// Offers `paths` in order to a copy of `table` (WAV files one by one, banks whole), so that

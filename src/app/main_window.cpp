@@ -10,6 +10,7 @@
 #include "list/sound_list_view.hpp"
 #include "path_text.hpp"
 #include "preview/preview_controller.hpp"
+#include "reason_texts.hpp"
 #include "send/send_dialog.hpp"
 #include "window_style.hpp"
 #include "window_texts.hpp"
@@ -396,11 +397,10 @@ void MainWindow::setStatus(const QString& text, const QString& why) {
 }
 
 QString MainWindow::dialogStartFolder() const {
-    const QString last = lastFolder();
-    if (!last.isEmpty() || model_->table().file_total_number() == 0) {
-        return last;
-    }
-    return QFileInfo(textOf(model_->table().row(0).source.file)).absolutePath();
+    const QString firstSound = model_->table().file_total_number() == 0
+                                   ? QString()
+                                   : textOf(model_->table().row(0).source.file);
+    return startFolderFor(lastFolder(), firstSound);
 }
 
 void MainWindow::guarded(const char* failure, const std::function<void()>& work) {
@@ -411,7 +411,7 @@ void MainWindow::guarded(const char* failure, const std::function<void()>& work)
         diag_.flush();
         return;
     } catch (const std::exception& e) {
-        setStatus(QString::fromUtf8(failure), textOf(e.what()));
+        setStatus(QString::fromUtf8(failure), failureTip(e));
         try {
             line(e.what());
             diag_.flush();
@@ -483,18 +483,22 @@ void MainWindow::open_files() {
     if (chosen.isEmpty()) {
         return;
     }
-    rememberFolderOf(chosen.front());
     std::vector<std::string> paths;
     for (const QString& each : chosen) {
         paths.push_back(pathOf(each));
     }
-    takeIn(paths);
+    // The folder is worth coming back to only when something could be taken from it.
+    if (takeIn(paths) > 0) {
+        rememberFolderOf(chosen.front());
+    }
 }
 
-void MainWindow::takeIn(const std::vector<std::string>& paths) {
+int MainWindow::takeIn(const std::vector<std::string>& paths) {
+    int taken = 0;
     guarded(texts::kStatusDropFailed, [&] {
         IntakeOutcome outcome = zelk::app::takeIn(model_->table(), paths, diag_);
-        if (!outcome.added.empty()) {
+        const int added = static_cast<int>(outcome.added.size());
+        if (added > 0) {
             pushStep(undoStack_,
                      std::make_unique<AddSlotsCommand>(
                          model_, std::move(outcome.added), [this](const std::vector<int>& select) {
@@ -504,7 +508,7 @@ void MainWindow::takeIn(const std::vector<std::string>& paths) {
         const SlotTable& table = model_->table();
         line("file_num = " + std::to_string(table.file_total_number()) +
              " totalsize=" + std::to_string(table.file_total_size()));
-        setStatus(statusTextOf(outcome.event_err), outcome.reasons.join(QLatin1Char('\n')));
+        setStatus(statusTextOf(outcome.event_err), intakeTip(added, outcome.refused));
         update_subMessage();
         QList<QString> shown;
         for (const std::string& path : table.paths()) {
@@ -513,11 +517,13 @@ void MainWindow::takeIn(const std::vector<std::string>& paths) {
         const int val_max = tv_->fitPathColumn(shown);
         line("val_max = " + std::to_string(val_max));
         manageDrawings();
+        taken = added;
     });
+    return taken;
 }
 
 void MainWindow::delete_selected_item() {
-    deleteSelectedRows(QString::fromUtf8(texts::kStepDelete));
+    deleteSelectedRows(QString::fromUtf8(texts::kStepDelete), texts::kStatusDeleted);
 }
 
 void MainWindow::right_click_delete_all() {
@@ -527,10 +533,10 @@ void MainWindow::right_click_delete_all() {
                                       model_->index(n - 1, SlotTableModel::ColumnCount - 1));
         tv_->selectionModel()->select(occupied, QItemSelectionModel::Select);
     }
-    deleteSelectedRows(QString::fromUtf8(texts::kStepDeleteAll));
+    deleteSelectedRows(QString::fromUtf8(texts::kStepDeleteAll), texts::kStatusDeletedAll);
 }
 
-void MainWindow::deleteSelectedRows(const QString& stepText) {
+void MainWindow::deleteSelectedRows(const QString& stepText, const char* doneText) {
     guarded(texts::kStatusActionFailed, [&] {
         if (tv_->selectedRows().isEmpty()) {
             return;
@@ -545,6 +551,7 @@ void MainWindow::deleteSelectedRows(const QString& stepText) {
                                          tv_->selectRows(QList<int>(select.begin(), select.end()));
                                      },
                                      stepText));
+            setStatus(QString::fromUtf8(doneText));
         }
         tv_->clearSelection();
         update_subMessage();
@@ -564,6 +571,7 @@ void MainWindow::move_selected_items(int step) {
                                  [this](const std::vector<int>& select) {
                                      tv_->selectRows(QList<int>(select.begin(), select.end()));
                                  }));
+        setStatus(QString::fromUtf8(texts::kStatusMoved));
     });
 }
 
@@ -584,6 +592,7 @@ void MainWindow::move_items(const QList<int>& rows, int before) {
                                  model_, order, chosen, [this](const std::vector<int>& select) {
                                      tv_->selectRows(QList<int>(select.begin(), select.end()));
                                  }));
+        setStatus(QString::fromUtf8(texts::kStatusMoved));
     });
 }
 
@@ -611,6 +620,13 @@ void MainWindow::redo() {
 
 void MainWindow::right_click_menu_show(const QPoint& globalPos) {
     updateActions();
+    // A right-click leaves the selection alone, so 削除 acts on the rows chosen before it; over
+    // an empty slot with no sound chosen it would remove nothing the pointer shows.
+    const QModelIndex under = tv_->indexAt(tv_->viewport()->mapFromGlobal(globalPos));
+    if (under.isValid() && under.row() >= model_->table().file_total_number() &&
+        selectedSlots().isEmpty()) {
+        actions_.deleteSelected->setEnabled(false);
+    }
     rmenu_->popup(globalPos);
 }
 
@@ -628,7 +644,6 @@ void MainWindow::output_midi() {
             diag_.flush();
             return;
         }
-        rememberFolderOf(*output_filename);
         const std::vector<std::string> file_list = table.paths();
         for (const std::string& path : file_list) {
             line(path);
@@ -638,11 +653,13 @@ void MainWindow::output_midi() {
                                isApplyGain());
         setStatus(texts::kStatusExported,
                   QString::fromUtf8(texts::kTipExportedTo).arg(*output_filename));
+        // Only a folder the file could be written to is offered again.
+        rememberFolderOf(*output_filename);
         line(quotedList(file_list));
         line(std::string("isOutReset=") + onOff(isOutReset()) + " isOutPlay=" + onOff(isOutPlay()));
         diag_.flush();
     } catch (const std::exception& e) {
-        setStatus(texts::kStatusExportFailed, textOf(e.what()));
+        setStatus(texts::kStatusExportFailed, failureTip(e));
         try {
             line(e.what());
             diag_.flush();

@@ -101,8 +101,11 @@ class MainWindow : public QWidget {
     void connectActions();
     void updateActions();
     void afterChange(int first, int last);
-    void takeIn(const std::vector<std::string>& paths);
-    void deleteSelectedRows(const QString& stepText);
+    /// Offers `paths` to the list as one step; returns how many slots were filled.
+    int takeIn(const std::vector<std::string>& paths);
+    /// Removes the chosen slots as one step named `stepText`; the status line then says
+    /// `doneText`.
+    void deleteSelectedRows(const QString& stepText, const char* doneText);
     void setStatus(const QString& text, const QString& why = {});
     /// Where a file dialog starts: the folder used last, else the first sound's folder.
     QString dialogStartFolder() const;

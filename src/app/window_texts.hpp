@@ -35,6 +35,11 @@ inline constexpr const char* kStatusDropFailed =
     "何らかの理由でファイルを追加できません。再度試して下さい。";
 inline constexpr const char* kStatusActionFailed =
     "何らかの理由で操作を完了できません。再度試して下さい。";
+// Every other change to the list says what it did, so that an older text never stands beside a
+// list that has changed since.
+inline constexpr const char* kStatusDeleted = "削除しました。";
+inline constexpr const char* kStatusDeletedAll = "全て削除しました。";
+inline constexpr const char* kStatusMoved = "移動しました。";
 // Undo and redo name the step, as "%1を元に戻しました。" with the step's text.
 inline constexpr const char* kStatusUndone = "%1を元に戻しました。";
 inline constexpr const char* kStatusRedone = "%1をやり直しました。";

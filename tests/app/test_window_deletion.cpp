@@ -59,7 +59,7 @@ class DeletionTest : public QObject {
 void DeletionTest::deleteKeyRemovesTheSelectedSlots() {
     WindowHarness h;
     const std::vector<std::string> p = dropSounds(h, 5);
-    const QString status = h->message_label->text();
+    // The status line then says what the key did, whatever the drop had said.
     h.clickRow(1);
     h.clickRow(3, Qt::ControlModifier);
     QCOMPARE(h.selectedRowCount(), 2);
@@ -73,7 +73,7 @@ void DeletionTest::deleteKeyRemovesTheSelectedSlots() {
     QCOMPARE(h.selectedRowCount(), 0);
     QCOMPARE(h->rest_sec_label->text(), QStringLiteral("09.00/50.00[秒]"));
     QCOMPARE(h->file_num_label->text(), QStringLiteral("03/32[ファイル]"));
-    QCOMPARE(h->message_label->text(), status);
+    QCOMPARE(h->message_label->text(), QStringLiteral("削除しました。"));
     QVERIFY(h->save_button->isEnabled());
     QCOMPARE(h.takeDiag(), (std::vector<std::string>{
                                "Item_03 Item_04 04 5.00 " + p[4],
@@ -187,7 +187,6 @@ void DeletionTest::menuDeleteRemovesTheSelection() {
 void DeletionTest::deleteAllWithEmptySlotsSelected() {
     WindowHarness h;
     dropSounds(h, 4);
-    const QString status = h->message_label->text();
     const int pathWidth = h->tv->header()->sectionSize(2);
     h.clickRow(1);
     h.clickRow(10, Qt::ControlModifier);
@@ -200,7 +199,7 @@ void DeletionTest::deleteAllWithEmptySlotsSelected() {
     QVERIFY(!h->save_button->isEnabled());
     QCOMPARE(h->rest_sec_label->text(), QStringLiteral("00.00/50.00[秒]"));
     QCOMPARE(h->file_num_label->text(), QStringLiteral("00/32[ファイル]"));
-    QCOMPARE(h->message_label->text(), status);
+    QCOMPARE(h->message_label->text(), QStringLiteral("全て削除しました。"));
     QCOMPARE(h->tv->header()->sectionSize(2), pathWidth);
 }
 

@@ -2,7 +2,10 @@
 // turned into something else since it was dropped, and an output that cannot be written (a
 // read-only folder, a path that is a folder, a full disk). Each shows the one failure text,
 // leaves a bank already at the path byte for byte as it was, leaves no temporary file, and
-// changes nothing in the list.
+// changes nothing in the list. An output that is one of the list's own WAV files, by whatever
+// name, is refused before anything is written; one of its banks may be replaced.
+#include "bank_fixture.hpp"
+#include "file_dialogs.hpp"
 #include "offscreen_test_main.hpp"
 #include "scratch_mount.hpp"
 #include "wav_fixture.hpp"
@@ -60,6 +63,9 @@ class ExportFaultTest : public QObject {
   private slots:
     void failureKeepsTheEarlierBankAndTheList_data();
     void failureKeepsTheEarlierBankAndTheList();
+    void exportOntoASoundOfTheListIsRefused_data();
+    void exportOntoASoundOfTheListIsRefused();
+    void exportOntoABankOfTheListReplacesIt();
 };
 
 void ExportFaultTest::failureKeepsTheEarlierBankAndTheList_data() {
@@ -152,6 +158,63 @@ void ExportFaultTest::failureKeepsTheEarlierBankAndTheList() {
     QCOMPARE(h->slotTable().file_sizes()[1], std::int64_t{600'000});
     QCOMPARE(h->rest_sec_label->text(), timeCounter);
     QVERIFY(h->save_button->isEnabled());
+    // A folder the file could not be written to is not offered again.
+    QCOMPARE(zelk::app::lastFolder(), QString());
+}
+
+void ExportFaultTest::exportOntoASoundOfTheListIsRefused_data() {
+    QTest::addColumn<QString>("spelling");
+    QTest::newRow("the same path") << "same";
+    QTest::newRow("a symbolic link to it") << "link";
+    QTest::newRow("another spelling") << "dotdot";
+}
+
+void ExportFaultTest::exportOntoASoundOfTheListIsRefused() {
+    QFETCH(QString, spelling);
+    WindowHarness h;
+    const std::string a = h.dir.file("a.wav");
+    const std::string b = h.dir.file("b.wav");
+    zelktest::writeSineWav(a, 2400);
+    zelktest::writeSineWav(b, 4800);
+    QVERIFY(h.dropFiles({a, b}));
+    const std::vector<std::uint8_t> original = zelktest::readBytes(b);
+    std::string out = b;
+    if (spelling == "link") {
+        out = h.dir.file("link.mid");
+        fs::create_symlink(b, out);
+    } else if (spelling == "dotdot") {
+        fs::create_directory(h.dir.file("sub"));
+        out = h.dir.file("sub/../b.wav");
+    }
+    const std::set<std::string> withLink = namesIn(h.dir.path());
+    h.saveAnswer = QString::fromStdString(out);
+    QTest::mouseClick(h->save_button, Qt::LeftButton);
+
+    QCOMPARE(h->message_label->text(), kFailed);
+    const QString tip = h->message_label->toolTip();
+    QVERIFY2(tip.startsWith(QStringLiteral("出力先がリストに登録した音声ファイルそのものです。")),
+             qPrintable(tip));
+    QVERIFY2(tip.contains(QString::fromStdString(b)) || tip.contains(QString::fromStdString(out)),
+             qPrintable(tip));
+    QVERIFY(zelktest::readBytes(b) == original);
+    QCOMPARE(namesIn(h.dir.path()), withLink);
+    QCOMPARE(h->slotTable().file_total_number(), 2);
+}
+
+void ExportFaultTest::exportOntoABankOfTheListReplacesIt() {
+    WindowHarness h;
+    const std::string bank = h.dir.file("old.mid");
+    const std::string wav = h.dir.file("extra.wav");
+    zelktest::writeBank(bank, {zelktest::codeRun(3000)});
+    zelktest::writeSineWav(wav, 2400);
+    QVERIFY(h.dropFiles({bank, wav}));
+    h.saveAnswer = QString::fromStdString(bank);
+    QTest::mouseClick(h->save_button, Qt::LeftButton);
+    QCOMPARE(h->message_label->text(), kDone);
+    // The bank now holds both sounds, the first of them with its codes as they were.
+    QVERIFY(h.dropFiles({bank}));
+    QCOMPARE(h->slotTable().file_total_number(), 4);
+    QCOMPARE(h->slotTable().file_sizes()[2], std::int64_t{3000});
 }
 
 ZELK_WINDOW_TEST_MAIN(ExportFaultTest)

@@ -103,7 +103,9 @@ void HandlerFailureTest::throwingSaveDialogFailsTheExportOnly() {
     h.saveDialogThrows = [] { throw std::bad_alloc(); };
     QTest::mouseClick(h->save_button, Qt::LeftButton);
     QCOMPARE(h->message_label->text(), kExportFailed);
-    QCOMPARE(h->message_label->toolTip(), QStringLiteral("std::bad_alloc"));
+    // The reason in the window's words, then the detail for a report.
+    QCOMPARE(h->message_label->toolTip(),
+             QStringLiteral("メモリが足りません。\n詳細: std::bad_alloc"));
     QCOMPARE(h.rows(), rowsBefore);
 }
 

@@ -197,9 +197,9 @@ void LookTest::dialogsStartInTheFolderUsedLast() {
     zelktest::TempDir out;
     const QString outFolder = QString::fromStdString(out.path());
     WindowHarness h;
-    // Nothing used yet and no sound: the dialog starts in the working folder.
+    // Nothing used yet and no sound: the dialog starts in the home folder.
     QTest::keyClick(h->tv, Qt::Key_O, Qt::ControlModifier);
-    QCOMPARE(h.dialogStartFolder, QString());
+    QCOMPARE(h.dialogStartFolder, QDir::homePath());
     std::filesystem::create_directories(h.dir.file("in"));
     const std::string wav = h.dir.file("in/a.wav");
     zelktest::writeSineWav(wav, 2400);

@@ -273,6 +273,7 @@ struct SlotModel {
         }
         if (occupied.size() != before) {
             changed(text);
+            status = text + QStringLiteral("しました。"); // 削除しました。, 全て削除しました。
         }
     }
 
@@ -301,6 +302,7 @@ struct SlotModel {
         }
         if (moved) {
             changed(QStringLiteral("移動"));
+            status = QStringLiteral("移動しました。");
             ++moves;
         }
     }
@@ -334,6 +336,7 @@ struct SlotModel {
             }
             occupied = moved;
             changed(QStringLiteral("移動"));
+            status = QStringLiteral("移動しました。");
             ++moves;
         }
     }

@@ -1,0 +1,97 @@
+#include "reason_texts.hpp"
+
+#include "path_text.hpp"
+
+#include <QStringList>
+#include <new>
+
+namespace zelk::app {
+
+namespace {
+
+// The English text of the core, marked as such for a reader who reports a fault.
+const char* const kDetailHeading = "詳細:";
+
+} // namespace
+
+QString reasonText(ErrorKind kind) {
+    switch (kind) {
+    case ErrorKind::NotFound:
+        return QStringLiteral("ファイルが見つかりません。");
+    case ErrorKind::NoPermission:
+        return QStringLiteral("ファイルへのアクセスが許可されていません。");
+    case ErrorKind::NotRegularFile:
+        return QStringLiteral("通常のファイルではありません(フォルダ・パイプ・デバイスなど)。");
+    case ErrorKind::NotWav:
+        return QStringLiteral("WAVファイルではありません。");
+    case ErrorKind::Unsupported:
+        return QStringLiteral("対応していない形式のWAVファイルです。");
+    case ErrorKind::Damaged:
+        return QStringLiteral("ファイルが壊れているため読み込めません。");
+    case ErrorKind::TooLong:
+        return QStringLiteral("音声が50秒を超えています。");
+    case ErrorKind::NotBank:
+        return QStringLiteral("サンプルを埋め込んだMIDIファイルではないか、壊れています。");
+    case ErrorKind::OutputIsInput:
+        return QStringLiteral(
+            "出力先がリストに登録した音声ファイルそのものです。別のファイル名を選んで下さい。");
+    case ErrorKind::CannotWrite:
+        return QStringLiteral(
+            "ファイルを書き込めません。空き容量と書き込みの権限を確認して下さい。");
+    case ErrorKind::Other:
+        break;
+    }
+    return QStringLiteral("予期しないエラーが発生しました。");
+}
+
+ErrorKind kindOf(const std::exception& e) {
+    if (const auto* error = dynamic_cast<const Error*>(&e)) {
+        return error->kind();
+    }
+    return ErrorKind::Other;
+}
+
+QString failureTip(const std::exception& e) {
+    const QString reason = dynamic_cast<const std::bad_alloc*>(&e) != nullptr
+                               ? QStringLiteral("メモリが足りません。")
+                               : reasonText(kindOf(e));
+    return reason + QLatin1Char('\n') + QString::fromUtf8(kDetailHeading) + QLatin1Char(' ') +
+           textOf(e.what());
+}
+
+QString refusalReasonText(const RefusedFile& file) {
+    switch (file.refusal) {
+    case Refusal::ErrMany:
+        return QStringLiteral("登録できる32ファイルを超えるため追加しませんでした。");
+    case Refusal::ErrBig:
+        return QStringLiteral("合計が50秒を超えるため追加しませんでした。");
+    case Refusal::Err:
+    case Refusal::None:
+        break;
+    }
+    return reasonText(file.kind);
+}
+
+QString intakeTip(int added, const std::vector<RefusedFile>& refused) {
+    if (refused.empty()) {
+        return {};
+    }
+    QStringList lines;
+    if (added > 0) {
+        lines << QStringLiteral("%1個のファイルを追加しました。").arg(added);
+    }
+    for (const RefusedFile& file : refused) {
+        // A dropped URL that names no local file arrives without a path.
+        const QString name = file.path.empty()
+                                 ? QStringLiteral("(このコンピューター上にないファイル)")
+                                 : textOf(file.path);
+        lines << name + QStringLiteral(": ") + refusalReasonText(file);
+    }
+    lines << QString::fromUtf8(kDetailHeading);
+    for (const RefusedFile& file : refused) {
+        lines << textOf(file.detail);
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace zelk::app

@@ -1,0 +1,41 @@
+// Why something failed, in the window's language. The core says what went wrong in English and
+// tags it with a kind; the window words each kind in Japanese and keeps the English text as the
+// detail for a bug report, after the Japanese, in the tooltips.
+#pragma once
+
+#include "error.hpp"
+#include "intake/check_file.hpp"
+
+#include <QString>
+#include <exception>
+#include <string>
+#include <vector>
+
+namespace zelk::app {
+
+/// The Japanese reason for a kind of failure, one sentence.
+QString reasonText(ErrorKind kind);
+
+/// The kind of any exception: a zelk::Error's own, a failed allocation's, else Other.
+ErrorKind kindOf(const std::exception& e);
+
+/// The tooltip of a failed command: the Japanese reason, then the English detail.
+QString failureTip(const std::exception& e);
+
+/// One file a drop or an opening did not take.
+struct RefusedFile {
+    std::string path;
+    Refusal refusal = Refusal::Err;
+    ErrorKind kind = ErrorKind::Other; ///< why the file itself was refused (Refusal::Err)
+    std::string detail;                ///< the core's English text
+};
+
+/// The Japanese reason one refused file was not taken: its own fault, or the limits.
+QString refusalReasonText(const RefusedFile& file);
+
+/// The status line's tooltip after a drop or an opening that refused files: how many were
+/// added (when any were), each refused file with its reason, then the English details.
+/// Empty when nothing was refused.
+QString intakeTip(int added, const std::vector<RefusedFile>& refused);
+
+} // namespace zelk::app
