@@ -1,6 +1,7 @@
 // The preview window and the list's clip marks on the offscreen platform: the waveform drawn
 // to an image and checked on a few pixels, the window opened from the list in each of its ways
 // and following the choice, and the marks on the slots whose sound clips.
+#include "bank_fixture.hpp"
 #include "offscreen_test_main.hpp"
 #include "preview/clip_mark_delegate.hpp"
 #include "preview/preview_controller.hpp"
@@ -66,6 +67,7 @@ class PreviewWindowTest : public QObject {
     void opensFromTheList_data();
     void opensFromTheList();
     void followsTheChoiceAndTheGain();
+    void bankSoundSaysItTravelsUnchanged();
     void clippingSlotsAreMarkedInTheList();
 };
 
@@ -182,6 +184,35 @@ void PreviewWindowTest::followsTheChoiceAndTheGain() {
     QCOMPARE(window.findChild<QLabel*>("preview_slot_label")->text(),
              QStringLiteral("スロット05: 音声が登録されていません。"));
     QVERIFY(!window.findChild<QPushButton*>("preview_play_held")->isEnabled());
+}
+
+void PreviewWindowTest::bankSoundSaysItTravelsUnchanged() {
+    WindowHarness h;
+    const std::string bank = h.dir.file("old.mid");
+    zelktest::writeBank(bank, {zelktest::codeRun(3000, 20)});
+    const std::string wav = h.dir.file("voice.wav");
+    zelktest::writeSineWav(wav, 6000);
+    h.dropFiles({bank, wav});
+    h.clickRow(0);
+    PreviewController* preview = &h.window().preview();
+    preview->openPreview();
+    PreviewWindow& window = preview->previewWindow();
+    const auto* figures = window.findChild<QLabel*>("preview_figures_label");
+    const auto* road = window.findChild<QLabel*>("preview_gain_label");
+    const QString unchanged = QStringLiteral(
+        "MIDIファイルから読み込んだ音声です。音量の変更や再圧縮をせず、そのまま登録されます。");
+    for (const bool gain : {true, false}) {
+        h->chkbox_isApplyGain->setChecked(gain);
+        QCOMPARE(road->text(), unchanged);
+        QVERIFY2(figures->text().endsWith(QStringLiteral("圧縮によるS/N比: 圧縮済み: 同一")),
+                 qPrintable(figures->text()));
+    }
+    // A WAV file beside it still says which gain it takes.
+    h.clickRow(1);
+    QCOMPARE(road->text(), QStringLiteral("音量を下げていない音声です。"));
+    h->chkbox_isApplyGain->setChecked(true);
+    QCOMPARE(road->text(), QStringLiteral("音量を5dB下げた音声です。"));
+    QVERIFY(figures->text().endsWith(QStringLiteral(" dB")));
 }
 
 void PreviewWindowTest::clippingSlotsAreMarkedInTheList() {

@@ -153,7 +153,11 @@ void PreviewController::followChoice() {
             QString::fromStdString(sources[static_cast<std::size_t>(slot)].shownPath());
         if (const auto sound = soundOf(slot, nullptr)) {
             const bool gain = hooks_.gainBox == nullptr || hooks_.gainBox->isChecked();
-            window_->showSound(slot, path, gain, sound);
+            const PreviewWindow::Road road = sources[static_cast<std::size_t>(slot)].isBankSound()
+                                                 ? PreviewWindow::Road::Unchanged
+                                             : gain ? PreviewWindow::Road::Lowered
+                                                    : PreviewWindow::Road::AsConverted;
+            window_->showSound(slot, path, road, sound);
         } else {
             window_->showUnreadable(slot, path);
         }

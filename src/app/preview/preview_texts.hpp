@@ -14,11 +14,15 @@ inline constexpr const char* kPreviewHeld = "本体に登録される音声 (7bi
 inline constexpr const char* kPreviewPlayHeld = "▶ A: 登録される音 (Space)";
 inline constexpr const char* kPreviewPlayConverted = "▶ B: 圧縮前の音 (Shift+Space)";
 inline constexpr const char* kPreviewStop = "■ 停止 (Esc)";
-/// "%1" peak in dBFS, "%2" clipped samples, "%3" signal-to-noise ratio.
+/// "%1" peak in dBFS, "%2" clipped samples, "%3" signal-to-noise ratio with its unit.
 inline constexpr const char* kPreviewFigures =
-    "ピークレベル: %1 dBFS    クリップ: %2サンプル    圧縮によるS/N比: %3 dB";
+    "ピークレベル: %1 dBFS    クリップ: %2サンプル    圧縮によるS/N比: %3";
+/// The signal-to-noise ratio of a sound whose codes travel as they are: nothing is added.
+inline constexpr const char* kPreviewSameCodes = "圧縮済み: 同一";
 inline constexpr const char* kPreviewGainOn = "音量を5dB下げた音声です。";
 inline constexpr const char* kPreviewGainOff = "音量を下げていない音声です。";
+inline constexpr const char* kPreviewUnchanged =
+    "MIDIファイルから読み込んだ音声です。音量の変更や再圧縮をせず、そのまま登録されます。";
 
 /// Tooltip of a clipping slot's seconds cell; "%1" is the count.
 inline constexpr const char* kTipClipped =

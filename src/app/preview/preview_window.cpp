@@ -156,7 +156,7 @@ void PreviewWindow::showUnreadable(int slot, const QString& path) {
                         QLatin1Char(' ') + path);
 }
 
-void PreviewWindow::showSound(int slot, const QString& path, bool isApplyGain,
+void PreviewWindow::showSound(int slot, const QString& path, Road road,
                               std::shared_ptr<const preview::SoundPreview> sound) {
     if (slot == slot_ && sound == sound_) {
         return; // shown already: a change of the choice often comes with two signals
@@ -168,11 +168,25 @@ void PreviewWindow::showSound(int slot, const QString& path, bool isApplyGain,
     convertedView_->setSound(sound_, sound_->converted, sound_->unscaled);
     heldView_->setSound(sound_, sound_->held, sound_->unscaled);
     const preview::SoundFigures& f = sound_->figures;
+    // Held and converted are the same samples only when the sound was 7-bit codes already: no
+    // noise was added, which "∞ dB" would say less plainly.
+    const bool sameCodes = f.snrDb && std::isinf(*f.snrDb) && *f.snrDb > 0;
     figuresLabel_->setText(QString::fromUtf8(texts::kPreviewFigures)
                                .arg(decibelText(f.peakDbfs))
                                .arg(f.clippedSamples)
-                               .arg(decibelText(f.snrDb)));
-    gainLabel_->setText(isApplyGain ? texts::kPreviewGainOn : texts::kPreviewGainOff);
+                               .arg(sameCodes ? QString::fromUtf8(texts::kPreviewSameCodes)
+                                              : decibelText(f.snrDb) + QStringLiteral(" dB")));
+    switch (road) {
+    case Road::Lowered:
+        gainLabel_->setText(texts::kPreviewGainOn);
+        break;
+    case Road::AsConverted:
+        gainLabel_->setText(texts::kPreviewGainOff);
+        break;
+    case Road::Unchanged:
+        gainLabel_->setText(texts::kPreviewUnchanged);
+        break;
+    }
     playHeld_->setEnabled(true);
     playConverted_->setEnabled(true);
 }

@@ -28,7 +28,10 @@ class PreviewWindow : public QWidget {
     void showNothing();
     void showEmptySlot(int slot);
     void showUnreadable(int slot, const QString& path);
-    void showSound(int slot, const QString& path, bool isApplyGain,
+    /// How a shown sound reaches the bank: converted from a file, lowered by the export's gain
+    /// or not, or taken from a bank as it is.
+    enum class Road { Lowered, AsConverted, Unchanged };
+    void showSound(int slot, const QString& path, Road road,
                    std::shared_ptr<const preview::SoundPreview> sound);
     /// Which take plays now, if any, for the buttons.
     void setPlaying(std::optional<Take> take);
