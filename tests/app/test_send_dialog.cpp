@@ -14,12 +14,14 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QtTest>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -40,8 +42,18 @@ const QString kBankFailed =
     QStringLiteral("何らかの理由で送信するデータを作成できません。再度試して下さい。");
 const QString kDone = QStringLiteral("送信が完了しました。");
 const QString kStopped = QStringLiteral("送信を中止しました。シンセへの登録は完了していません。");
-const QString kFailed =
-    QStringLiteral("送信できませんでした。MIDIポートまたはMIDIサーバーが応答しません。");
+const QString kServerStopped =
+    QStringLiteral("送信中にMIDIサーバーが停止しました。シンセへの登録は完了していません。");
+
+QString progressText(SendDialog& dialog);
+
+/// After a stop or a failure no time is left to show, only how far the send got.
+void expectNoTimeLeft(SendDialog& dialog) {
+    QVERIFY2(!progressText(dialog).contains(QStringLiteral("残り")),
+             qPrintable(progressText(dialog)));
+    QVERIFY2(progressText(dialog).contains(QStringLiteral("バイト送信済み")),
+             qPrintable(progressText(dialog)));
+}
 
 template <typename T> T* child(QWidget* dialog, const char* name) {
     T* widget = dialog->findChild<T*>(name);
@@ -53,6 +65,10 @@ template <typename T> T* child(QWidget* dialog, const char* name) {
 
 QString status(SendDialog& dialog) {
     return child<QLabel>(&dialog, "status_label")->text();
+}
+
+QString progressText(SendDialog& dialog) {
+    return child<QLabel>(&dialog, "progress_label")->text();
 }
 
 void choosePort(SendDialog& dialog, const std::string& name) {
@@ -89,6 +105,7 @@ class SendDialogTest : public QObject {
         SendDialog dialog([] { return zelktest::sendTestBank(1000, 1, true, false); }, nullptr,
                           diag);
         QCOMPARE(status(dialog), kNoPort);
+        QVERIFY(child<QLabel>(&dialog, "status_label")->toolTip().contains("no server running"));
         QCOMPARE(child<QComboBox>(&dialog, "port_combo")->count(), 0);
         QVERIFY(!child<QPushButton>(&dialog, "send_button")->isEnabled());
         // The time it would take is known without any port: 8 bytes, then 137 bytes at cable pace.
@@ -102,6 +119,7 @@ class SendDialogTest : public QObject {
         std::ostringstream diag;
         SendDialog dialog([]() -> Bytes { throw zelk::Error("a.wav: gone"); }, nullptr, diag);
         QCOMPARE(status(dialog), kBankFailed);
+        QCOMPARE(child<QLabel>(&dialog, "status_label")->toolTip(), QStringLiteral("a.wav: gone"));
         QVERIFY(!child<QPushButton>(&dialog, "send_button")->isEnabled());
         QVERIFY(diag.str().find("a.wav: gone") != std::string::npos);
     }
@@ -179,8 +197,57 @@ class SendDialogTest : public QObject {
         QTest::mouseClick(child<QPushButton>(&dialog, "send_button"), Qt::LeftButton);
         QVERIFY(synth.waitFor(2, std::chrono::seconds(10)));
         QTest::mouseClick(child<QPushButton>(&dialog, "cancel_button"), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(status(dialog), kStopped, 3000);
+        QCOMPARE(status(dialog), kStopped); // at once, without waiting for the port to close
         QVERIFY(child<QPushButton>(&dialog, "send_button")->isEnabled());
+        expectNoTimeLeft(dialog);
+    }
+
+    // Closing during a send never waits on the sending thread, even when that thread is stuck
+    // in the MIDI system: here the server itself is stopped, so closing the port cannot finish.
+    void stoppingNeverWaitsOnTheSender() {
+        JackTestServer server;
+        JackMidiReceiver synth;
+        SendDialog dialog([] { return zelktest::sendTestBank(128 * 40, 1, true, false); });
+        dialog.show();
+        choosePort(dialog, synth.portName());
+        chooseGap(dialog, 50);
+        QTest::mouseClick(child<QPushButton>(&dialog, "send_button"), Qt::LeftButton);
+        QVERIFY(synth.waitFor(2, std::chrono::seconds(10)));
+        ::kill(server.pid(), SIGSTOP);
+        dialog.setStopQuestion([](QWidget*) { return true; });
+        QElapsedTimer took;
+        took.start();
+        const bool closed = dialog.close();
+        const qint64 milliseconds = took.elapsed();
+        ::kill(server.pid(), SIGCONT);
+        QVERIFY(closed);
+        QVERIFY(!dialog.isSending());
+        QCOMPARE(status(dialog), kStopped);
+        // A stuck call is given up after 3 s; closing must not have waited for anything.
+        QVERIFY2(milliseconds < 1000, qPrintable(QString("closing took %1 ms").arg(milliseconds)));
+    }
+
+    // The bar follows time: while the play commands go out a second apart at the end (a few
+    // bytes of the whole), it stands about halfway, not at 99 %.
+    void progressBarFollowsTime() {
+        JackTestServer server;
+        JackMidiReceiver synth;
+        const Bytes bank = zelktest::sendTestBank(128 * 4, 2, true, true);
+        const auto messages = zelk::send::bankMessages(bank, "bank");
+        SendDialog dialog([&] { return bank; });
+        dialog.show();
+        choosePort(dialog, synth.portName());
+        chooseGap(dialog, 3);
+        QTest::mouseClick(child<QPushButton>(&dialog, "send_button"), Qt::LeftButton);
+        // Everything but the second play command (4 messages): a second is left of two.
+        QVERIFY(synth.waitFor(messages.size() - 4, std::chrono::seconds(10)));
+        QTest::qWait(150);
+        QVERIFY(dialog.isSending());
+        const int value = child<QProgressBar>(&dialog, "progress_bar")->value();
+        QVERIFY2(value > 300 && value < 800,
+                 qPrintable(QString("the bar stands at %1").arg(value)));
+        QTRY_COMPARE_WITH_TIMEOUT(status(dialog), kDone, 5000);
+        QCOMPARE(child<QProgressBar>(&dialog, "progress_bar")->value(), 1000);
     }
 
     void serverStoppedMidSendIsSaidSo() {
@@ -195,8 +262,12 @@ class SendDialogTest : public QObject {
         QTest::mouseClick(child<QPushButton>(&dialog, "send_button"), Qt::LeftButton);
         QVERIFY(synth->waitFor(3, std::chrono::seconds(10)));
         server->stop();
-        QTRY_COMPARE_WITH_TIMEOUT(status(dialog), kFailed, 8000);
+        // Said in words of its own, with the English detail in the tooltip.
+        QTRY_COMPARE_WITH_TIMEOUT(status(dialog), kServerStopped, 8000);
         QVERIFY(!dialog.isSending());
+        const QString tip = child<QLabel>(&dialog, "status_label")->toolTip();
+        QVERIFY2(tip.contains("JACK server stopped"), qPrintable(tip));
+        expectNoTimeLeft(dialog);
         synth.reset();
         // Listing again finds no server, and says so.
         QTest::mouseClick(child<QPushButton>(&dialog, "refresh_button"), Qt::LeftButton);

@@ -38,6 +38,8 @@ class JackTestServer {
     /// shared memory behind. Removes the semaphores that clients of a dead server leave.
     void stop();
     bool running() const { return pid_ > 0; }
+    /// The server's process, for a test that stops it for a while (SIGSTOP, SIGCONT).
+    pid_t pid() const { return pid_; }
 
   private:
     std::string name_;

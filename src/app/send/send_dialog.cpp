@@ -12,6 +12,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStringList>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <exception>
@@ -36,6 +37,30 @@ bool askWithMessageBox(QWidget* parent) {
     return QMessageBox::question(parent, u8(texts::kSendTitle), u8(texts::kSendAskStop),
                                  QMessageBox::Yes | QMessageBox::No,
                                  QMessageBox::No) == QMessageBox::Yes;
+}
+
+/// The status line for a failed send, by its kind.
+const char* failureText(midiout::SendFailure failure) {
+    switch (failure) {
+    case midiout::SendFailure::NoMidiSystem:
+        return texts::kSendFailedNoServer;
+    case midiout::SendFailure::PortGone:
+        return texts::kSendFailedPortGone;
+    case midiout::SendFailure::CannotOpen:
+        return texts::kSendFailedCannotOpen;
+    case midiout::SendFailure::ServerStopped:
+        return texts::kSendFailedServerStopped;
+    case midiout::SendFailure::NotAnswering:
+        return texts::kSendFailed;
+    case midiout::SendFailure::MessageTooLong:
+        return texts::kSendFailedTooLong;
+    case midiout::SendFailure::Refused:
+        return texts::kSendFailedRefused;
+    case midiout::SendFailure::None:
+    case midiout::SendFailure::Other:
+        break;
+    }
+    return texts::kSendFailedOther;
 }
 
 } // namespace
@@ -134,11 +159,7 @@ SendDialog::SendDialog(const BankBuilder& buildBank, QWidget* parent, std::ostre
     showDuration();
 }
 
-SendDialog::~SendDialog() {
-    if (sender_ != nullptr) {
-        sender_->stop(); // the sender's own destructor waits for it, a bounded time
-    }
-}
+SendDialog::~SendDialog() = default; // a sender stops as it goes, without waiting
 
 void SendDialog::buildBank(const BankBuilder& build) {
     try {
@@ -146,6 +167,7 @@ void SendDialog::buildBank(const BankBuilder& build) {
         bankReady_ = true;
     } catch (const std::exception& e) {
         diag_ << e.what() << '\n' << std::flush;
+        bankDetail_ = QString::fromStdString(e.what());
         bankReady_ = false;
     }
 }
@@ -182,9 +204,13 @@ void SendDialog::refreshPorts() {
     }
     diag_.flush();
     if (!bankReady_) {
-        setStatus(texts::kSendBankFailed);
+        setStatus(texts::kSendBankFailed, bankDetail_);
     } else if (ports_.empty()) {
-        setStatus(texts::kSendNoPort);
+        QStringList why;
+        for (const std::string& line : list.unavailable) {
+            why << QString::fromStdString(line);
+        }
+        setStatus(texts::kSendNoPort, why.join('\n'));
     } else {
         setStatus(texts::kSendReady);
     }
@@ -210,8 +236,9 @@ void SendDialog::updateControls() {
     cancel_button_->setEnabled(sending);
 }
 
-void SendDialog::setStatus(const char* text) {
+void SendDialog::setStatus(const char* text, const QString& detail) {
     status_label_->setText(u8(text));
+    status_label_->setToolTip(detail);
 }
 
 void SendDialog::startSend() {
@@ -222,6 +249,7 @@ void SendDialog::startSend() {
     auto schedule = std::make_shared<send::SendSchedule>(send::scheduleSend(messages_, pacing()));
     sendingBytes_ = schedule->totalBytes;
     progress_bar_->setValue(0);
+    progress_label_->clear();
     sender_ = std::make_unique<midiout::ScheduleSender>(std::move(schedule),
                                                         ports_[static_cast<std::size_t>(index)]);
     setStatus(texts::kSendSending);
@@ -231,9 +259,17 @@ void SendDialog::startSend() {
 }
 
 void SendDialog::stopSend() {
-    if (sender_ != nullptr) {
-        sender_->stop();
+    if (sender_ == nullptr) {
+        return;
     }
+    // Between two messages the worker stops at once, but closing its port may take a second
+    // more: the dialog does not wait for that, the dropped sender finishes on its own.
+    sender_->stop();
+    SendProgress progress = sender_->progress();
+    if (!progress.finished()) {
+        progress.state = SendProgress::State::Stopped;
+    }
+    finish(progress);
 }
 
 void SendDialog::poll() {
@@ -241,29 +277,44 @@ void SendDialog::poll() {
         return;
     }
     const SendProgress progress = sender_->progress();
-    const double done = sendingBytes_ == 0 ? 1.0
-                                           : static_cast<double>(progress.bytesSent) /
-                                                 static_cast<double>(sendingBytes_);
+    if (progress.finished()) {
+        finish(progress);
+        return;
+    }
+    // By time, not bytes: the play commands at the end are few bytes a second apart.
+    const auto total = progress.elapsed + progress.timeLeft;
+    const double done = total.count() <= 0 ? 0.0
+                                           : static_cast<double>(progress.elapsed.count()) /
+                                                 static_cast<double>(total.count());
     progress_bar_->setValue(static_cast<int>(done * kProgressSteps));
     progress_label_->setText(u8(texts::kSendProgress)
                                  .arg(progress.bytesSent)
                                  .arg(sendingBytes_)
                                  .arg(sendTimeText(progress.timeLeft)));
-    if (!progress.finished()) {
-        return;
-    }
+}
+
+void SendDialog::finish(const SendProgress& progress) {
     poll_timer_->stop();
-    sender_.reset();
+    sender_.reset(); // returns at once; a worker still closing its port ends by itself
     switch (progress.state) {
     case SendProgress::State::Done:
+        progress_bar_->setValue(kProgressSteps);
+        progress_label_->setText(u8(texts::kSendProgress)
+                                     .arg(progress.bytesSent)
+                                     .arg(sendingBytes_)
+                                     .arg(sendTimeText(std::chrono::nanoseconds{0})));
         setStatus(texts::kSendDone);
         break;
     case SendProgress::State::Stopped:
+        progress_label_->setText(
+            u8(texts::kSendSentBytes).arg(progress.bytesSent).arg(sendingBytes_));
         setStatus(texts::kSendStopped);
         break;
     default:
         diag_ << progress.error << '\n' << std::flush;
-        setStatus(texts::kSendFailed);
+        progress_label_->setText(
+            u8(texts::kSendSentBytes).arg(progress.bytesSent).arg(sendingBytes_));
+        setStatus(failureText(progress.failure), QString::fromStdString(progress.error));
         break;
     }
     updateControls();
@@ -276,15 +327,7 @@ bool SendDialog::confirmStop() {
     if (!askStop_(this)) {
         return false;
     }
-    sender_->stop();
-    // A message is never cut, and none takes long: the wait is short, and bounded.
-    sender_->waitFinished(std::chrono::seconds(4));
-    poll();
-    if (sender_ != nullptr) {
-        sender_.reset(); // stuck: its worker is left behind, and the dialog may go
-        setStatus(texts::kSendFailed);
-        updateControls();
-    }
+    stopSend();
     return true;
 }
 

@@ -37,12 +37,12 @@ class SendDialog : public QDialog {
     /// built, why a send failed) go to `diag`.
     explicit SendDialog(const BankBuilder& buildBank, QWidget* parent = nullptr,
                         std::ostream& diag = std::cout);
-    /// Stops a running send (between two messages) without asking.
+    /// Stops a running send (between two messages) without asking, and without waiting.
     ~SendDialog() override;
 
     bool isSending() const { return sender_ != nullptr; }
-    /// With a send running, asks whether to stop it and stops it on yes; true when no send runs
-    /// any more.
+    /// With a send running, asks whether to stop it and stops it on yes, at once (nothing waits
+    /// on the sending thread); true when no send runs any more.
     bool confirmStop();
     void setStopQuestion(StopQuestion question) { askStop_ = std::move(question); }
     /// Lists the MIDI output ports again, keeping the chosen one where it is still there.
@@ -61,11 +61,14 @@ class SendDialog : public QDialog {
     void startSend();
     void stopSend();
     void poll();
-    void setStatus(const char* text);
+    /// Ends the send shown: the status line says how, with the English detail as its tooltip.
+    void finish(const midiout::SendProgress& progress);
+    void setStatus(const char* text, const QString& detail = {});
 
     std::ostream& diag_;
     std::vector<send::FileMessage> messages_;
     bool bankReady_ = false;
+    QString bankDetail_; ///< why the bank could not be built, in English
     std::vector<midiout::Port> ports_;
     std::unique_ptr<midiout::ScheduleSender> sender_;
     std::uint64_t sendingBytes_ = 0;

@@ -31,6 +31,24 @@ inline constexpr const char* kSendFailed =
     "送信できませんでした。MIDIポートまたはMIDIサーバーが応答しません。";
 inline constexpr const char* kSendAskStop = "送信中です。送信を中止しますか？";
 
+// Why a send failed, by kind; the English detail goes to the status line's tooltip.
+inline constexpr const char* kSendFailedNoServer =
+    "MIDIサーバーが見つかりません。MIDIサーバーが起動しているか確認して下さい。";
+inline constexpr const char* kSendFailedPortGone =
+    "送信先のMIDIポートが見つかりません。シンセの接続を確認し、「更新」を押して下さい。";
+inline constexpr const char* kSendFailedCannotOpen =
+    "MIDIポートを開けません。他のアプリケーションが使用していないか確認して下さい。";
+inline constexpr const char* kSendFailedServerStopped =
+    "送信中にMIDIサーバーが停止しました。シンセへの登録は完了していません。";
+inline constexpr const char* kSendFailedTooLong =
+    "MIDIサーバーが扱えない長さのメッセージがあるため送信できません。";
+inline constexpr const char* kSendFailedRefused =
+    "MIDIポートがデータを受け付けませんでした。シンセへの登録は完了していません。";
+inline constexpr const char* kSendFailedOther =
+    "何らかの理由で送信できませんでした。再度試して下さい。";
+// What was sent, once a send has stopped or failed: no time is left any more.
+inline constexpr const char* kSendSentBytes = "%1 / %2 バイト送信済み";
+
 // Times as the dialog shows them: "約12秒", "約6分52秒".
 inline constexpr const char* kSecondsText = "%1秒";
 inline constexpr const char* kMinutesText = "%1分%2秒";
