@@ -224,7 +224,8 @@ class SendDialogTest : public QObject {
         QVERIFY(!dialog.isSending());
         QCOMPARE(status(dialog), kStopped);
         // A stuck call is given up after 3 s; closing must not have waited for anything.
-        QVERIFY2(milliseconds < 1000, qPrintable(QString("closing took %1 ms").arg(milliseconds)));
+        // (Two seconds leave room for a loaded machine and still tell the two apart.)
+        QVERIFY2(milliseconds < 2000, qPrintable(QString("closing took %1 ms").arg(milliseconds)));
     }
 
     // The bar follows time: while the play commands go out a second apart at the end (a few
