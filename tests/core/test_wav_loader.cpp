@@ -9,6 +9,7 @@
 #include "temp_dir.hpp"
 #include "wav_fixture.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include <limits>
 #include <numeric>
 #include <sndfile.h>
+#include <soxr.h>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -322,6 +324,47 @@ TEST(LoadWorkingSound, OvershootOfTheResamplerSaturatesWithoutWrapping) {
     }
     EXPECT_EQ(*std::max_element(sound.samples.begin(), sound.samples.end()), 32767);
     EXPECT_EQ(*std::min_element(sound.samples.begin(), sound.samples.end()), -32768);
+}
+
+TEST(LoadWorkingSound, ResampledSamplesAreTheFilterOutputRoundedToNearestEven) {
+    // Every resampled sample is the high-quality filter's float output rounded once, ties to
+    // even, and saturated. soxr's own 16-bit output (no dither) differs by one step on a few
+    // samples at 44.1 kHz, so the quantising after it must stay ours; a mono float file feeds
+    // the filter the very values the test resamples itself.
+    TempDir dir;
+    for (const int rate : {44100, 48000, 22050}) {
+        SCOPED_TRACE(rate);
+        std::vector<float> input(static_cast<std::size_t>(rate));
+        for (std::size_t i = 0; i < input.size(); ++i) {
+            const double t = static_cast<double>(i) / rate;
+            input[i] = static_cast<float>(0.6 * std::sin(2 * M_PI * 440 * t) +
+                                          0.5 * std::sin(2 * M_PI * 3001 * t));
+        }
+        const std::string path = dir.file("tone" + std::to_string(rate) + ".wav");
+        writeFloats(path, input, rate, 1, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+
+        const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
+        const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
+        std::vector<float> filtered(static_cast<std::size_t>(zelk::SAMPLE_RATE) + 64);
+        std::size_t done = 0;
+        ASSERT_EQ(soxr_oneshot(rate, zelk::SAMPLE_RATE, 1, input.data(), input.size(), nullptr,
+                               filtered.data(), filtered.size(), &done, &io, &quality, nullptr),
+                  nullptr);
+        filtered.resize(static_cast<std::size_t>(zelk::SAMPLE_RATE), 0.0f);
+
+        const zelk::Sound sound = loadWorkingSound(path);
+        ASSERT_EQ(sound.samples.size(), filtered.size());
+        int mismatches = 0;
+        for (std::size_t i = 0; i < filtered.size(); ++i) {
+            const float scaled = std::clamp(filtered[i] * 32768.0f, -32768.0f, 32767.0f);
+            const auto expected = static_cast<std::int16_t>(std::nearbyint(scaled));
+            if (sound.samples[i] != expected && ++mismatches <= 3) {
+                ADD_FAILURE() << "sample " << i << ": " << sound.samples[i] << ", filter gave "
+                              << scaled;
+            }
+        }
+        EXPECT_EQ(mismatches, 0);
+    }
 }
 
 TEST(LoadWorkingSound, ResamplingKeepsTonesBelow12kHzAndRemovesTonesAbove) {
