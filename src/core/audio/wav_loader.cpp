@@ -137,9 +137,10 @@ void mixToMono(float* buf, std::size_t frames, int channels, bool sanitise) {
 }
 
 /// One channel from `rate` to 24,000 Hz, at high quality, in float (so without soxr's dither),
-/// quantised to 16 bits as the output arrives. Designing the filter and touching fresh memory
-/// cost more than resampling a short sound, so one resampler per thread is kept and reused for
-/// every file of the same rate.
+/// quantised to 16 bits as the output arrives. soxr's own 16-bit output, even undithered, is
+/// one step off on a few samples at 44.1 kHz, so the rounding stays here. Designing the filter and
+/// touching fresh memory cost more than resampling a short sound, so one resampler per thread is
+/// kept and reused for every file of the same rate.
 class MonoResampler {
   public:
     explicit MonoResampler(int rate) : rate_(rate), buf_(kChunkSamples) {
