@@ -38,7 +38,7 @@ std::vector<std::int16_t> testSignal(std::size_t n, std::uint32_t seed = 1) {
 Bytes codesOf(const std::vector<std::int16_t>& samples) {
     Bytes codes;
     for (const auto s : samples) {
-        codes.push_back(zelk::sampleToCode(s));
+        codes.push_back(zelklib::ulaw::encodeSample(s));
     }
     return codes;
 }
@@ -287,7 +287,7 @@ TEST(BankReader, DecodesCodesAsTheSynthesizerHoldsThem) {
         const auto decoded = zelk::bank::decodeSound(bank, sound);
         ASSERT_EQ(static_cast<std::int64_t>(decoded.size()), sound.length);
         for (std::size_t i = 0; i < decoded.size(); ++i) {
-            ASSERT_EQ(zelk::sampleToCode(decoded[i]),
+            ASSERT_EQ(zelklib::ulaw::encodeSample(decoded[i]),
                       bank.codes[static_cast<std::size_t>(sound.start) + i]);
         }
     }

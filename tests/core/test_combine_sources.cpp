@@ -10,6 +10,7 @@
 #include "limits.hpp"
 #include "temp_dir.hpp"
 #include "wav_fixture.hpp"
+#include "zelklib/ulaw.hpp"
 
 #include <gtest/gtest.h>
 #include <sstream>
@@ -29,8 +30,9 @@ Bytes exportSources(const zelktest::TempDir& dir, const std::vector<zelk::SoundS
 
 TEST(SoundSource, EveryCodeDecodesToASampleThatEncodesBackToIt) {
     for (int code = 0; code < 128; ++code) {
-        EXPECT_EQ(zelk::sampleToCode(zelk::bank::decodeCode(static_cast<std::uint8_t>(code))),
-                  code);
+        EXPECT_EQ(
+            zelklib::ulaw::encodeSample(zelk::bank::decodeCode(static_cast<std::uint8_t>(code))),
+            code);
     }
     const auto source = zelk::SoundSource::fromBank("/b/old.mid", 7, {1, 2, 3});
     EXPECT_EQ(source.shownPath(), "/b/old.mid #07");

@@ -4,6 +4,7 @@
 #include "error.hpp"
 #include "temp_dir.hpp"
 #include "wav_fixture.hpp"
+#include "zelklib/codec_tables.hpp"
 
 #include <cmath>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <locale>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -37,6 +39,14 @@ int referenceCode(int x) {
     const double sign = s > 0 ? 1.0 : (s < 0 ? -1.0 : 0.0);
     const double v = sign * std::log(1.0 + 127.0 * std::fabs(s)) / std::log(128.0);
     return static_cast<int>(std::nearbyint(v * 63.0)) + 64;
+}
+
+/// The code the writer puts into a sample-data message for one sample.
+int writtenCode(int x) {
+    const auto sample = static_cast<std::int16_t>(x);
+    std::uint8_t code = 0;
+    zelklib::ulaw::encodeSamples(std::span(&sample, 1), &code);
+    return code;
 }
 
 void appendTo(Bytes& out, std::initializer_list<std::uint8_t> bytes) {
@@ -124,15 +134,13 @@ TEST(SampleToCode, DocumentedValues) {
     } cases[] = {{-32768, 0}, {-32767, 0}, {-32766, 0}, {-32765, 0}, {-32764, 1},
                  {-9, 63},    {-1, 64},    {0, 64},     {32767, 127}};
     for (const auto& c : cases) {
-        EXPECT_EQ(zelk::sampleToCode(static_cast<std::int16_t>(c.sample)), c.code)
-            << "sample " << c.sample;
+        EXPECT_EQ(writtenCode(c.sample), c.code) << "sample " << c.sample;
     }
 }
 
 TEST(SampleToCode, EverySampleMatchesTheCurve) {
     for (int x = -32768; x <= 32767; ++x) {
-        ASSERT_EQ(zelk::sampleToCode(static_cast<std::int16_t>(x)), referenceCode(x))
-            << "sample " << x;
+        ASSERT_EQ(writtenCode(x), referenceCode(x)) << "sample " << x;
     }
 }
 

@@ -6,7 +6,7 @@
 #include "file/open_regular_file.hpp"
 #include "limits.hpp"
 #include "midi/smf_reader.hpp"
-#include "zelklib/ulaw.hpp"
+#include "zelklib/codec_tables.hpp"
 
 #include <algorithm>
 #include <array>
@@ -27,10 +27,6 @@ using midi::SmfEvent;
 
 constexpr std::size_t kMaxFileBytes = 64u << 20;
 constexpr std::int64_t kMaxSections = FRAME_NUM_MAX / kSectionSamples;
-constexpr std::size_t kHeaderBytes = 5; // maker id, 0x7F, command
-constexpr std::size_t kMakerIdBytes = 3;
-constexpr std::size_t kSectionIndexAt = 5;
-constexpr std::size_t kCodesAt = 7;
 constexpr std::uint8_t kMetaEndOfTrack = 0x2F;
 constexpr std::uint8_t kMetaSetTempo = 0x51;
 constexpr std::uint8_t kStatusControlChangeChannel1 = 0xB0 | (kPlayChannel - 1);
@@ -161,17 +157,18 @@ class BankParser {
                      event);
             }
         }
-        if (data.size() < kHeaderBytes) {
+        if (data.size() < kHeaderAndCommandBytes) {
             fail("bank message of " + std::to_string(data.size()) +
                      " data bytes, too short for its header 00 48 05 7F and a command",
                  event);
         }
-        if (data[3] != kMessageHeader[3]) {
-            fail("bad header byte 4 of a bank message: " + hex(data[3]) + " instead of 0x7F",
+        if (data[kDeviceAt] != kMessageHeader[kDeviceAt]) {
+            fail("bad header byte " + std::to_string(kDeviceAt + 1) + " of a bank message: " +
+                     hex(data[kDeviceAt]) + " instead of " + hex(kMessageHeader[kDeviceAt]),
                  event);
         }
         sawBank_ = true;
-        switch (data[4]) {
+        switch (data[kCommandAt]) {
         case kCommandReset:
             reset(event, data);
             break;
@@ -182,7 +179,7 @@ class BankParser {
             sampleSetting(event, data);
             break;
         default:
-            fail("bad command byte " + hex(data[4]) +
+            fail("bad command byte " + hex(data[kCommandAt]) +
                      " of a bank message (0x00 reset, 0x30 sample data, 0x31 sample setting)",
                  event);
         }
@@ -199,8 +196,10 @@ class BankParser {
 
     void reset(const SmfEvent& event, std::span<const std::uint8_t> data) {
         checkLength(event, data, kResetDataBytes, "reset message");
-        if (data[5] != 0x00) {
-            fail("reset message ends in " + hex(data[5]) + " instead of 0x00", event);
+        if (data[kResetValueAt] != kResetValue) {
+            fail("reset message ends in " + hex(data[kResetValueAt]) + " instead of " +
+                     hex(kResetValue),
+                 event);
         }
         if (stage_ != Stage::BeforeData) {
             fail("reset message after the sample bank began; it would erase what came before",
@@ -218,7 +217,8 @@ class BankParser {
             fail("sample-data message after the sample-setting messages", event);
         }
         stage_ = Stage::Data;
-        const std::int64_t index = sevenBitGroups(data.subspan(kSectionIndexAt, 2));
+        const std::int64_t index =
+            sevenBitGroups(data.subspan(kSectionIndexAt, kSectionIndexBytes));
         const std::int64_t expected = out_.sectionCount;
         if (index < expected) {
             fail("section " + std::to_string(index) + " repeated where section " +
@@ -248,9 +248,9 @@ class BankParser {
         }
         stage_ = Stage::Settings;
         SoundEntry sound;
-        sound.number = data[5];
-        sound.start = sevenBitGroups(data.subspan(6, 3));
-        sound.length = sevenBitGroups(data.subspan(9, 3));
+        sound.number = data[kSoundNumberAt];
+        sound.start = sevenBitGroups(data.subspan(kStartAt, kAddressBytes));
+        sound.length = sevenBitGroups(data.subspan(kLengthAt, kAddressBytes));
         const auto expected = static_cast<int>(out_.sounds.size());
         if (sound.number != expected) {
             fail("sample-setting message for sound " + std::to_string(sound.number) +
@@ -364,8 +364,8 @@ class BankParser {
         std::int64_t seen = 0;
         while (smf.next(event)) {
             if (event.kind == EventKind::SysEx && isBankMessage(event) &&
-                event.data.size() > kHeaderBytes &&
-                event.data[kHeaderBytes - 1] == kCommandSampleData && seen++ == index) {
+                event.data.size() > kCommandAt && event.data[kCommandAt] == kCommandSampleData &&
+                seen++ == index) {
                 return event;
             }
         }
@@ -484,37 +484,7 @@ std::vector<std::uint8_t> readBankFileBytes(const std::string& path) {
     return bytes;
 }
 
-namespace {
-
-const std::array<std::int16_t, 128>& decodedLevels() {
-    static const std::array<std::int16_t, 128> table = [] {
-        std::array<std::int16_t, 128> values{};
-        for (int c = 0; c < 128; ++c) {
-            values[static_cast<std::size_t>(c)] =
-                static_cast<std::int16_t>(zelklib::ulaw::convUlawToI14(c, kMu) * 4);
-        }
-        return values;
-    }();
-    return table;
-}
-
-} // namespace
-
-std::int16_t decodeCode(std::uint8_t code) {
-    return decodedLevels()[code & 0x7F];
-}
-
-std::vector<std::int16_t> decodeCodes(std::span<const std::uint8_t> codes) {
-    const auto& levels = decodedLevels();
-    std::vector<std::int16_t> samples(codes.size());
-    for (std::size_t i = 0; i < codes.size(); ++i) {
-        samples[i] = levels[codes[i] & 0x7F];
-    }
-    return samples;
-}
-
 std::vector<std::int16_t> decodeSound(const BankContents& bank, const SoundEntry& sound) {
-    const auto& levels = decodedLevels();
     std::vector<std::int16_t> samples(static_cast<std::size_t>(sound.length));
     std::size_t done = 0;
     std::int64_t at = sound.start;
@@ -524,9 +494,7 @@ std::vector<std::int16_t> decodeSound(const BankContents& bank, const SoundEntry
             bank.codes.section(static_cast<std::size_t>(at / kSectionSamples));
         const auto first = static_cast<std::size_t>(at % kSectionSamples);
         const std::size_t count = std::min(kSectionSamples - first, samples.size() - done);
-        for (std::size_t i = 0; i < count; ++i) {
-            samples[done + i] = levels[codes[first + i] & 0x7F];
-        }
+        zelklib::ulaw::decodeCodes(std::span(codes + first, count), samples.data() + done);
         done += count;
         at += static_cast<std::int64_t>(count);
     }

@@ -5,6 +5,9 @@
 // numbers and section indices count from 0. Codes are offset codes 0 … 127, 64 the zero level.
 #pragma once
 
+#include "encoder/bank_format.hpp"
+#include "zelklib/ulaw.hpp"
+
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -35,7 +38,7 @@ class BankCodes {
     void setSize(std::size_t size) { size_ = size; }
 
   private:
-    static constexpr std::size_t kSectionCodes = 128;
+    static constexpr std::size_t kSectionCodes = kSectionSamples;
     std::vector<const std::uint8_t*> sections_;
     std::size_t size_ = 0;
     std::shared_ptr<const void> storage_;
@@ -105,15 +108,10 @@ BankContents readBankFile(const std::string& path);
 /// at most 64 MiB) but not yet checked as a bank.
 std::vector<std::uint8_t> readBankFileBytes(const std::string& path);
 
-/// The signed 16-bit sample the synthesizer holds for an offset code: the 7-bit µ-law decoder's
-/// 14-bit value, scaled to 16 bits.
-std::int16_t decodeCode(std::uint8_t code);
+/// The signed 16-bit sample the synthesizer holds for an offset code: the codec's own decoder.
+using zelklib::ulaw::decodeCode;
 
-/// Offset codes decoded with decodeCode, one sample per code: how the preview hears the codes
-/// that the export is about to write.
-std::vector<std::int16_t> decodeCodes(std::span<const std::uint8_t> codes);
-
-/// The samples of one sound of `bank`, decoded with decodeCode.
+/// The samples of one sound of `bank`, decoded as decodeCode does (through the codec's table).
 std::vector<std::int16_t> decodeSound(const BankContents& bank, const SoundEntry& sound);
 
 } // namespace zelk::bank

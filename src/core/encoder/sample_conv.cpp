@@ -7,7 +7,7 @@
 #include "file/same_file.hpp"
 #include "limits.hpp"
 #include "midi/smf_writer.hpp"
-#include "zelklib/ulaw.hpp"
+#include "zelklib/codec_tables.hpp"
 
 #include <algorithm>
 #include <array>
@@ -19,67 +19,41 @@ namespace zelk {
 
 namespace {
 
-constexpr int kU14Count = 1 << 14;
 // Bytes per sample of the working format, as the diagnostic lines give it.
 constexpr int kSampleWidthBytes = 2;
-using CodeTable = std::array<std::uint8_t, kU14Count>;
-
-// The codes come from the codec itself, once per 14-bit value, so that the table can never
-// disagree with it; the writer then costs one lookup per sample.
-const CodeTable& codeTable() {
-    static const CodeTable table = [] {
-        CodeTable codes{};
-        for (int u = 0; u < kU14Count; ++u) {
-            codes[static_cast<std::size_t>(u)] =
-                static_cast<std::uint8_t>(zelklib::ulaw::convU14ToUlaw(u, bank::kMu) + 64);
-        }
-        return codes;
-    }();
-    return table;
-}
-
-inline std::uint8_t codeOf(const CodeTable& table, std::int16_t x) {
-    // >> on a negative value is an arithmetic shift (C++20): floor(x / 4), where a division
-    // would truncate toward zero and give other codes for some negative samples.
-    return table[static_cast<std::size_t>((x >> 2) + 8192)];
-}
 
 /// The 7-bit group of `value` that starts at bit `shift`.
 std::uint8_t group7(std::int64_t value, int shift) {
     return static_cast<std::uint8_t>((value >> shift) & 0x7F);
 }
 
-constexpr std::size_t kHeaderBytes = bank::kMessageHeader.size();
-
 template <std::size_t N>
 void putHeader(std::array<std::uint8_t, N>& message, std::uint8_t command) {
     std::copy(bank::kMessageHeader.begin(), bank::kMessageHeader.end(), message.begin());
-    message[kHeaderBytes] = command;
+    message[bank::kCommandAt] = command;
 }
 
 void appendReset(midi::SmfWriter& smf) {
     std::array<std::uint8_t, bank::kResetDataBytes> message{};
     putHeader(message, bank::kCommandReset);
-    message[kHeaderBytes + 1] = 0x00;
+    message[bank::kResetValueAt] = bank::kResetValue;
     smf.appendSysEx(0, message);
 }
 
 void appendSampleData(midi::SmfWriter& smf, std::span<const std::int16_t> samples) {
     std::array<std::uint8_t, bank::kSampleDataBytes> message{};
     putHeader(message, bank::kCommandSampleData);
-    constexpr std::size_t kCodesAt = kHeaderBytes + 3;
-    static_assert(kCodesAt + bank::kSectionSamples == bank::kSampleDataBytes);
     const std::size_t sections =
         (samples.size() + bank::kSectionSamples - 1) / bank::kSectionSamples;
     for (std::size_t i = 0; i < sections; ++i) {
-        message[kHeaderBytes + 1] = group7(static_cast<std::int64_t>(i), 7);
-        message[kHeaderBytes + 2] = group7(static_cast<std::int64_t>(i), 0);
+        message[bank::kSectionIndexAt] = group7(static_cast<std::int64_t>(i), 7);
+        message[bank::kSectionIndexAt + 1] = group7(static_cast<std::int64_t>(i), 0);
         const auto section =
             samples.subspan(i * bank::kSectionSamples,
                             std::min<std::size_t>(bank::kSectionSamples,
                                                   samples.size() - i * bank::kSectionSamples));
-        std::uint8_t* codes = message.data() + kCodesAt;
-        encodeSamples(section, codes);
+        std::uint8_t* codes = message.data() + bank::kCodesAt;
+        zelklib::ulaw::encodeSamples(section, codes);
         std::fill(codes + section.size(), codes + bank::kSectionSamples, bank::kFillCode);
         smf.appendSysEx(bank::sysex_step, message);
     }
@@ -100,13 +74,13 @@ void appendSampleSettings(midi::SmfWriter& smf, int song_number,
         }
         const std::int64_t start = start_addr_list[index];
         const std::int64_t length = sample_num_list[index];
-        message[kHeaderBytes + 1] = static_cast<std::uint8_t>(k & 0x7F);
-        message[kHeaderBytes + 2] = group7(start, 14);
-        message[kHeaderBytes + 3] = group7(start, 7);
-        message[kHeaderBytes + 4] = group7(start, 0);
-        message[kHeaderBytes + 5] = group7(length, 14);
-        message[kHeaderBytes + 6] = group7(length, 7);
-        message[kHeaderBytes + 7] = group7(length, 0);
+        message[bank::kSoundNumberAt] = static_cast<std::uint8_t>(k & 0x7F);
+        message[bank::kStartAt] = group7(start, 14);
+        message[bank::kStartAt + 1] = group7(start, 7);
+        message[bank::kStartAt + 2] = group7(start, 0);
+        message[bank::kLengthAt] = group7(length, 14);
+        message[bank::kLengthAt + 1] = group7(length, 7);
+        message[bank::kLengthAt + 2] = group7(length, 0);
         smf.appendSysEx(bank::sysex_step, message);
     }
 }
@@ -128,17 +102,6 @@ std::size_t trackSizeEstimate(std::size_t sampleCount, int song_number) {
 }
 
 } // namespace
-
-std::uint8_t sampleToCode(std::int16_t x) {
-    return codeOf(codeTable(), x);
-}
-
-void encodeSamples(std::span<const std::int16_t> samples, std::uint8_t* codes) {
-    const auto& table = codeTable();
-    for (std::size_t j = 0; j < samples.size(); ++j) {
-        codes[j] = codeOf(table, samples[j]);
-    }
-}
 
 Sound exportedSound(const std::string& path, bool isApplyGain, const SoundLoader& loader) {
     Sound sound = loader ? loader(path) : loadWorkingSound(path);

@@ -12,14 +12,6 @@
 
 namespace zelk {
 
-/// Offset code (0 … 127) of one signed 16-bit sample: floor(x / 4) + 8192 through the 7-bit
-/// µ-law encoder with µ = 127, plus 64. Taken from a table filled by the codec itself.
-std::uint8_t sampleToCode(std::int16_t x);
-
-/// The offset codes of `samples`, one per sample, into `codes` (as many bytes as samples):
-/// what the writer puts into the sample-data messages, and what the preview decodes.
-void encodeSamples(std::span<const std::int16_t> samples, std::uint8_t* codes);
-
 /// The lowering that the gain option applies, in dB.
 inline constexpr double kExportGainDb = -5.0;
 

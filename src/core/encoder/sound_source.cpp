@@ -2,6 +2,7 @@
 
 #include "audio/wav_loader.hpp"
 #include "bank/bank_reader.hpp"
+#include "zelklib/codec_tables.hpp"
 
 #include <cstdio>
 
@@ -36,10 +37,7 @@ Sound workingSoundOf(const SoundSource& source) {
         return loadWorkingSound(source.file);
     }
     Sound sound;
-    sound.samples.reserve(source.codes->size());
-    for (const std::uint8_t code : *source.codes) {
-        sound.samples.push_back(bank::decodeCode(code));
-    }
+    sound.samples = zelklib::ulaw::decodeCodes(*source.codes);
     return sound;
 }
 

@@ -1,7 +1,7 @@
 #include "preview/sound_preview.hpp"
 
-#include "bank/bank_reader.hpp"
 #include "encoder/sample_conv.hpp"
+#include "zelklib/codec_tables.hpp"
 
 #include <utility>
 
@@ -14,8 +14,8 @@ SoundPreview assemble(std::vector<std::int16_t> unscaled, std::vector<std::int16
     preview.unscaled = std::move(unscaled);
     preview.converted = std::move(converted);
     preview.codes.resize(preview.converted.size());
-    encodeSamples(preview.converted, preview.codes.data());
-    preview.held = bank::decodeCodes(preview.codes);
+    zelklib::ulaw::encodeSamples(preview.converted, preview.codes.data());
+    preview.held = zelklib::ulaw::decodeCodes(preview.codes);
     preview.figures = soundFigures(preview.converted, preview.held, preview.unscaled);
     return preview;
 }

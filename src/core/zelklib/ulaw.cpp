@@ -34,4 +34,13 @@ int convUlawToI14(int input, double var_u) {
     return static_cast<int>(std::nearbyint(f * 8191.0));
 }
 
+std::uint8_t encodeSample(std::int16_t x) {
+    return static_cast<std::uint8_t>(convU14ToUlaw(u14OfSample(x), kMu) + kZeroCode);
+}
+
+std::int16_t decodeCode(std::uint8_t code) {
+    // 16-bit samples are 14-bit values times 4, the step the encoder divides by.
+    return static_cast<std::int16_t>(convUlawToI14(code & 0x7F, kMu) * 4);
+}
+
 } // namespace zelklib::ulaw
