@@ -73,28 +73,8 @@ struct InputCheck {
     CheckResult result;
     std::string diagnostics;
     bool isBank = false;
-    std::vector<SoundSource> bankSounds;
-    std::string bankRefusal;
+    BankCheck bank;
 };
-
-void readAsBank(const std::string& path, InputCheck& check) {
-    check.isBank = true;
-    try {
-        check.bankSounds = soundsOfBank(path);
-    } catch (const Error& e) {
-        const bool namedAsBank = path.ends_with(".mid") || path.ends_with(".MID");
-        check.bankRefusal =
-            namedAsBank ? e.what() : path + ": neither a .wav or .WAV file nor a sample bank";
-    }
-}
-
-std::int64_t framesOf(const std::vector<SoundSource>& sounds) {
-    std::int64_t frames = 0;
-    for (const SoundSource& sound : sounds) {
-        frames += static_cast<std::int64_t>(sound.codes->size());
-    }
-    return frames;
-}
 
 /// Runs the intake's check on every input, spread over the machine's cores: decoding and
 /// resampling are most of the command's time, and the files are independent of each other.
@@ -104,7 +84,8 @@ std::vector<InputCheck> checkAll(const std::vector<std::string>& inputs, const C
     decoded.assign(inputs.size(), Sound{});
     forEachInParallel(inputs.size(), [&](std::size_t i) {
         if (!hasWavExtension(inputs[i])) {
-            readAsBank(inputs[i], checks[i]);
+            checks[i].isBank = true;
+            checks[i].bank = checkBank(inputs[i]);
             return;
         }
         std::ostringstream diag;
@@ -129,22 +110,27 @@ std::vector<std::string> refusedInputs(const std::vector<std::string>& inputs,
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         const std::string& path = inputs[i];
         if (checks[i].isBank) {
-            std::vector<SoundSource>& sounds = checks[i].bankSounds;
-            const std::int64_t frames = framesOf(sounds);
-            if (!checks[i].bankRefusal.empty()) {
-                diag << checks[i].bankRefusal << '\n';
-                lines.push_back(checks[i].bankRefusal);
-            } else if (admittedCount + static_cast<std::int64_t>(sounds.size()) > FILE_NUM_MAX) {
-                lines.push_back(path + ": too many files: its " + std::to_string(sounds.size()) +
+            BankCheck& bank = checks[i].bank;
+            switch (admissionOf(bank, admittedCount, admittedFrames)) {
+            case Refusal::Err:
+                diag << bank.message << '\n';
+                lines.push_back(bank.message);
+                break;
+            case Refusal::ErrMany:
+                lines.push_back(path + ": too many files: its " +
+                                std::to_string(bank.sounds.size()) +
                                 " sounds would take the bank past 32 sounds");
-            } else if (admittedFrames + frames > FRAME_NUM_MAX) {
+                break;
+            case Refusal::ErrBig:
                 lines.push_back(path + ": too long in all: with its sounds the bank would pass "
                                        "50 seconds");
-            } else {
-                admittedCount += static_cast<int>(sounds.size());
-                admittedFrames += frames;
-                sources.insert(sources.end(), std::make_move_iterator(sounds.begin()),
-                               std::make_move_iterator(sounds.end()));
+                break;
+            case Refusal::None:
+                admittedCount += static_cast<int>(bank.sounds.size());
+                admittedFrames += bank.frames;
+                sources.insert(sources.end(), std::make_move_iterator(bank.sounds.begin()),
+                               std::make_move_iterator(bank.sounds.end()));
+                break;
             }
             continue;
         }

@@ -23,6 +23,23 @@ bool hasWavExtension(std::string_view path) {
     return ext == ".wav" || ext == ".WAV";
 }
 
+bool hasBankExtension(std::string_view path) {
+    const auto slash = path.rfind('/');
+    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    return name.size() > 4 && (name.ends_with(".mid") || name.ends_with(".MID"));
+}
+
+namespace {
+
+/// A file of another name that could not even be opened: missing, forbidden or a folder says
+/// more than that it is no bank.
+bool isFileOpeningKind(ErrorKind kind) {
+    return kind == ErrorKind::NotFound || kind == ErrorKind::NoPermission ||
+           kind == ErrorKind::NotRegularFile;
+}
+
+} // namespace
+
 CheckResult checkFile(const std::string& path, std::ostream& diag, Sound* decoded) {
     CheckResult result;
     if (!hasWavExtension(path)) {
@@ -65,18 +82,52 @@ CheckResult checkFile(const std::string& path, std::ostream& diag, Sound* decode
     }
 }
 
+Refusal roomFor(std::int64_t count, std::int64_t frames, int file_total_number,
+                std::int64_t file_total_size) {
+    if (file_total_number + count > FILE_NUM_MAX) {
+        return Refusal::ErrMany;
+    }
+    if (file_total_size + frames > FRAME_NUM_MAX) {
+        return Refusal::ErrBig;
+    }
+    return Refusal::None;
+}
+
 Refusal admissionOf(const CheckResult& result, int file_total_number,
                     std::int64_t file_total_size) {
     if (!result.ok()) {
         return Refusal::Err;
     }
-    if (file_total_number >= FILE_NUM_MAX) {
-        return Refusal::ErrMany;
+    return roomFor(1, result.frames, file_total_number, file_total_size);
+}
+
+BankCheck checkBank(const std::string& path) {
+    BankCheck bank;
+    try {
+        bank.sounds = soundsOfBank(path);
+    } catch (const Error& e) {
+        if (hasBankExtension(path)) {
+            bank.message = e.what();
+            bank.kind = e.kind();
+        } else {
+            bank.message = path + ": neither a .wav or .WAV file nor a sample bank";
+            bank.kind = isFileOpeningKind(e.kind()) ? e.kind() : ErrorKind::NotWav;
+        }
+        return bank;
     }
-    if (file_total_size + result.frames > FRAME_NUM_MAX) {
-        return Refusal::ErrBig;
+    bank.read = true;
+    for (const SoundSource& sound : bank.sounds) {
+        bank.frames += static_cast<std::int64_t>(sound.codes->size());
     }
-    return Refusal::None;
+    return bank;
+}
+
+Refusal admissionOf(const BankCheck& bank, int file_total_number, std::int64_t file_total_size) {
+    if (!bank.ok()) {
+        return Refusal::Err;
+    }
+    return roomFor(static_cast<std::int64_t>(bank.sounds.size()), bank.frames, file_total_number,
+                   file_total_size);
 }
 
 } // namespace zelk

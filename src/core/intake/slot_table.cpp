@@ -12,19 +12,6 @@ namespace zelk {
 
 namespace {
 
-bool hasBankExtension(const std::string& path) {
-    const auto slash = path.rfind('/');
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    return name.size() > 4 && (name.ends_with(".mid") || name.ends_with(".MID"));
-}
-
-/// A file of another name that could not even be opened: missing, forbidden or a folder says
-/// more than that it is no bank.
-bool isFileOpeningKind(ErrorKind kind) {
-    return kind == ErrorKind::NotFound || kind == ErrorKind::NoPermission ||
-           kind == ErrorKind::NotRegularFile;
-}
-
 std::string plural(std::size_t count, const char* noun) {
     return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
 }
@@ -265,37 +252,32 @@ Offered offerFile(SlotTable& table, const std::string& path, std::ostream& diag)
 }
 
 Offered offerBank(SlotTable& table, const std::string& path, std::ostream& diag) {
-    std::vector<SoundSource> sounds;
-    try {
-        sounds = soundsOfBank(path);
-    } catch (const Error& e) {
-        if (hasBankExtension(path)) {
-            diag << e.what() << '\n';
-            return {Refusal::Err, e.what(), e.kind()};
+    BankCheck bank = checkBank(path);
+    const Refusal refusal = admissionOf(bank, table.file_total_number(), table.file_total_size());
+    switch (refusal) {
+    case Refusal::None:
+        for (SoundSource& sound : bank.sounds) {
+            const auto length = static_cast<std::int64_t>(sound.codes->size());
+            table.append(std::move(sound), secondsText(length), length);
         }
-        return {Refusal::Err, path + ": neither a .wav or .WAV file nor a sample bank",
-                isFileOpeningKind(e.kind()) ? e.kind() : ErrorKind::NotWav};
+        return {};
+    case Refusal::Err:
+        if (hasBankExtension(path)) {
+            diag << bank.message << '\n';
+        }
+        return {refusal, bank.message, bank.kind};
+    case Refusal::ErrMany: {
+        const auto free = static_cast<std::size_t>(FILE_NUM_MAX - table.file_total_number());
+        return {refusal, path + ": its " + plural(bank.sounds.size(), "sound") + " need " +
+                             plural(bank.sounds.size(), "free slot") + ", " + std::to_string(free) +
+                             " free"};
     }
-    const std::size_t free = static_cast<std::size_t>(FILE_NUM_MAX - table.file_total_number());
-    if (sounds.size() > free) {
-        return {Refusal::ErrMany, path + ": its " + plural(sounds.size(), "sound") + " need " +
-                                      plural(sounds.size(), "free slot") + ", " +
-                                      std::to_string(free) + " free"};
+    case Refusal::ErrBig:
+        return {refusal, path + ": its " + secondsText(bank.frames) +
+                             " s would take the total past " + std::to_string(SECOND_MAX) +
+                             " seconds"};
     }
-    std::int64_t frames = 0;
-    for (const SoundSource& sound : sounds) {
-        frames += static_cast<std::int64_t>(sound.codes->size());
-    }
-    if (table.file_total_size() + frames > FRAME_NUM_MAX) {
-        return {Refusal::ErrBig, path + ": its " + secondsText(frames) +
-                                     " s would take the total past " + std::to_string(SECOND_MAX) +
-                                     " seconds"};
-    }
-    for (SoundSource& sound : sounds) {
-        const auto length = static_cast<std::int64_t>(sound.codes->size());
-        table.append(std::move(sound), secondsText(length), length);
-    }
-    return {};
+    return {refusal, {}};
 }
 
 Offered offerPath(SlotTable& table, const std::string& path, std::ostream& diag) {
