@@ -13,8 +13,6 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
-#include <new>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -393,21 +391,6 @@ BankContents readBankIn(std::span<const std::uint8_t> bytes, std::shared_ptr<con
     return bank;
 }
 
-/// A buffer for the whole file, its pages mapped up front in one call: touched page by page,
-/// fresh memory costs more than reading and checking a full bank.
-std::shared_ptr<std::uint8_t> mappedBuffer(std::size_t size) {
-    if (size == 0) {
-        return std::make_shared<std::uint8_t>(0);
-    }
-    void* memory = ::mmap(nullptr, size, PROT_READ | PROT_WRITE,
-                          MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-    if (memory == MAP_FAILED) {
-        throw std::bad_alloc();
-    }
-    return std::shared_ptr<std::uint8_t>(static_cast<std::uint8_t*>(memory),
-                                         [size](std::uint8_t* p) { ::munmap(p, size); });
-}
-
 } // namespace
 
 std::vector<std::uint8_t> BankCodes::toVector() const {
@@ -427,10 +410,9 @@ BankContents readBank(std::span<const std::uint8_t> bytes, const std::string& na
 namespace {
 
 /// Opens the bank at `path` (a regular file only, never waiting on a named pipe), checks its
-/// size and reads it whole into the buffer that `makeBuffer(size)` gives. Returns the bytes read:
-/// fewer than the size when the file shrank meanwhile, so that what is there gets checked.
-template <typename MakeBuffer>
-std::size_t readWholeBank(const std::string& path, MakeBuffer makeBuffer) {
+/// size and reads it whole into `bytes`. Returns the bytes read: fewer than the size when the
+/// file shrank meanwhile, so that what is there gets checked.
+std::size_t readWholeBank(const std::string& path, std::vector<std::uint8_t>& bytes) {
     const auto fail = [&path](int errorNumber) {
         throw Error(errorKindOfErrno(errorNumber),
                     path + ": cannot read the file: " + std::strerror(errorNumber));
@@ -445,7 +427,8 @@ std::size_t readWholeBank(const std::string& path, MakeBuffer makeBuffer) {
                                             " bytes is far larger than any bank; not read");
     }
     const auto size = static_cast<std::size_t>(status.st_size);
-    std::uint8_t* const into = makeBuffer(size);
+    bytes.resize(size);
+    std::uint8_t* const into = bytes.data();
     std::size_t done = 0;
     while (done < size) {
         const ssize_t got = ::read(fd.get(), into + done, size - done);
@@ -466,20 +449,14 @@ std::size_t readWholeBank(const std::string& path, MakeBuffer makeBuffer) {
 } // namespace
 
 BankContents readBankFile(const std::string& path) {
-    std::shared_ptr<std::uint8_t> buffer;
-    const std::size_t done = readWholeBank(path, [&buffer](std::size_t size) {
-        buffer = mappedBuffer(size);
-        return buffer.get();
-    });
-    return readBankIn(std::span<const std::uint8_t>(buffer.get(), done), buffer, path);
+    auto bytes = std::make_shared<const std::vector<std::uint8_t>>(readBankFileBytes(path));
+    const std::span<const std::uint8_t> view(*bytes);
+    return readBankIn(view, std::move(bytes), path);
 }
 
 std::vector<std::uint8_t> readBankFileBytes(const std::string& path) {
     std::vector<std::uint8_t> bytes;
-    const std::size_t done = readWholeBank(path, [&bytes](std::size_t size) {
-        bytes.resize(size);
-        return bytes.data();
-    });
+    const std::size_t done = readWholeBank(path, bytes);
     bytes.resize(done);
     return bytes;
 }
