@@ -218,3 +218,33 @@ TEST(AdmissionOf, ChecksTheFileThenTheCountThenTheTotal) {
         EXPECT_EQ(zelk::admissionOf(*c.result, c.files, c.total), c.expected) << "case " << k;
     }
 }
+
+// The window's offerBank and the command line's build both decide a bank by these two.
+TEST(BankIntake, NameAndRoomRules) {
+    const struct {
+        const char* path;
+        bool expected;
+    } names[] = {{"x.mid", true},   {"x.MID", true},    {"/a/b.c/x.mid", true}, {"..mid", true},
+                 {".mid", false},   {"/a/.MID", false}, {"x.Mid", false},       {"x.midi", false},
+                 {"x.mid/", false}, {"x.mid/y", false}, {"x.wav", false},       {"", false}};
+    for (const auto& c : names) {
+        EXPECT_EQ(zelk::hasBankExtension(c.path), c.expected) << '"' << c.path << '"';
+    }
+
+    const std::int64_t max = zelk::FRAME_NUM_MAX;
+    const struct {
+        std::int64_t count, frames;
+        int files;
+        std::int64_t total;
+        Refusal expected;
+    } rooms[] = {
+        {32, max, 0, 0, Refusal::None},         {1, 0, 31, 0, Refusal::None},
+        {2, 0, 31, 0, Refusal::ErrMany},        {1, 1, 0, max, Refusal::ErrBig},
+        {0, 0, 32, max, Refusal::None},         {33, max + 1, 0, 0, Refusal::ErrMany},
+        {3, max - 100, 29, 100, Refusal::None}, {3, max - 99, 29, 100, Refusal::ErrBig},
+    };
+    for (std::size_t k = 0; k < std::size(rooms); ++k) {
+        const auto& c = rooms[k];
+        EXPECT_EQ(zelk::roomFor(c.count, c.frames, c.files, c.total), c.expected) << "case " << k;
+    }
+}
