@@ -1,5 +1,6 @@
 #include "main_window.hpp"
 
+#include "counter_texts.hpp"
 #include "encoder/sample_conv.hpp"
 #include "file_intake.hpp"
 #include "icon.hpp"
@@ -449,8 +450,8 @@ void MainWindow::manageDrawings() {
 
 void MainWindow::update_subMessage() {
     const SlotTable& table = model_->table();
-    rest_sec_label_->setText(QString::fromStdString(timeCounterText(table.file_total_size())));
-    file_num_label_->setText(QString::fromStdString(fileCounterText(table.file_total_number())));
+    rest_sec_label_->setText(timeCounterText(table.file_total_size()));
+    file_num_label_->setText(fileCounterText(table.file_total_number()));
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {

@@ -8,18 +8,13 @@ TEST(SecondsText, WorkedExamples) {
     const struct {
         std::int64_t frames;
         const char* seconds;
-        const char* counter;
     } cases[] = {
-        {0, "0.00", "00.00/50.00[秒]"},         {1, "0.00", "00.00/50.00[秒]"},
-        {12, "0.00", "00.00/50.00[秒]"},        {120, "0.01", "00.01/50.00[秒]"},
-        {360, "0.02", "00.02/50.00[秒]"},       {1080, "0.05", "00.05/50.00[秒]"},
-        {3000, "0.13", "00.13/50.00[秒]"},      {3240, "0.14", "00.14/50.00[秒]"},
-        {36000, "1.50", "01.50/50.00[秒]"},     {42000, "1.75", "01.75/50.00[秒]"},
-        {1199999, "50.00", "50.00/50.00[秒]"}, {1200000, "50.00", "50.00/50.00[秒]"},
+        {0, "0.00"},     {1, "0.00"},     {12, "0.00"},       {120, "0.01"},
+        {360, "0.02"},   {1080, "0.05"},  {3000, "0.13"},     {3240, "0.14"},
+        {36000, "1.50"}, {42000, "1.75"}, {1199999, "50.00"}, {1200000, "50.00"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(zelk::secondsText(c.frames), c.seconds) << c.frames;
-        EXPECT_EQ(zelk::timeCounterText(c.frames), c.counter) << c.frames;
     }
 }
 
@@ -37,12 +32,6 @@ TEST(SecondsText, EveryFrameCountMatchesExactDecimalRounding) {
                       static_cast<long long>(hundredths % 100));
         ASSERT_EQ(zelk::secondsText(f), expected) << f;
     }
-}
-
-TEST(SecondsText, FileCounter) {
-    EXPECT_EQ(zelk::fileCounterText(0), "00/32[ファイル]");
-    EXPECT_EQ(zelk::fileCounterText(7), "07/32[ファイル]");
-    EXPECT_EQ(zelk::fileCounterText(32), "32/32[ファイル]");
 }
 
 } // namespace

@@ -74,10 +74,10 @@ QByteArray pcmFor(const QAudioFormat& format, const std::vector<std::int16_t>& s
 }
 
 /// The sound as the output reads it; says when the output takes its first block.
-class SoundSource : public QBuffer {
+class PcmStream : public QBuffer {
   public:
-    SoundSource(QByteArray pcm, Player::Samples keepAlive, std::function<void()> onFirstRead,
-                QObject* parent)
+    PcmStream(QByteArray pcm, Player::Samples keepAlive, std::function<void()> onFirstRead,
+              QObject* parent)
         : QBuffer(parent), pcm_(std::move(pcm)), keepAlive_(std::move(keepAlive)),
           onFirstRead_(std::move(onFirstRead)) {
         setBuffer(&pcm_);
@@ -158,11 +158,11 @@ void Player::play(Samples samples, int slot, Take take) {
     connect(sink_, &QAudioSink::stateChanged, this, &Player::onStateChanged);
     slot_ = slot;
     take_ = take;
-    source_ = new SoundSource(
+    stream_ = new PcmStream(
         std::move(pcm), std::move(samples), [this] { emit firstBufferTaken(); }, this);
-    source_->open(QIODevice::ReadOnly);
+    stream_->open(QIODevice::ReadOnly);
     playing_ = true;
-    sink_->start(source_);
+    sink_->start(stream_);
     if (!playing_) {
         return; // it failed while starting, and said so
     }
@@ -186,7 +186,7 @@ void Player::onStateChanged() {
     }
     switch (sink_->state()) {
     case QAudio::IdleState:
-        if (source_->atEnd()) {
+        if (stream_->atEnd()) {
             drainTimer_->start();
         }
         break;
@@ -208,8 +208,8 @@ void Player::release() {
         sink_->stop();
         sinceRelease_.start();
     }
-    if (source_ != nullptr) {
-        std::exchange(source_, nullptr)->deleteLater();
+    if (stream_ != nullptr) {
+        std::exchange(stream_, nullptr)->deleteLater();
     }
 }
 

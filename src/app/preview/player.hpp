@@ -63,7 +63,7 @@ class Player : public QObject {
     QAudioSink* sink_ = nullptr;
     bool playing_ = false;
     bool discarding_ = false;
-    QIODevice* source_ = nullptr;
+    QIODevice* stream_ = nullptr; ///< what the sink reads
     QTimer* drainTimer_ = nullptr;
     QAudioFormat format_;
     int slot_ = -1;

@@ -12,20 +12,4 @@ std::string secondsText(std::int64_t frames) {
     return buf;
 }
 
-std::string timeCounterText(std::int64_t totalFrames) {
-    std::string text = secondsText(totalFrames);
-    if (text.size() < 5) {
-        text.insert(0, 5 - text.size(), '0');
-    }
-    return text + "/50.00[秒]";
-}
-
-std::string fileCounterText(int fileCount) {
-    std::string text = std::to_string(fileCount);
-    if (text.size() < 2) {
-        text.insert(0, 2 - text.size(), '0');
-    }
-    return text + "/32[ファイル]";
-}
-
 } // namespace zelk

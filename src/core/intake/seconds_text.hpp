@@ -11,10 +11,4 @@ namespace zelk {
 /// the form 240k + 120).
 std::string secondsText(std::int64_t frames);
 
-/// "%s/50.00[秒]" with the seconds text of the total, zero-padded to five characters.
-std::string timeCounterText(std::int64_t totalFrames);
-
-/// "%s/32[ファイル]" with the count zero-padded to two characters.
-std::string fileCounterText(int fileCount);
-
 } // namespace zelk
