@@ -6,6 +6,7 @@
 #include "file/open_regular_file.hpp"
 #include "limits.hpp"
 #include "midi/smf_reader.hpp"
+#include "midi/tempo_map.hpp"
 #include "zelklib/codec_tables.hpp"
 
 #include <algorithm>
@@ -93,7 +94,7 @@ class BankParser {
         out_.format = smf.format();
         out_.trackCount = smf.trackCount();
         out_.division = smf.division();
-        midi::TempoClock clock(smf.division());
+        midi::TempoMap clock(smf.division());
         SmfEvent event;
         while (smf.next(event)) {
             clock.advance(event);

@@ -13,7 +13,6 @@ namespace {
 constexpr std::size_t kChunkHeaderBytes = 8;
 constexpr std::uint32_t kMinHeaderLength = 6;
 constexpr std::uint8_t kMetaEndOfTrack = 0x2F;
-constexpr std::uint8_t kMetaSetTempo = 0x51;
 
 std::uint32_t bigEndian(const std::uint8_t* at, int byteCount) {
     std::uint32_t value = 0;
@@ -285,21 +284,6 @@ bool SmfReader::next(SmfEvent& event) {
 
 bool SmfReader::laterThan(const Pending& a, const Pending& b) {
     return a.event.tick != b.event.tick ? a.event.tick > b.event.tick : a.trackIndex > b.trackIndex;
-}
-
-void TempoClock::advance(const SmfEvent& event) {
-    const auto ticks = static_cast<double>(event.tick - lastTick_);
-    lastTick_ = event.tick;
-    if (division_ & 0x8000) {
-        const int framesPerSecond = -static_cast<std::int8_t>(division_ >> 8);
-        const double fps = framesPerSecond == 29 ? 29.97 : framesPerSecond;
-        seconds_ += ticks / (fps * (division_ & 0xFF));
-        return;
-    }
-    seconds_ += ticks * microsPerQuarter_ / (1e6 * division_);
-    if (event.kind == EventKind::Meta && event.type == kMetaSetTempo && event.data.size() == 3) {
-        microsPerQuarter_ = bigEndian(event.data.data(), 3);
-    }
 }
 
 } // namespace zelk::midi

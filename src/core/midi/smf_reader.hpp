@@ -77,20 +77,4 @@ class SmfReader {
 /// "event 12 of track 1 (byte offset 345)"
 std::string describeWhere(const SmfEvent& event);
 
-/// Turns ticks into seconds, following the Set Tempo events it is shown in playing order
-/// (120 beats per minute until the first one).
-class TempoClock {
-  public:
-    explicit TempoClock(std::uint16_t division) : division_(division) {}
-    void advance(const SmfEvent& event);
-    /// Seconds from the start to the last event shown.
-    double seconds() const { return seconds_; }
-
-  private:
-    std::uint16_t division_;
-    double seconds_ = 0.0;
-    double microsPerQuarter_ = 500'000.0;
-    std::uint64_t lastTick_ = 0;
-};
-
 } // namespace zelk::midi
