@@ -30,7 +30,8 @@ std::string quoted(const std::string& text) {
     return "\"" + text + "\"";
 }
 
-std::string secondsText(Nanos time) {
+/// A duration in whole seconds, rounded down: "5" for a timeout of 5.9 s.
+std::string durationText(Nanos time) {
     return std::to_string(std::chrono::duration_cast<std::chrono::seconds>(time).count());
 }
 
@@ -68,7 +69,7 @@ struct ScheduleSender::Job {
             progress.state = SendProgress::State::Failed;
             progress.failure = SendFailure::NotAnswering;
             progress.error = "the MIDI port " + quoted(port.name) + " stopped answering (" + call +
-                             " took more than " + secondsText(options.stallTimeout) +
+                             " took more than " + durationText(options.stallTimeout) +
                              " s; has its server stopped?)";
         }
         changed.notify_all();
