@@ -1,7 +1,7 @@
 #include "main_window.hpp"
 
 #include "counter_texts.hpp"
-#include "encoder/sample_conv.hpp"
+#include "encoder/bank_export.hpp"
 #include "file_intake.hpp"
 #include "icon.hpp"
 #include "intake/seconds_text.hpp"
@@ -649,9 +649,8 @@ void MainWindow::output_midi() {
         for (const std::string& path : file_list) {
             line(path);
         }
-        SampleConv encoder(diag_);
-        encoder.combineSources(table.sources(), pathOf(*output_filename), isOutReset(), isOutPlay(),
-                               isApplyGain());
+        exportBank(pathOf(*output_filename), table.sources(),
+                   {isOutReset(), isOutPlay(), isApplyGain()}, diag_);
         setStatus(texts::kStatusExported,
                   QString::fromUtf8(texts::kTipExportedTo).arg(*output_filename));
         // Only a folder the file could be written to is offered again.
@@ -685,16 +684,10 @@ void MainWindow::send_to_synth() {
     }
     // The bank of this moment, with the options as they are now: what the export would write.
     const std::vector<SoundSource> sources = model_->table().sources();
-    const bool reset = isOutReset();
-    const bool play = isOutPlay();
-    const bool gain = isApplyGain();
+    const BankOptions options{isOutReset(), isOutPlay(), isApplyGain()};
     std::ostream& diag = diag_;
-    sendDialog_ = new SendDialog(
-        [&] {
-            SampleConv encoder(diag);
-            return encoder.combineSourcesInMemory(sources, reset, play, gain);
-        },
-        this, diag_);
+    sendDialog_ =
+        new SendDialog([&] { return buildBank(sources, options, diag).bytes; }, this, diag_);
     sendDialog_->setAttribute(Qt::WA_DeleteOnClose);
     sendDialog_->show();
 }

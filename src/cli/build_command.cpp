@@ -5,7 +5,7 @@
 #include "audio/wav_loader.hpp"
 #include "cli_output.hpp"
 #include "commands.hpp"
-#include "encoder/sample_conv.hpp"
+#include "encoder/bank_export.hpp"
 #include "encoder/sound_source.hpp"
 #include "error.hpp"
 #include "intake/check_file.hpp"
@@ -156,8 +156,8 @@ int runBuild(const BuildOptions& options, const CoreFunctions& core) {
 
     std::vector<Sound> decoded;
     std::vector<SoundSource> sources;
-    // An output that is one of the WAV inputs is refused by the encoder itself, before it
-    // writes anything, as it is for the window.
+    // An output that is one of the WAV inputs is refused by exportBank, the window's own save
+    // step, before any sound is read for the bank.
     const std::vector<std::string> refusals =
         refusedInputs(options.inputs, core, diag, decoded, sources);
     if (!refusals.empty()) {
@@ -185,7 +185,7 @@ int runBuild(const BuildOptions& options, const CoreFunctions& core) {
     // The checks have just decoded every WAV input exactly as the encoder would; it takes
     // those sounds in list order instead of decoding every file a second time.
     std::size_t next = 0;
-    SampleConv encoder(diag, [&](const std::string& path) {
+    const SoundLoader takeDecoded = [&](const std::string& path) {
         while (next < decoded.size() && options.inputs[next] != path) {
             ++next; // a bank's place in the inputs: its sounds need no decoding
         }
@@ -193,10 +193,11 @@ int runBuild(const BuildOptions& options, const CoreFunctions& core) {
             return std::move(decoded[next++]);
         }
         return loadWorkingSound(path);
-    });
+    };
+    BankBuild bank;
     try {
-        encoder.combineSources(sources, options.output, !options.noReset, !options.noPlay,
-                               !options.noGain);
+        bank = exportBank(options.output, sources,
+                          {!options.noReset, !options.noPlay, !options.noGain}, diag, takeDecoded);
     } catch (const Error& e) {
         printError(e.what());
         return kExitFailure;
@@ -204,7 +205,7 @@ int runBuild(const BuildOptions& options, const CoreFunctions& core) {
     if (options.json) {
         Json sounds = Json::array();
         for (std::size_t i = 0; i < sources.size(); ++i) {
-            const std::int64_t frames = encoder.sample_num_list.at(i);
+            const std::int64_t frames = bank.table.lengths.at(i);
             sounds.push_back({{"number", i},
                               {"length", frames},
                               {"seconds", secondsNumber(frames)},
@@ -217,7 +218,7 @@ int runBuild(const BuildOptions& options, const CoreFunctions& core) {
     }
     SoundTable table({{"Peak dBFS", 9}, {"Clipped", 7}, {"Path"}});
     for (std::size_t i = 0; i < sources.size(); ++i) {
-        table.addRow(static_cast<int>(i), encoder.sample_num_list.at(i),
+        table.addRow(static_cast<int>(i), bank.table.lengths.at(i),
                      {peakText(figures.at(i).peakDbfs),
                       std::to_string(figures.at(i).clippedSamples), sources[i].shownPath()});
     }

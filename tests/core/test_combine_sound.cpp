@@ -59,11 +59,16 @@ Bytes bankOf(const Samples& samples, const Table& start, const Table& length) {
 
 struct Export {
     std::ostringstream diag;
-    zelk::SampleConv conv{diag};
+    std::vector<std::string> loaded;
+    zelk::SampleConv conv{diag, [this](const std::string& path) {
+                              loaded.push_back(path);
+                              return zelk::loadWorkingSound(path);
+                          }};
+    zelk::SoundTable table;
 
     void run(const std::vector<std::string>& paths, const std::string& out,
              bool isApplyGain = false) {
-        conv.combineSound(paths, out, true, true, isApplyGain);
+        table = conv.combineSound(paths, out, true, true, isApplyGain);
     }
 };
 
@@ -89,9 +94,9 @@ TEST(CombineSound, ConvertsEveryWavVariantToTheWorkingFormat) {
                            c.format);
         Export e;
         e.run({path}, dir.file("out.mid"));
-        EXPECT_EQ(e.conv.start_addr_list, Table{0});
-        EXPECT_EQ(e.conv.sample_num_list, Table{c.expectedFrames});
-        EXPECT_EQ(e.conv.total_sample_num, c.expectedFrames);
+        EXPECT_EQ(e.table.starts, Table{0});
+        EXPECT_EQ(e.table.lengths, Table{c.expectedFrames});
+        EXPECT_EQ(e.table.totalFrames(), c.expectedFrames);
         EXPECT_EQ(e.diag.str().find("ERROR"), std::string::npos) << e.diag.str();
         const Samples working = zelk::loadWorkingSound(path).samples;
         EXPECT_EQ(readBytes(dir.file("out.mid")), bankOf(working, {0}, {c.expectedFrames}));
@@ -106,9 +111,9 @@ TEST(CombineSound, TwoSoundsOf1_5And0_25Seconds) {
     zelktest::writeSineWav(second, 11025, 44100, 2);
     Export e;
     e.run({first, second}, dir.file("out.mid"), true);
-    EXPECT_EQ(e.conv.start_addr_list, (Table{0, 36000}));
-    EXPECT_EQ(e.conv.sample_num_list, (Table{36000, 6000}));
-    EXPECT_EQ(e.conv.total_sample_num, 42000);
+    EXPECT_EQ(e.table.starts, (Table{0, 36000}));
+    EXPECT_EQ(e.table.lengths, (Table{36000, 6000}));
+    EXPECT_EQ(e.table.totalFrames(), 42000);
     EXPECT_EQ(e.diag.str(), "[Output]\nraw_byte:84000 \nframe_count:42000 \ntime:1.750000\n"
                             "sample_late:24000\nbit:2\nch:1\n\n");
 }
@@ -125,16 +130,16 @@ TEST(CombineSound, SoundsFollowEachOtherIncludingEmptyAndRepeatedFiles) {
     e.run({pathA, empty, pathB, pathA}, out);
     const Table start = {0, 300, 300, 429};
     const Table length = {300, 0, 129, 300};
-    EXPECT_EQ(e.conv.start_addr_list, start);
-    EXPECT_EQ(e.conv.sample_num_list, length);
-    EXPECT_EQ(e.conv.total_sample_num, 729);
+    EXPECT_EQ(e.table.starts, start);
+    EXPECT_EQ(e.table.lengths, length);
+    EXPECT_EQ(e.table.totalFrames(), 729);
     EXPECT_EQ(readBytes(out), bankOf(concat({&a, &b, &a}), start, length));
 
     // Every export starts from an empty table.
     e.run({empty}, out);
-    EXPECT_EQ(e.conv.start_addr_list, Table{0});
-    EXPECT_EQ(e.conv.sample_num_list, Table{0});
-    EXPECT_EQ(e.conv.total_sample_num, 0);
+    EXPECT_EQ(e.table.starts, Table{0});
+    EXPECT_EQ(e.table.lengths, Table{0});
+    EXPECT_EQ(e.table.totalFrames(), 0);
     EXPECT_EQ(readBytes(out), bankOf({}, {0}, {0}));
 }
 
@@ -142,8 +147,8 @@ TEST(CombineSound, EmptyFileListWritesTheBareTrack) {
     TempDir dir;
     Export e;
     e.run({}, dir.file("out.mid"));
-    EXPECT_TRUE(e.conv.start_addr_list.empty());
-    EXPECT_EQ(e.conv.total_sample_num, 0);
+    EXPECT_TRUE(e.table.starts.empty());
+    EXPECT_EQ(e.table.totalFrames(), 0);
     EXPECT_EQ(readBytes(dir.file("out.mid")), bankOf({}, {}, {}));
 }
 
@@ -164,10 +169,10 @@ TEST(CombineSound, GainScalesSamplesButNotTheTable) {
     on.run({path, path}, dir.file("on.mid"), true);
 
     const Table start = {0, 1000}, length = {1000, 1000};
-    EXPECT_EQ(off.conv.start_addr_list, start);
-    EXPECT_EQ(on.conv.start_addr_list, start);
-    EXPECT_EQ(off.conv.sample_num_list, length);
-    EXPECT_EQ(on.conv.sample_num_list, length);
+    EXPECT_EQ(off.table.starts, start);
+    EXPECT_EQ(on.table.starts, start);
+    EXPECT_EQ(off.table.lengths, length);
+    EXPECT_EQ(on.table.lengths, length);
     EXPECT_EQ(readBytes(dir.file("off.mid")), bankOf(concat({&a, &a}), start, length));
     EXPECT_EQ(readBytes(dir.file("on.mid")), bankOf(concat({&gained, &gained}), start, length));
 }
@@ -179,8 +184,8 @@ TEST(CombineSound, TotalOfExactly1200000SamplesIsAccepted) {
     Export e;
     e.run({workingWav(dir, "big.wav", big), workingWav(dir, "rest.wav", rest)}, out);
     const Table start = {0, 1'000'000}, length = {1'000'000, 200'000};
-    EXPECT_EQ(e.conv.start_addr_list, start);
-    EXPECT_EQ(e.conv.total_sample_num, 1'200'000);
+    EXPECT_EQ(e.table.starts, start);
+    EXPECT_EQ(e.table.totalFrames(), 1'200'000);
     EXPECT_EQ(e.diag.str().find(kTooBig), std::string::npos);
     EXPECT_EQ(readBytes(out), bankOf(concat({&big, &rest}), start, length));
 }
@@ -210,7 +215,6 @@ TEST(CombineSound, ASoundThatNoLongerFitsStopsTheExportAtThatFile) {
     }
     EXPECT_EQ(loaded, (std::vector<std::string>{big, over}));
     EXPECT_EQ(diag.str(), kTooBig) << "the diagnostic line, and the writer was not reached";
-    EXPECT_EQ(conv.sample_num_list, (Table{1'000'000}));
     EXPECT_EQ(readBytes(out), (Bytes{'o', 'l', 'd'}));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
                             std::filesystem::directory_iterator()),
@@ -235,8 +239,7 @@ TEST(CombineSound, MissingWavStopsTheExportWithItsName) {
         EXPECT_EQ(text.find(alsoGone), std::string::npos) << "no later path is read: " << text;
     }
     EXPECT_FALSE(std::filesystem::exists(out));
-    EXPECT_EQ(e.conv.start_addr_list, Table{0});
-    EXPECT_EQ(e.conv.sample_num_list, Table{500});
+    EXPECT_EQ(e.loaded, (std::vector<std::string>{present, gone})) << "stops at the missing file";
     EXPECT_EQ(e.diag.str(), "") << "the writer was not reached";
 }
 
@@ -246,30 +249,34 @@ namespace {
 
 // Sending builds the bank in memory: it must be the exported file, byte for byte, with the same
 // diagnostic lines, and a failure must throw as the export does, with no file anywhere.
-TEST(CombineSoundInMemory, IsTheExportedFileByteForByte) {
+TEST(BuildBank, IsTheExportedFileByteForByte) {
     TempDir dir;
     const std::string first = dir.file("a.wav");
     const std::string second = dir.file("b.wav");
     zelktest::writeSineWav(first, 66150, 44100, 2);
     zelktest::writeSineWav(second, 11025, 44100, 2);
+    const std::vector<zelk::SoundSource> sources = {zelk::SoundSource::wav(first),
+                                                    zelk::SoundSource::wav(second),
+                                                    zelk::SoundSource::wav(first)};
     for (const bool options : {true, false}) {
         Export onDisk;
         onDisk.conv.combineSound({first, second, first}, dir.file("out.mid"), options, !options,
                                  options);
         std::ostringstream diag;
-        zelk::SampleConv conv{diag};
-        const Bytes inMemory =
-            conv.combineSoundInMemory({first, second, first}, options, !options, options);
-        EXPECT_EQ(inMemory, readBytes(dir.file("out.mid")));
+        const zelk::BankBuild inMemory =
+            zelk::buildBank(sources, {options, !options, options}, diag);
+        EXPECT_EQ(inMemory.bytes, readBytes(dir.file("out.mid")));
         EXPECT_EQ(diag.str(), onDisk.diag.str());
     }
 
     std::ostringstream diag;
-    zelk::SampleConv conv{diag};
-    EXPECT_THROW(conv.combineSoundInMemory({dir.file("missing.wav")}, true, true, true),
+    EXPECT_THROW(zelk::buildBank({zelk::SoundSource::wav(dir.file("missing.wav"))}, {}, diag),
                  zelk::Error);
-    // The object works on as a file exporter afterwards.
-    conv.combineSound({first}, dir.file("again.mid"), true, true, true);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                            std::filesystem::directory_iterator()),
+              3)
+        << "two WAV files and the exported file";
+    zelk::SampleConv(diag).combineSound({first}, dir.file("again.mid"), true, true, true);
     EXPECT_TRUE(std::filesystem::exists(dir.file("again.mid")));
 }
 

@@ -24,7 +24,7 @@ using Bytes = std::vector<std::uint8_t>;
 Bytes exportSources(const zelktest::TempDir& dir, const std::vector<zelk::SoundSource>& sources,
                     bool reset, bool play, bool gain, const std::string& name = "out.mid") {
     std::ostringstream quiet;
-    zelk::SampleConv(quiet).combineSources(sources, dir.file(name), reset, play, gain);
+    zelk::exportBank(dir.file(name), sources, {reset, play, gain}, quiet);
     return readBytes(dir.file(name));
 }
 
@@ -123,8 +123,7 @@ TEST(CombineSources, StopsAtTheSoundThatNoLongerFitsAndWritesNothing) {
         zelk::SoundSource::fromBank("/b/old.mid", 0, Bytes(zelk::FRAME_NUM_MAX - 100, 64));
     std::ostringstream diag;
     try {
-        zelk::SampleConv(diag).combineSources({bankSound, zelk::SoundSource::wav(wav)},
-                                              dir.file("out.mid"), true, true, true);
+        zelk::exportBank(dir.file("out.mid"), {bankSound, zelk::SoundSource::wav(wav)}, {}, diag);
         FAIL() << "exported past 50 seconds";
     } catch (const zelk::Error& e) {
         EXPECT_EQ(std::string(e.what()).rfind(wav, 0), 0u) << e.what();

@@ -79,13 +79,13 @@ TEST(ExportOntoInput, AnOutputThatIsOneOfTheWavFilesIsRefusedAndNothingChanges) 
             const auto filesBefore = filesIn(in.dir.path());
             int decoded = 0;
             std::ostringstream diag;
-            zelk::SampleConv encoder(diag, [&decoded](const std::string&) {
+            const zelk::SoundLoader countDecoding = [&decoded](const std::string&) {
                 ++decoded;
                 return zelk::Sound{};
-            });
+            };
 
             try {
-                encoder.combineSources(in.sources(withBank), output, true, true, true);
+                zelk::exportBank(output, in.sources(withBank), {}, diag, countDecoding);
                 ADD_FAILURE() << "the export went ahead";
             } catch (const zelk::Error& e) {
                 EXPECT_EQ(e.kind(), zelk::ErrorKind::OutputIsInput);
@@ -118,13 +118,13 @@ TEST(ExportOntoInput, ABankInTheListOrAMissingFileMayBeTheOutput) {
     const Inputs in;
     std::ostringstream diag;
     const auto sources = in.sources(true);
-    zelk::SampleConv(diag).combineSources(sources, in.dir.file("expected.mid"), true, true, true);
+    zelk::exportBank(in.dir.file("expected.mid"), sources, {}, diag);
 
-    zelk::SampleConv(diag).combineSources(sources, in.bank, true, true, true);
+    zelk::exportBank(in.bank, sources, {}, diag);
     EXPECT_EQ(readBytes(in.bank), readBytes(in.dir.file("expected.mid")));
 
     const std::string fresh = in.dir.file("sub/new.mid");
-    zelk::SampleConv(diag).combineSources(sources, fresh, true, true, true);
+    zelk::exportBank(fresh, sources, {}, diag);
     EXPECT_EQ(readBytes(fresh), readBytes(in.dir.file("expected.mid")));
 }
 

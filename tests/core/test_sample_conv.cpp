@@ -242,10 +242,8 @@ TEST(SampleConversion, TwoSoundsOf36000And6000) {
     const auto samples = loudRamp(42'000);
     std::ostringstream diag;
     zelk::SampleConv conv(diag);
-    conv.start_addr_list = {0, 36'000};
-    conv.sample_num_list = {36'000, 6'000};
-    conv.total_sample_num = 42'000;
-    conv.sampleConversion(workingSound(samples), 2, out, true, true);
+    const zelk::SoundTable table{{0, 36'000}, {36'000, 6'000}};
+    conv.sampleConversion(workingSound(samples), 2, table, out, true, true);
 
     EXPECT_EQ(diag.str(), "[Output]\nraw_byte:84000 \nframe_count:42000 \ntime:1.750000\n"
                           "sample_late:24000\nbit:2\nch:1\n\n");
@@ -262,7 +260,7 @@ TEST(SampleConversion, TwoSoundsOf36000And6000) {
         .play(0)
         .play(1);
     EXPECT_EQ(readBytes(out), expected.file());
-    EXPECT_EQ(conv.start_addr_list, (Table{0, 36'000})) << "the writer leaves the table alone";
+    EXPECT_EQ(table.starts, (Table{0, 36'000})) << "the writer leaves the table alone";
 }
 
 // A stream that groups digits and uses a decimal comma, as a user's locale may.
@@ -277,10 +275,8 @@ TEST(SampleConversion, DiagnosticLinesIgnoreTheStreamLocale) {
     std::ostringstream diag;
     diag.imbue(std::locale(diag.getloc(), new GermanStylePunct));
     zelk::SampleConv conv(diag);
-    conv.start_addr_list = {0};
-    conv.sample_num_list = {36'001};
     conv.sampleConversion(workingSound(std::vector<std::int16_t>(36'001, 0)), 1,
-                          dir.file("bank.mid"), false, false);
+                          zelk::SoundTable{{0}, {36'001}}, dir.file("bank.mid"), false, false);
     EXPECT_EQ(diag.str(), "[Output]\nraw_byte:72002 \nframe_count:36001 \ntime:1.500042\n"
                           "sample_late:24000\nbit:2\nch:1\n\n");
 }
@@ -292,11 +288,8 @@ TEST(SampleConversion, MissingTableEntryLeavesExistingFileAlone) {
     { std::ofstream(out, std::ios::binary).write("old", 3); }
     std::ostringstream diag;
     zelk::SampleConv conv(diag);
-    conv.start_addr_list = {0};
-    conv.sample_num_list = {24'000};
-    conv.total_sample_num = 24'000;
-    EXPECT_THROW(conv.sampleConversion(workingSound(std::vector<std::int16_t>(48'000, 7)), 2, out,
-                                       true, true),
+    EXPECT_THROW(conv.sampleConversion(workingSound(std::vector<std::int16_t>(48'000, 7)), 2,
+                                       zelk::SoundTable{{0}, {24'000}}, out, true, true),
                  zelk::Error);
     EXPECT_EQ(readBytes(out), old);
     EXPECT_EQ(diag.str().rfind("[Output]\nraw_byte:96000 \nframe_count:48000 \n", 0), 0u)
@@ -314,7 +307,7 @@ TEST(SampleConversion, UnwritablePathFailsWithItsName) {
     std::ostringstream diag;
     zelk::SampleConv conv(diag);
     try {
-        conv.sampleConversion(workingSound({}), 0, out, true, true);
+        conv.sampleConversion(workingSound({}), 0, {}, out, true, true);
         ADD_FAILURE() << "no error";
     } catch (const zelk::Error& e) {
         EXPECT_NE(std::string(e.what()).find(out), std::string::npos) << e.what();
@@ -345,10 +338,8 @@ TEST(SampleConversion, IndependentReaderFindsEventsInOrder) {
     const std::string out = dir.file("bank.mid");
     std::ostringstream diag;
     zelk::SampleConv conv(diag);
-    conv.start_addr_list = {0, 250};
-    conv.sample_num_list = {250, 50};
-    conv.total_sample_num = 300;
-    conv.sampleConversion(workingSound(loudRamp(300)), 2, out, true, true);
+    conv.sampleConversion(workingSound(loudRamp(300)), 2, zelk::SoundTable{{0, 250}, {250, 50}},
+                          out, true, true);
 
     EXPECT_EQ(runReader(out), "type=0 ticks_per_beat=480 tracks=1\n"
                               "0 set_tempo 1000000\n"

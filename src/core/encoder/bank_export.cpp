@@ -1,0 +1,33 @@
+#include "encoder/bank_export.hpp"
+
+#include "error.hpp"
+#include "file/atomic_file.hpp"
+#include "file/same_file.hpp"
+
+namespace zelk {
+
+void refuseOutputAmongInputs(const std::string& output, const std::vector<std::string>& wavFiles) {
+    for (const std::string& input : wavFiles) {
+        if (isSameFile(output, input)) {
+            const std::string why = "the output file is also an input file (" + input + ")";
+            throw Error(ErrorKind::OutputIsInput, output + ": " + why + "; nothing was written");
+        }
+    }
+}
+
+BankBuild exportBank(const std::string& output, const std::vector<SoundSource>& sources,
+                     const BankOptions& options, std::ostream& diag, const SoundLoader& loader) {
+    std::vector<std::string> wavFiles;
+    wavFiles.reserve(sources.size());
+    for (const SoundSource& source : sources) {
+        if (!source.isBankSound()) {
+            wavFiles.push_back(source.file);
+        }
+    }
+    refuseOutputAmongInputs(output, wavFiles);
+    BankBuild build = buildBank(sources, options, diag, loader);
+    saveFileAtomically(output, build.bytes);
+    return build;
+}
+
+} // namespace zelk
