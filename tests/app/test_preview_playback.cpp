@@ -102,7 +102,8 @@ void PreviewPlaybackTest::keysPlayExactlyWhatIsExpected() {
     QFETCH(bool, gain);
     auto w = windowWithSound(12000);
     w->h->chkbox_isApplyGain->setChecked(gain);
-    const zelk::preview::SoundPreview expected = zelk::preview::previewFile(w->path, gain);
+    const zelk::preview::SoundPreview expected =
+        zelk::preview::previewSource(zelk::SoundSource::wav(w->path), gain);
     const std::vector<std::int16_t>& samples =
         Take(take) == Take::Held ? expected.held : expected.converted;
 

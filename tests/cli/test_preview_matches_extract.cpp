@@ -55,7 +55,8 @@ TEST(PreviewMatchesExtract, EverySlotSampleForSample) {
         ASSERT_EQ(runCli({"extract", bank, "-d", folder}).exitCode, zelktest::kExitOk);
         for (std::size_t k = 0; k < inputs.size(); ++k) {
             SCOPED_TRACE(inputs[k]);
-            const auto preview = zelk::preview::previewFile(inputs[k], gain);
+            const auto preview =
+                zelk::preview::previewSource(zelk::SoundSource::wav(inputs[k]), gain);
             char name[32];
             std::snprintf(name, sizeof name, "/%02zu.wav", k);
             EXPECT_EQ(preview.held, readMono16(folder + name));

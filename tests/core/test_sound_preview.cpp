@@ -23,7 +23,7 @@
 
 namespace {
 
-using zelk::preview::previewFile;
+using zelk::preview::previewSource;
 using zelk::preview::SoundFigures;
 using zelktest::TempDir;
 
@@ -86,7 +86,7 @@ TEST(SoundFigures, TableOfKnownSounds) {
         SCOPED_TRACE(c.name);
         const std::string path = dir.file("sound.wav");
         zelktest::writeWav16(path, c.samples, 24000, 1);
-        const SoundFigures f = previewFile(path, c.gain).figures;
+        const SoundFigures f = previewSource(zelk::SoundSource::wav(path), c.gain).figures;
         EXPECT_EQ(f.frames, n);
         if (std::isinf(c.peakDbfs)) {
             EXPECT_EQ(f.peakDbfs, c.peakDbfs);
@@ -113,7 +113,7 @@ TEST(SoundFigures, ClippingMadeByTheResamplerCounts) {
     }
     const std::string path = dir.file("square48k.wav");
     zelktest::writeWav(path, square, 48000, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
-    const SoundFigures f = previewFile(path, true).figures;
+    const SoundFigures f = previewSource(zelk::SoundSource::wav(path), true).figures;
     EXPECT_GT(f.clippedSamples, 0);
     EXPECT_LT(f.peakDbfs, -4.9); // lowered after the clipping
 }
@@ -147,7 +147,7 @@ TEST(SoundPreview, CodesAndHeldSoundAreWhatTheBankCarries) {
         const auto bank = zelk::bank::readBankFile(dir.file("bank.mid"));
         ASSERT_EQ(bank.sounds.size(), paths.size());
         for (std::size_t k = 0; k < paths.size(); ++k) {
-            const auto preview = previewFile(paths[k], gain);
+            const auto preview = previewSource(zelk::SoundSource::wav(paths[k]), gain);
             const auto& entry = bank.sounds[k];
             ASSERT_EQ(static_cast<std::int64_t>(preview.codes.size()), entry.length);
             for (std::size_t i = 0; i < preview.codes.size(); ++i) {

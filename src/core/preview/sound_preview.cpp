@@ -1,6 +1,6 @@
 #include "preview/sound_preview.hpp"
 
-#include "encoder/sample_conv.hpp"
+#include "encoder/bank_build.hpp"
 #include "zelklib/codec_tables.hpp"
 
 #include <utility>
@@ -34,10 +34,6 @@ SoundPreview previewSource(const SoundSource& source, bool isApplyGain) {
     Sound converted =
         exportedSound(source, isApplyGain, [&](const std::string&) { return working; });
     return assemble(std::move(working.samples), std::move(converted.samples));
-}
-
-SoundPreview previewFile(const std::string& path, bool isApplyGain) {
-    return previewSource(SoundSource::wav(path), isApplyGain);
 }
 
 } // namespace zelk::preview

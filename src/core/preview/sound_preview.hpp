@@ -11,7 +11,6 @@
 #include "preview/sound_figures.hpp"
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 namespace zelk::preview {
@@ -36,8 +35,5 @@ SoundPreview previewOf(Sound working, bool isApplyGain);
 /// gain as chosen, a sound taken from a bank as its codes stand. Throws zelk::Error naming the
 /// file and the reason.
 SoundPreview previewSource(const SoundSource& source, bool isApplyGain);
-
-/// previewSource of a WAV file.
-SoundPreview previewFile(const std::string& path, bool isApplyGain);
 
 } // namespace zelk::preview
