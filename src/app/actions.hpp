@@ -13,9 +13,9 @@
 //      function of the window; that function runs its work inside MainWindow::guarded(), so
 //      that a failure leaves the list as it was and says so in the status line.
 //   5. Enable it in MainWindow::updateActions() when it can act (the menu shows it disabled
-//      otherwise). For a per-slot command, MainWindow::selectedSlots(), slotSource() and
-//      slotSound() give the chosen slots, where their sounds come from and the sounds
-//      themselves in the working format.
+//      otherwise). For a per-slot command, MainWindow::selectedSlots() and slotSource() give
+//      the chosen slots and where their sounds come from; workingSoundOf() gives a source's
+//      sound in the working format.
 #pragma once
 
 #include <QList>

@@ -372,10 +372,6 @@ const SoundSource& MainWindow::slotSource(int slot) const {
     return model_->table().row(slot).source;
 }
 
-Sound MainWindow::slotSound(int slot) const {
-    return workingSoundOf(slotSource(slot));
-}
-
 bool MainWindow::isOutReset() const {
     return chkbox_isOutReset_->isChecked();
 }

@@ -55,9 +55,6 @@ class MainWindow : public QWidget {
     QList<int> selectedSlots() const;
     /// Where the sound of an occupied slot comes from (a WAV file, or a bank and its number).
     const SoundSource& slotSource(int slot) const;
-    /// The sound of an occupied slot in the working format, before any gain, as the export
-    /// encodes it. Throws zelk::Error naming the file when a WAV file can no longer be read.
-    Sound slotSound(int slot) const;
     // The three options, read from their check boxes.
     bool isOutReset() const;
     bool isOutPlay() const;

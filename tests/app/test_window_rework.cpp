@@ -165,7 +165,7 @@ void ReworkTest::reopenedBankAfterWavFilesShowsItsPathAndNumbers() {
     const zelk::SoundSource& source = h.window().slotSource(2);
     QCOMPARE(source.file, bank);
     QCOMPARE(source.bankSound, 1);
-    QCOMPARE(h.window().slotSound(2).samples.size(), std::size_t{3000});
+    QCOMPARE(zelk::workingSoundOf(h.window().slotSource(2)).samples.size(), std::size_t{3000});
 }
 
 void ReworkTest::refusedBanksChangeNothing_data() {
