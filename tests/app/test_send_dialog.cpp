@@ -83,6 +83,15 @@ void chooseGap(SendDialog& dialog, int milliseconds) {
     child<QSpinBox>(&dialog, "gap_spin")->setValue(milliseconds);
 }
 
+/// Shows the dialog and starts a send with 50 ms between messages; true once two have arrived.
+bool startSlowSend(SendDialog& dialog, const JackMidiReceiver& synth) {
+    dialog.show();
+    choosePort(dialog, synth.portName());
+    chooseGap(dialog, 50);
+    QTest::mouseClick(child<QPushButton>(&dialog, "send_button"), Qt::LeftButton);
+    return synth.waitFor(2, std::chrono::seconds(10));
+}
+
 /// Every message of `bank` arrived, whole and in order.
 void expectDelivered(const JackMidiReceiver& synth, const Bytes& bank) {
     const auto expected = zelk::send::bankMessages(bank, "bank");
@@ -191,11 +200,7 @@ class SendDialogTest : public QObject {
         JackTestServer server;
         JackMidiReceiver synth;
         SendDialog dialog([] { return zelktest::sendTestBank(128 * 40, 1, true, false); });
-        dialog.show();
-        choosePort(dialog, synth.portName());
-        chooseGap(dialog, 50);
-        QTest::mouseClick(child<QPushButton>(&dialog, "send_button"), Qt::LeftButton);
-        QVERIFY(synth.waitFor(2, std::chrono::seconds(10)));
+        QVERIFY(startSlowSend(dialog, synth));
         QTest::mouseClick(child<QPushButton>(&dialog, "cancel_button"), Qt::LeftButton);
         QCOMPARE(status(dialog), kStopped); // at once, without waiting for the port to close
         QVERIFY(child<QPushButton>(&dialog, "send_button")->isEnabled());
@@ -208,11 +213,7 @@ class SendDialogTest : public QObject {
         JackTestServer server;
         JackMidiReceiver synth;
         SendDialog dialog([] { return zelktest::sendTestBank(128 * 40, 1, true, false); });
-        dialog.show();
-        choosePort(dialog, synth.portName());
-        chooseGap(dialog, 50);
-        QTest::mouseClick(child<QPushButton>(&dialog, "send_button"), Qt::LeftButton);
-        QVERIFY(synth.waitFor(2, std::chrono::seconds(10)));
+        QVERIFY(startSlowSend(dialog, synth));
         ::kill(server.pid(), SIGSTOP);
         dialog.setStopQuestion([](QWidget*) { return true; });
         QElapsedTimer took;

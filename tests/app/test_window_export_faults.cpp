@@ -172,11 +172,9 @@ void ExportFaultTest::exportOntoASoundOfTheListIsRefused_data() {
 void ExportFaultTest::exportOntoASoundOfTheListIsRefused() {
     QFETCH(QString, spelling);
     WindowHarness h;
-    const std::string a = h.dir.file("a.wav");
-    const std::string b = h.dir.file("b.wav");
-    zelktest::writeSineWav(a, 2400);
-    zelktest::writeSineWav(b, 4800);
-    QVERIFY(h.dropFiles({a, b}));
+    const std::vector<std::string> paths = h.dropSines({2400, 4800});
+    QVERIFY(!paths.empty());
+    const std::string b = paths[1];
     const std::vector<std::uint8_t> original = zelktest::readBytes(b);
     std::string out = b;
     if (spelling == "link") {

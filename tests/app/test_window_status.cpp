@@ -51,11 +51,7 @@ void StatusTest::everyChangeReplacesAnEarlierRefusal() {
     QFETCH(QString, change);
     QFETCH(QString, status);
     WindowHarness h;
-    const std::string a = h.dir.file("a.wav");
-    const std::string b = h.dir.file("b.wav");
-    zelktest::writeSineWav(a, 2400);
-    zelktest::writeSineWav(b, 4800);
-    QVERIFY(h.dropFiles({a, b}));
+    QVERIFY(!h.dropSines({2400, 4800}).empty());
     QVERIFY(h.dropFiles({h.dir.file("notes.txt")}));
     QCOMPARE(h->message_label->text(), zelktest::kUnsupported);
 

@@ -1,5 +1,7 @@
 #include "window_harness.hpp"
 
+#include "wav_fixture.hpp"
+
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDropEvent>
@@ -107,6 +109,15 @@ bool WindowHarness::drop(QWidget* target, const QList<QUrl>& urls) {
     QDropEvent dropEvent(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(target, &dropEvent);
     return dropEvent.isAccepted();
+}
+
+std::vector<std::string> WindowHarness::dropSines(const std::vector<int>& frames) {
+    std::vector<std::string> paths;
+    for (std::size_t k = 0; k < frames.size(); ++k) {
+        paths.push_back(dir.file(std::string(1, static_cast<char>('a' + k)) + ".wav"));
+        writeSineWav(paths.back(), frames[k]);
+    }
+    return dropFiles(paths) ? paths : std::vector<std::string>{};
 }
 
 bool WindowHarness::dropFiles(const std::vector<std::string>& paths) {

@@ -93,6 +93,9 @@ class WindowHarness {
     bool drop(QWidget* target, const QList<QUrl>& urls);
     /// Local files dropped onto the list.
     bool dropFiles(const std::vector<std::string>& paths);
+    /// Sines of the given lengths written to a.wav, b.wav, … in the test's folder and dropped
+    /// together; their paths, or nothing when the drop was not taken.
+    std::vector<std::string> dropSines(const std::vector<int>& frames);
 
     /// The text the list shows in row `row`, column `column`.
     QString cell(int row, int column) const;
