@@ -266,8 +266,8 @@ TEST(SendSchedule, FollowsTheTempoMapAndWritesEveryStatusByte) {
 }
 
 TEST(SendSchedule, RefusesBeforeAnythingIsScheduled) {
-    Bytes damaged = bankFile({300, 1, true, false});
-    damaged.resize(damaged.size() - 30);
+    const Bytes whole = bankFile({300, 1, true, false});
+    const Bytes damaged(whole.begin(), whole.end() - 30); // cut inside the last message
     try {
         zelk::send::bankMessages(damaged, "damaged.mid");
         FAIL() << "a damaged bank was accepted";
