@@ -1,7 +1,7 @@
 #include "main_window.hpp"
 
 #include "counter_texts.hpp"
-#include "encoder/bank_export.hpp"
+#include "export/export_controller.hpp"
 #include "file_intake.hpp"
 #include "icon.hpp"
 #include "intake/seconds_text.hpp"
@@ -118,6 +118,7 @@ MainWindow::MainWindow(SaveDialog saveDialog, std::ostream& diag, OpenDialog ope
     model_ = new SlotTableModel(this);
     line(model_->table().fileSizesLine());
     undoStack_ = new QUndoStack(this);
+    createExporter();
 
     setObjectName("root");
     setWindowTitle(QStringLiteral("ZelkSampleConv Ver.") + QString::fromUtf8(VER_STRINGS));
@@ -329,6 +330,16 @@ void MainWindow::connectActions() {
     }
 }
 
+void MainWindow::createExporter() {
+    ExportController::Report report;
+    report.succeeded = [this](const ExportJob& job) { exportSucceeded(job); };
+    report.failed = [this](const ExportJob&, const std::exception_ptr& failure) {
+        exportEnded();
+        showExportFailure(failure);
+    };
+    exporter_ = new ExportController(diag_, std::move(report), this);
+}
+
 void MainWindow::updateActions() {
     const int n = model_->table().file_total_number();
     const QList<int> chosen = selectedSlots();
@@ -441,7 +452,8 @@ void MainWindow::afterChange(int first, int last) {
 void MainWindow::manageDrawings() {
     const bool empty = model_->table().file_total_number() == 0;
     tv_->showOverlay(empty);
-    save_button_->setEnabled(!empty);
+    // One export at a time: the button comes back when the running one has ended.
+    save_button_->setEnabled(!empty && !exporter_->isRunning());
 }
 
 void MainWindow::update_subMessage() {
@@ -628,6 +640,9 @@ void MainWindow::right_click_menu_show(const QPoint& globalPos) {
 }
 
 void MainWindow::output_midi() {
+    if (exporter_->isRunning()) {
+        return;
+    }
     setStatus(QString());
     const SlotTable& table = model_->table();
     if (table.file_total_number() == 0) {
@@ -641,19 +656,50 @@ void MainWindow::output_midi() {
             diag_.flush();
             return;
         }
-        const std::vector<std::string> file_list = table.paths();
-        for (const std::string& path : file_list) {
+        // The list as it is now: what is dropped or removed meanwhile does not reach the file.
+        ExportJob job;
+        job.outputText = *output_filename;
+        job.output = pathOf(*output_filename);
+        job.paths = table.paths();
+        job.sources = table.sources();
+        job.options = {isOutReset(), isOutPlay(), isApplyGain()};
+        for (const std::string& path : job.paths) {
             line(path);
         }
-        exportBank(pathOf(*output_filename), table.sources(),
-                   {isOutReset(), isOutPlay(), isApplyGain()}, diag_);
-        setStatus(texts::kStatusExported,
+        exporter_->start(std::move(job));
+        setCursor(Qt::BusyCursor);
+        manageDrawings();
+        setStatus(texts::kStatusExporting,
                   QString::fromUtf8(texts::kTipExportedTo).arg(*output_filename));
+    } catch (const std::exception&) {
+        showExportFailure(std::current_exception());
+    }
+}
+
+void MainWindow::exportEnded() {
+    unsetCursor();
+    manageDrawings();
+}
+
+void MainWindow::exportSucceeded(const ExportJob& job) {
+    exportEnded();
+    try {
+        setStatus(texts::kStatusExported,
+                  QString::fromUtf8(texts::kTipExportedTo).arg(job.outputText));
         // Only a folder the file could be written to is offered again.
-        rememberFolderOf(*output_filename);
-        line(quotedList(file_list));
-        line(std::string("isOutReset=") + onOff(isOutReset()) + " isOutPlay=" + onOff(isOutPlay()));
+        rememberFolderOf(job.outputText);
+        line(quotedList(job.paths));
+        line(std::string("isOutReset=") + onOff(job.options.isOutReset) +
+             " isOutPlay=" + onOff(job.options.isOutPlay));
         diag_.flush();
+    } catch (const std::exception&) {
+        showExportFailure(std::current_exception());
+    }
+}
+
+void MainWindow::showExportFailure(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
     } catch (const std::exception& e) {
         setStatus(texts::kStatusExportFailed, failureTip(e));
         try {
@@ -662,6 +708,8 @@ void MainWindow::output_midi() {
         } catch (...) {
             // The diagnostic stream itself may be what failed; the status line has the reason.
         }
+    } catch (...) {
+        setStatus(texts::kStatusExportFailed);
     }
 }
 
@@ -693,6 +741,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    // Never a window gone while its file is half written: the rest of an export is short.
+    exporter_->finishNow();
     QWidget::closeEvent(event);
 }
 

@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <exception>
 #include <functional>
 #include <iostream>
 #include <ostream>
@@ -31,6 +32,8 @@ class QUndoStack;
 
 namespace zelk::app {
 
+class ExportController;
+struct ExportJob;
 class PreviewController;
 class SendDialog;
 class SlotTableModel;
@@ -62,6 +65,8 @@ class MainWindow : public QWidget {
     QUndoStack* undoStack() const { return undoStack_; }
     /// Listening to the slots and the preview window.
     PreviewController& preview() const { return *preview_; }
+    /// Writing the bank file, on a worker.
+    ExportController& exporter() const { return *exporter_; }
 
     // Look of the list and the counters.
     void manageDrawings();
@@ -76,7 +81,8 @@ class MainWindow : public QWidget {
     void undo();
     void redo();
     void right_click_menu_show(const QPoint& globalPos);
-    // The export button.
+    /// The export button: asks where, then writes the bank on a worker; the status line says
+    /// when it has ended.
     void output_midi();
     /// Opens the send dialog (or brings it forward) with the bank the export would write now.
     void send_to_synth();
@@ -84,7 +90,7 @@ class MainWindow : public QWidget {
     SendDialog* sendDialog() const;
 
   protected:
-    /// Asks first while a bank is being sent.
+    /// Asks first while a bank is being sent; waits for an export to end.
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -93,6 +99,7 @@ class MainWindow : public QWidget {
   private:
     void createWidgets();
     void createPreview();
+    void createExporter();
     void layOutWidgets();
     void attachTooltips();
     void connectActions();
@@ -110,6 +117,9 @@ class MainWindow : public QWidget {
     /// `failure` in the status line, with the reason in its tooltip.
     void guarded(const char* failure, const std::function<void()>& work);
     void line(const std::string& text);
+    void exportEnded();
+    void exportSucceeded(const ExportJob& job);
+    void showExportFailure(const std::exception_ptr& failure);
 
     SaveDialog saveDialog_;
     OpenDialog openDialog_;
@@ -120,6 +130,7 @@ class MainWindow : public QWidget {
     QUndoStack* undoStack_ = nullptr;
     WindowActions actions_;
     PreviewController* preview_ = nullptr;
+    ExportController* exporter_ = nullptr;
 
     QFrame* frame_title_ = nullptr;
     QFrame* frame_top_ = nullptr;

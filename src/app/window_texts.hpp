@@ -27,6 +27,8 @@ inline constexpr const char* kStatusTooLong =
     "音声が長すぎます。全ファイルの合計を50秒以内に収めて下さい。";
 inline constexpr const char* kStatusAdded = "ファイルを追加しました。";
 inline constexpr const char* kStatusExported = "MIDIファイルの出力が完了しました。";
+// While the file is written; the window stays usable meanwhile.
+inline constexpr const char* kStatusExporting = "MIDIファイルを出力中…";
 inline constexpr const char* kStatusExportFailed =
     "何らかの理由でMIDIファイルを出力できません。再度試して下さい。";
 

@@ -71,7 +71,7 @@ void PreviewNoAudioTest::playbackFailsPlainlyAndTouchesNothing() {
 
     // The export writes what the encoder writes, as if nothing had happened.
     h.saveAnswer = QString::fromStdString(h.dir.file("out.mid"));
-    QTest::mouseClick(h->save_button, Qt::LeftButton);
+    QVERIFY(h.exportAndWait());
     std::ostringstream quiet;
     zelk::SampleConv(quiet).combineSound(paths, h.dir.file("expected.mid"), true, true, true);
     QCOMPARE(zelktest::readBytes(h.dir.file("out.mid")),

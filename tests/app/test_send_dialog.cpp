@@ -305,7 +305,7 @@ class SendDialogTest : public QObject {
         QTRY_COMPARE_WITH_TIMEOUT(status(*dialog), kDone, 10000);
 
         harness.saveAnswer = QString::fromStdString(harness.dir.file("exported.mid"));
-        harness->output_midi();
+        QVERIFY(harness->output_midi());
         std::ifstream in(harness.dir.file("exported.mid"), std::ios::binary);
         const Bytes exported((std::istreambuf_iterator<char>(in)),
                              std::istreambuf_iterator<char>());

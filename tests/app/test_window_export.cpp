@@ -35,7 +35,7 @@ bool contains(const std::vector<std::string>& lines, const std::string& wanted) 
 }
 
 void pressExport(WindowHarness& h) {
-    QTest::mouseClick(h->save_button, Qt::LeftButton);
+    QVERIFY(h.exportAndWait());
 }
 
 } // namespace
@@ -58,7 +58,7 @@ void ExportTest::noSlotOpensNoDialog() {
     WindowHarness h;
     h->message_label->setText(QStringLiteral("before"));
     h.takeDiag();
-    h->output_midi();
+    QVERIFY(h->output_midi());
     QCOMPARE(h->message_label->text(), QString());
     QCOMPARE(h.dialogCalls, 0);
     QCOMPARE(h.takeDiag(), std::vector<std::string>{});

@@ -13,6 +13,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QThreadPool>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -108,6 +109,9 @@ void ExportFaultTest::failureKeepsTheEarlierBankAndTheList() {
         if (!mount->error().empty() && (fault == Fault::FullDisk || ::geteuid() == 0)) {
             QSKIP(("no scratch file system: " + mount->error()).c_str());
         }
+        // The mount is seen by the threads started after it: the export's worker must not be
+        // an older thread of the pool, which would write past it into the folder below.
+        QThreadPool::globalInstance()->waitForDone();
     }
     if (fault == Fault::PathIsAFolder) {
         fs::create_directory(out);
@@ -140,7 +144,7 @@ void ExportFaultTest::failureKeepsTheEarlierBankAndTheList() {
 
     h.saveAnswer = QString::fromStdString(out);
     h.takeDiag();
-    QTest::mouseClick(h->save_button, Qt::LeftButton);
+    QVERIFY(h.exportAndWait());
     ::chmod(folder.c_str(), 0755);
 
     QCOMPARE(h->message_label->text(), kFailed);
@@ -186,7 +190,7 @@ void ExportFaultTest::exportOntoASoundOfTheListIsRefused() {
     }
     const std::set<std::string> withLink = namesIn(h.dir.path());
     h.saveAnswer = QString::fromStdString(out);
-    QTest::mouseClick(h->save_button, Qt::LeftButton);
+    QVERIFY(h.exportAndWait());
 
     QCOMPARE(h->message_label->text(), kFailed);
     const QString tip = h->message_label->toolTip();
@@ -207,7 +211,7 @@ void ExportFaultTest::exportOntoABankOfTheListReplacesIt() {
     zelktest::writeSineWav(wav, 2400);
     QVERIFY(h.dropFiles({bank, wav}));
     h.saveAnswer = QString::fromStdString(bank);
-    QTest::mouseClick(h->save_button, Qt::LeftButton);
+    QVERIFY(h.exportAndWait());
     QCOMPARE(h->message_label->text(), kDone);
     // The bank now holds both sounds, the first of them with its codes as they were.
     QVERIFY(h.dropFiles({bank}));

@@ -78,7 +78,7 @@ void HandlerFailureTest::failingHandlersLeaveTheListAsItWas() {
     } else if (gesture == "menu") {
         action(h, "action_delete_all")->trigger();
     } else {
-        QTest::mouseClick(h->save_button, Qt::LeftButton);
+        QVERIFY(h.exportAndWait());
     }
     h.failDiag(false);
 
@@ -101,7 +101,7 @@ void HandlerFailureTest::throwingSaveDialogFailsTheExportOnly() {
     twoSounds(h);
     const std::vector<std::string> rowsBefore = h.rows();
     h.saveDialogThrows = [] { throw std::bad_alloc(); };
-    QTest::mouseClick(h->save_button, Qt::LeftButton);
+    QVERIFY(h.exportAndWait());
     QCOMPARE(h->message_label->text(), kExportFailed);
     // The reason in the window's words, then the detail for a report.
     QCOMPARE(h->message_label->toolTip(),
@@ -125,7 +125,7 @@ void HandlerFailureTest::fileNameThatIsNotUtf8LoadsAndExports() {
     // The save dialog, like Qt's file system model, speaks text: its answer is valid UTF-8.
     const std::string out = h.dir.file("出力.mid");
     h.saveAnswer = QFile::decodeName(QByteArray::fromStdString(out));
-    QTest::mouseClick(h->save_button, Qt::LeftButton);
+    QVERIFY(h.exportAndWait());
     QCOMPARE(h->message_label->text(), kDone);
     std::ostringstream quiet;
     zelk::SampleConv(quiet).combineSound({path}, h.dir.file("expected.mid"), true, true, true);

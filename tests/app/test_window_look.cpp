@@ -206,13 +206,13 @@ void LookTest::dialogsStartInTheFolderUsedLast() {
     h.dropFiles({wav});
     const std::string written = out.file("bank.mid");
     h.saveAnswer = QString::fromStdString(written);
-    QTest::mouseClick(h->save_button, Qt::LeftButton);
+    QVERIFY(h.exportAndWait());
     // Still nothing used: the first sound's folder.
     QCOMPARE(h.dialogStartFolder, QString::fromStdString(h.dir.file("in")));
     QCOMPARE(h->message_label->toolTip(), QStringLiteral("出力先: ") + h.saveAnswer.value());
     // Then the folder used last, for both dialogs, and in the next run too.
     h.saveAnswer.reset();
-    QTest::mouseClick(h->save_button, Qt::LeftButton);
+    QVERIFY(h.exportAndWait());
     QCOMPARE(h.dialogStartFolder, outFolder);
     QTest::keyClick(h->tv, Qt::Key_O, Qt::ControlModifier);
     QCOMPARE(h.dialogStartFolder, outFolder);

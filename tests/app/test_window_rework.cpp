@@ -37,7 +37,10 @@ std::vector<std::string> wavs(WindowHarness& h, const std::vector<std::int64_t>&
 /// Exports through the export button into `name` and returns the file's bytes.
 Bytes exportTo(WindowHarness& h, const std::string& name) {
     h.saveAnswer = QString::fromStdString(h.dir.file(name));
-    QTest::mouseClick(h->save_button, Qt::LeftButton);
+    if (!h.exportAndWait()) {
+        QTest::qFail("the export did not end", __FILE__, __LINE__);
+        return {};
+    }
     return zelktest::readBytes(h.dir.file(name));
 }
 

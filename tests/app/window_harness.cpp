@@ -1,9 +1,11 @@
 #include "window_harness.hpp"
 
+#include "export/export_controller.hpp"
 #include "wav_fixture.hpp"
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDeadlineTimer>
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QMimeData>
@@ -42,6 +44,22 @@ WindowWidgets::WindowWidgets(zelk::app::MainWindow* w)
       chkbox_isOutPlayCom(named<QCheckBox>(w, "chkbox_isOutPlayCom")),
       chkbox_isApplyGain(named<QCheckBox>(w, "chkbox_isApplyGain")),
       h_scr(named<QScrollBar>(w, "h_scr")), v_scr(named<QScrollBar>(w, "v_scr")) {}
+
+bool WindowWidgets::output_midi() {
+    window->output_midi();
+    return waitForExport(*window);
+}
+
+bool waitForExport(zelk::app::MainWindow& window) {
+    const QDeadlineTimer deadline(20'000);
+    while (window.exporter().isRunning()) {
+        if (deadline.hasExpired()) {
+            return false;
+        }
+        QTest::qWait(5);
+    }
+    return true;
+}
 
 std::streamsize DiagBuffer::xsputn(const char* s, std::streamsize n) {
     if (failing) {
@@ -126,6 +144,11 @@ bool WindowHarness::dropFiles(const std::vector<std::string>& paths) {
         urls.push_back(fileUrl(path));
     }
     return drop(widgets_->tv->viewport(), urls);
+}
+
+bool WindowHarness::exportAndWait() {
+    QTest::mouseClick(widgets_->save_button, Qt::LeftButton);
+    return waitForExport(*window_);
 }
 
 QString WindowHarness::cell(int row, int column) const {

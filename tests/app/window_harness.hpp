@@ -66,8 +66,13 @@ struct WindowWidgets {
     QScrollBar* v_scr;
 
     const zelk::SlotTable& slotTable() const { return window->slotTable(); }
-    void output_midi() { window->output_midi(); }
+    /// The export as the button starts it, then waits for it to end; false if it never did.
+    bool output_midi();
 };
+
+/// Lets the window's events run until its export has ended, for at most 20 s; false if it has
+/// not ended by then.
+bool waitForExport(zelk::app::MainWindow& window);
 
 /// Diagnostic lines kept for the test; armed, it fails as a closed or full standard output
 /// would, so that every write of a handler throws.
@@ -96,6 +101,9 @@ class WindowHarness {
     /// Sines of the given lengths written to a.wav, b.wav, … in the test's folder and dropped
     /// together; their paths, or nothing when the drop was not taken.
     std::vector<std::string> dropSines(const std::vector<int>& frames);
+
+    /// Clicks the export button and waits for the export to end; false if it never did.
+    bool exportAndWait();
 
     /// The text the list shows in row `row`, column `column`.
     QString cell(int row, int column) const;
