@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <vector>
 
 namespace zelk::send {
 
@@ -23,7 +24,23 @@ inline constexpr Nanos kOnTimeSlack = std::chrono::milliseconds(1);
 class SendTimeline {
   public:
     /// `schedule` must outlive the timeline.
-    explicit SendTimeline(const SendSchedule& schedule) : schedule_(schedule) {}
+    explicit SendTimeline(const SendSchedule& schedule)
+        : schedule_(schedule), laterGaps_(schedule.messages.size()),
+          laterFloor_(schedule.messages.size()) {
+        // From message i sent at t, the last one goes at max(t + laterGaps_[i], laterFloor_[i]):
+        // each later message is due at the later of its schedule and the one before plus its
+        // gap, and that chain unrolls into these two suffix figures. Worked out once here, so
+        // that a late message costs the sending loop no walk over the rest.
+        const auto& messages = schedule.messages;
+        Nanos gaps{0};
+        Nanos floor = Nanos::min();
+        for (std::size_t i = messages.size(); i-- > 0;) {
+            laterGaps_[i] = gaps;
+            laterFloor_[i] = floor;
+            floor = std::max(floor, messages[i].sendAt + gaps);
+            gaps += messages[i].afterPrevious;
+        }
+    }
 
     /// When message `index` may go: never before its schedule, and never closer to the previous
     /// message's actual sending than the schedule's gap between them. Ask in order, after
@@ -43,12 +60,8 @@ class SendTimeline {
         previousSentAt_ = late ? time : due;
         if (late) {
             // The rest going as due from here on; on time, it goes as already foreseen.
-            const auto& messages = schedule_.messages;
-            Nanos at = time;
-            for (std::size_t i = index + 1; i < messages.size(); ++i) {
-                at = std::max(messages[i].sendAt, at + messages[i].afterPrevious);
-            }
-            end_ = at + (schedule_.duration - messages.back().sendAt);
+            const Nanos last = std::max(time + laterGaps_[index], laterFloor_[index]);
+            end_ = last + (schedule_.duration - schedule_.messages.back().sendAt);
         }
     }
 
@@ -59,6 +72,11 @@ class SendTimeline {
 
   private:
     const SendSchedule& schedule_;
+    /// For message i: the gaps of all the messages after it, summed.
+    std::vector<Nanos> laterGaps_;
+    /// For message i: the latest that the last message can go because of the schedule alone,
+    /// max over j > i of (sendAt of j + the gaps after j); Nanos::min() for the last message.
+    std::vector<Nanos> laterFloor_;
     Nanos previousSentAt_{0}; ///< as it counts for the next message
     Nanos end_ = schedule_.duration;
 };
