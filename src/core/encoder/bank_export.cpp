@@ -7,8 +7,12 @@
 namespace zelk {
 
 void refuseOutputAmongInputs(const std::string& output, const std::vector<std::string>& wavFiles) {
+    const std::optional<FileIdentity> target = identityOf(output);
+    if (!target) {
+        return; // a new file replaces nothing
+    }
     for (const std::string& input : wavFiles) {
-        if (isSameFile(output, input)) {
+        if (identityOf(input) == target) {
             const std::string why = "the output file is also an input file (" + input + ")";
             throw Error(ErrorKind::OutputIsInput, output + ": " + why + "; nothing was written");
         }

@@ -1,13 +1,22 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <sys/types.h>
 
 namespace zelk {
 
-/// Whether `a` and `b` name one and the same existing file, however they are spelled: another
-/// spelling of the path, a symbolic link (followed) or a hard link all count, since they are
-/// compared by device and inode. False when either cannot be looked at: a file that does not
-/// exist is no other file.
-bool isSameFile(const std::string& a, const std::string& b);
+/// What a file is known by to the system, however its path is spelled: another spelling, a
+/// symbolic link (followed) or a hard link all give the same identity.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+
+    bool operator==(const FileIdentity&) const = default;
+};
+
+/// The identity of the existing file at `path`; nothing when it cannot be looked at (a file
+/// that does not exist is no other file).
+std::optional<FileIdentity> identityOf(const std::string& path);
 
 } // namespace zelk
