@@ -1,5 +1,6 @@
 #include "workload_wav.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <sndfile.h>
@@ -33,6 +34,43 @@ void writeWorkloadWav(const std::string& path, int rate, int bits, double second
     }
     sf_writef_float(file, interleaved.data(), frames);
     sf_close(file);
+}
+
+void writeWorkloadFloatWav(const std::string& path, int rate, int channels, double seconds,
+                           int seed) {
+    const auto frames = static_cast<std::int64_t>(std::llround(seconds * rate));
+    SF_INFO info{};
+    info.samplerate = rate;
+    info.channels = channels;
+    info.format = SF_FORMAT_WAVEX | SF_FORMAT_FLOAT;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    if (file == nullptr) {
+        throw std::runtime_error("cannot write " + path + ": " + sf_strerror(nullptr));
+    }
+    // Written a block at a time: a long multichannel file at a high rate runs to tens of MB.
+    constexpr std::int64_t kBlockFrames = 8192;
+    std::vector<float> block(static_cast<std::size_t>(kBlockFrames * channels));
+    for (std::int64_t start = 0; start < frames; start += kBlockFrames) {
+        const std::int64_t count = std::min(kBlockFrames, frames - start);
+        for (std::int64_t i = 0; i < count; ++i) {
+            const double t = static_cast<double>(start + i) / rate;
+            for (int c = 0; c < channels; ++c) {
+                const double f1 = 110.0 * (1 + (seed + c) % 7);
+                const double f2 = 1000.0 + 137.0 * seed + 71.0 * c;
+                const double sample =
+                    0.5 * std::sin(2 * M_PI * f1 * t) + 0.3 * std::sin(2 * M_PI * f2 * t);
+                block[static_cast<std::size_t>(i * channels + c)] = static_cast<float>(sample);
+            }
+        }
+        if (sf_writef_float(file, block.data(), count) != count) {
+            const std::string why = sf_strerror(file);
+            sf_close(file);
+            throw std::runtime_error("cannot write " + path + ": " + why);
+        }
+    }
+    if (sf_close(file) != 0) {
+        throw std::runtime_error("cannot write " + path);
+    }
 }
 
 } // namespace zelkbench
