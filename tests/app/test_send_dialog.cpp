@@ -1,7 +1,8 @@
 // The send dialog: sends a bank into a private JACK server where a libjack receiver stands in
 // for the synthesizer, stops when asked (and asks before it closes during a send), and says so
 // plainly when there is no port, no server, or the server goes away mid-send. Through the main
-// window, the context-menu action sends the very bank that the export button writes.
+// window, the context-menu action sends the very bank that the export button writes. The dialog
+// lists its ports and makes its bank on workers: each test waits until it is ready.
 #include "error.hpp"
 #include "jack_midi_receiver.hpp"
 #include "jack_test_server.hpp"
@@ -29,6 +30,8 @@
 
 namespace {
 
+using zelk::app::BankJob;
+using zelk::app::BankSnapshot;
 using zelk::app::SendDialog;
 using zelktest::JackMidiReceiver;
 using zelktest::JackTestServer;
@@ -40,12 +43,23 @@ const QString kNoPort =
     QStringLiteral("MIDIポートが見つかりません。シンセの接続とMIDIサーバーを確認して下さい。");
 const QString kBankFailed =
     QStringLiteral("何らかの理由で送信するデータを作成できません。再度試して下さい。");
+const QString kSending = QStringLiteral("送信中です…");
 const QString kDone = QStringLiteral("送信が完了しました。");
 const QString kStopped = QStringLiteral("送信を中止しました。シンセへの登録は完了していません。");
 const QString kServerStopped =
     QStringLiteral("送信中にMIDIサーバーが停止しました。シンセへの登録は完了していません。");
 
 QString progressText(SendDialog& dialog);
+
+/// A snapshot whose every job makes `bank`.
+BankSnapshot fixedBank(Bytes bank) {
+    return [bank] { return BankJob([bank](std::ostream&) { return bank; }); };
+}
+
+/// Waits until the dialog has listed its ports and made its bank.
+bool ready(const SendDialog& dialog) {
+    return QTest::qWaitFor([&] { return dialog.isReady(); }, 10000);
+}
 
 /// After a stop or a failure no time is left to show, only how far the send got.
 void expectNoTimeLeft(SendDialog& dialog) {
@@ -78,6 +92,12 @@ void choosePort(SendDialog& dialog, const std::string& name) {
     ports->setCurrentIndex(index);
 }
 
+/// Presses 送信 and waits until the bank, made again, goes out.
+bool pressSend(SendDialog& dialog) {
+    QTest::mouseClick(child<QPushButton>(&dialog, "send_button"), Qt::LeftButton);
+    return QTest::qWaitFor([&] { return status(dialog) == kSending; }, 10000);
+}
+
 void chooseGap(SendDialog& dialog, int milliseconds) {
     child<QComboBox>(&dialog, "pace_combo")->setCurrentIndex(2);
     child<QSpinBox>(&dialog, "gap_spin")->setValue(milliseconds);
@@ -86,10 +106,12 @@ void chooseGap(SendDialog& dialog, int milliseconds) {
 /// Shows the dialog and starts a send with 50 ms between messages; true once two have arrived.
 bool startSlowSend(SendDialog& dialog, const JackMidiReceiver& synth) {
     dialog.show();
+    if (!ready(dialog)) {
+        return false;
+    }
     choosePort(dialog, synth.portName());
     chooseGap(dialog, 50);
-    QTest::mouseClick(child<QPushButton>(&dialog, "send_button"), Qt::LeftButton);
-    return synth.waitFor(2, std::chrono::seconds(10));
+    return pressSend(dialog) && synth.waitFor(2, std::chrono::seconds(10));
 }
 
 /// Every message of `bank` arrived, whole and in order.
@@ -111,8 +133,8 @@ class SendDialogTest : public QObject {
         qputenv("JACK_DEFAULT_SERVER", "zsctest_none_dialog");
         qputenv("JACK_NO_START_SERVER", "1");
         std::ostringstream diag;
-        SendDialog dialog([] { return zelktest::sendTestBank(1000, 1, true, false); }, nullptr,
-                          diag);
+        SendDialog dialog(fixedBank(zelktest::sendTestBank(1000, 1, true, false)), nullptr, diag);
+        QVERIFY(ready(dialog));
         QCOMPARE(status(dialog), kNoPort);
         QVERIFY(child<QLabel>(&dialog, "status_label")->toolTip().contains("no server running"));
         QCOMPARE(child<QComboBox>(&dialog, "port_combo")->count(), 0);
@@ -124,13 +146,24 @@ class SendDialogTest : public QObject {
         QVERIFY(diag.str().find("JACK: no server running") != std::string::npos);
     }
 
+    // Whether the job on its worker or the snapshot on the window's thread cannot make it.
     void bankThatCannotBeBuiltIsSaidSo() {
-        std::ostringstream diag;
-        SendDialog dialog([]() -> Bytes { throw zelk::Error("a.wav: gone"); }, nullptr, diag);
-        QCOMPARE(status(dialog), kBankFailed);
-        QCOMPARE(child<QLabel>(&dialog, "status_label")->toolTip(), QStringLiteral("a.wav: gone"));
-        QVERIFY(!child<QPushButton>(&dialog, "send_button")->isEnabled());
-        QVERIFY(diag.str().find("a.wav: gone") != std::string::npos);
+        const BankSnapshot failures[] = {
+            [] {
+                return BankJob([](std::ostream&) -> Bytes { throw zelk::Error("a.wav: gone"); });
+            },
+            []() -> BankJob { throw zelk::Error("a.wav: gone"); },
+        };
+        for (const BankSnapshot& failing : failures) {
+            std::ostringstream diag;
+            SendDialog dialog(failing, nullptr, diag);
+            QVERIFY(ready(dialog));
+            QCOMPARE(status(dialog), kBankFailed);
+            QCOMPARE(child<QLabel>(&dialog, "status_label")->toolTip(),
+                     QStringLiteral("a.wav: gone"));
+            QVERIFY(!child<QPushButton>(&dialog, "send_button")->isEnabled());
+            QVERIFY(diag.str().find("a.wav: gone") != std::string::npos);
+        }
     }
 
     void timeTexts() {
@@ -145,8 +178,9 @@ class SendDialogTest : public QObject {
         JackMidiReceiver synth;
         const Bytes bank = zelktest::sendTestBank(128 * 20, 2, true, false);
         std::ostringstream diag;
-        SendDialog dialog([&] { return bank; }, nullptr, diag);
+        SendDialog dialog(fixedBank(bank), nullptr, diag);
         dialog.show();
+        QVERIFY(ready(dialog));
         QCOMPARE(status(dialog), kReady);
         choosePort(dialog, synth.portName());
         chooseGap(dialog, 10);
@@ -168,11 +202,12 @@ class SendDialogTest : public QObject {
         JackTestServer server;
         JackMidiReceiver synth;
         const Bytes bank = zelktest::sendTestBank(128 * 40, 1, true, false);
-        SendDialog dialog([&] { return bank; });
+        SendDialog dialog(fixedBank(bank));
         dialog.show();
+        QVERIFY(ready(dialog));
         choosePort(dialog, synth.portName());
         chooseGap(dialog, 50);
-        QTest::mouseClick(child<QPushButton>(&dialog, "send_button"), Qt::LeftButton);
+        QVERIFY(pressSend(dialog));
         QVERIFY(synth.waitFor(3, std::chrono::seconds(10)));
 
         int asked = 0;
@@ -199,7 +234,7 @@ class SendDialogTest : public QObject {
     void cancelButtonStops() {
         JackTestServer server;
         JackMidiReceiver synth;
-        SendDialog dialog([] { return zelktest::sendTestBank(128 * 40, 1, true, false); });
+        SendDialog dialog(fixedBank(zelktest::sendTestBank(128 * 40, 1, true, false)));
         QVERIFY(startSlowSend(dialog, synth));
         QTest::mouseClick(child<QPushButton>(&dialog, "cancel_button"), Qt::LeftButton);
         QCOMPARE(status(dialog), kStopped); // at once, without waiting for the port to close
@@ -212,7 +247,7 @@ class SendDialogTest : public QObject {
     void stoppingNeverWaitsOnTheSender() {
         JackTestServer server;
         JackMidiReceiver synth;
-        SendDialog dialog([] { return zelktest::sendTestBank(128 * 40, 1, true, false); });
+        SendDialog dialog(fixedBank(zelktest::sendTestBank(128 * 40, 1, true, false)));
         QVERIFY(startSlowSend(dialog, synth));
         ::kill(server.pid(), SIGSTOP);
         dialog.setStopQuestion([](QWidget*) { return true; });
@@ -236,11 +271,12 @@ class SendDialogTest : public QObject {
         JackMidiReceiver synth;
         const Bytes bank = zelktest::sendTestBank(128 * 4, 2, true, true);
         const auto messages = zelk::send::bankMessages(bank, "bank");
-        SendDialog dialog([&] { return bank; });
+        SendDialog dialog(fixedBank(bank));
         dialog.show();
+        QVERIFY(ready(dialog));
         choosePort(dialog, synth.portName());
         chooseGap(dialog, 3);
-        QTest::mouseClick(child<QPushButton>(&dialog, "send_button"), Qt::LeftButton);
+        QVERIFY(pressSend(dialog));
         // Everything but the second play command (4 messages): a second is left of two.
         QVERIFY(synth.waitFor(messages.size() - 4, std::chrono::seconds(10)));
         QTest::qWait(150);
@@ -256,12 +292,13 @@ class SendDialogTest : public QObject {
         auto server = std::make_unique<JackTestServer>();
         auto synth = std::make_unique<JackMidiReceiver>();
         std::ostringstream diag;
-        SendDialog dialog([] { return zelktest::sendTestBank(128 * 60, 1, true, false); }, nullptr,
+        SendDialog dialog(fixedBank(zelktest::sendTestBank(128 * 60, 1, true, false)), nullptr,
                           diag);
         dialog.show();
+        QVERIFY(ready(dialog));
         choosePort(dialog, synth->portName());
         chooseGap(dialog, 50);
-        QTest::mouseClick(child<QPushButton>(&dialog, "send_button"), Qt::LeftButton);
+        QVERIFY(pressSend(dialog));
         QVERIFY(synth->waitFor(3, std::chrono::seconds(10)));
         server->stop();
         // Said in words of its own, with the English detail in the tooltip.
@@ -273,7 +310,32 @@ class SendDialogTest : public QObject {
         synth.reset();
         // Listing again finds no server, and says so.
         QTest::mouseClick(child<QPushButton>(&dialog, "refresh_button"), Qt::LeftButton);
+        QVERIFY(ready(dialog));
         QCOMPARE(status(dialog), kNoPort);
+    }
+
+    // An edit to the list made while the dialog is open is sent: 送信 takes the list as it is
+    // then, and the bytes that arrive are those of that list's bank.
+    void sendsTheListAsItIsWhenSendIsPressed() {
+        JackTestServer server;
+        JackMidiReceiver synth;
+        int sounds = 1; // the list, as the snapshot reads it
+        int snapshots = 0;
+        SendDialog dialog([&] {
+            ++snapshots;
+            return BankJob([sounds](std::ostream&) {
+                return zelktest::sendTestBank(128 * 4, sounds, true, false);
+            });
+        });
+        dialog.show();
+        QVERIFY(ready(dialog));
+        QCOMPARE(snapshots, 1);
+        choosePort(dialog, synth.portName());
+        sounds = 3;
+        QTest::mouseClick(child<QPushButton>(&dialog, "send_button"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(status(dialog), kDone, 10000);
+        expectDelivered(synth, zelktest::sendTestBank(128 * 4, 3, true, false));
+        QCOMPARE(snapshots, 2);
     }
 
     // The window's send path: the action of the context menu and of Ctrl+Return opens the dialog
@@ -299,6 +361,7 @@ class SendDialogTest : public QObject {
         QVERIFY(dialog != nullptr);
         QVERIFY(dialog->isVisible());
         QCOMPARE(dialog->windowTitle(), QStringLiteral("シンセへ送信"));
+        QVERIFY(ready(*dialog));
 
         choosePort(*dialog, synth.portName());
         QTest::mouseClick(child<QPushButton>(dialog, "send_button"), Qt::LeftButton);
@@ -324,9 +387,10 @@ class SendDialogTest : public QObject {
         harness.window().findChild<QAction*>("action_send")->trigger();
         SendDialog* dialog = harness.window().sendDialog();
         QVERIFY(dialog != nullptr);
+        QVERIFY(ready(*dialog));
         choosePort(*dialog, synth.portName());
         chooseGap(*dialog, 50);
-        QTest::mouseClick(child<QPushButton>(dialog, "send_button"), Qt::LeftButton);
+        QVERIFY(pressSend(*dialog));
         QVERIFY(synth.waitFor(2, std::chrono::seconds(10)));
 
         int asked = 0;

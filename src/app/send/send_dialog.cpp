@@ -1,11 +1,11 @@
 #include "send/send_dialog.hpp"
 
+#include "error.hpp"
 #include "send/send_texts.hpp"
 
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -15,7 +15,9 @@
 #include <QStringList>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 #include <exception>
+#include <utility>
 
 namespace zelk::app {
 
@@ -63,6 +65,25 @@ const char* failureText(midiout::SendFailure failure) {
     return texts::kSendFailedOther;
 }
 
+/// A snapshot that always hands out the bank `build` made once, here and now (or its failure).
+BankSnapshot madeAtOnce(const BankBuilder& build) {
+    std::shared_ptr<const std::vector<std::uint8_t>> bytes;
+    std::string error;
+    try {
+        bytes = std::make_shared<const std::vector<std::uint8_t>>(build());
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
+    return [bytes, error] {
+        return BankJob([bytes, error](std::ostream&) {
+            if (bytes == nullptr) {
+                throw Error(error);
+            }
+            return *bytes;
+        });
+    };
+}
+
 } // namespace
 
 QString sendTimeText(std::chrono::nanoseconds time) {
@@ -73,8 +94,11 @@ QString sendTimeText(std::chrono::nanoseconds time) {
     return u8(texts::kMinutesText).arg(seconds / 60).arg(seconds % 60);
 }
 
-SendDialog::SendDialog(const BankBuilder& buildBank, QWidget* parent, std::ostream& diag)
-    : QDialog(parent), diag_(diag), askStop_(askWithMessageBox) {
+SendDialog::SendDialog(BankSnapshot snapshot, QWidget* parent, std::ostream& diag,
+                       PortLister listPorts)
+    : QDialog(parent), diag_(diag), snapshot_(std::move(snapshot)),
+      listPorts_(listPorts ? std::move(listPorts) : PortLister(listEveryPort)),
+      askStop_(askWithMessageBox) {
     setObjectName("send_dialog");
     setWindowTitle(u8(texts::kSendTitle));
 
@@ -154,22 +178,77 @@ SendDialog::SendDialog(const BankBuilder& buildBank, QWidget* parent, std::ostre
     connect(close_button_, &QPushButton::clicked, this, [this] { close(); });
     connect(poll_timer_, &QTimer::timeout, this, [this] { poll(); });
 
-    this->buildBank(buildBank);
     refreshPorts();
+    makeBank();
+    showState();
     showDuration();
+    updateControls();
 }
 
-SendDialog::~SendDialog() = default; // a sender stops as it goes, without waiting
+SendDialog::SendDialog(const BankBuilder& build, QWidget* parent, std::ostream& diag)
+    : SendDialog(madeAtOnce(build), parent, diag) {}
 
-void SendDialog::buildBank(const BankBuilder& build) {
+// A sender stops as it goes, without waiting; the workers' watchers go with the dialog, and
+// with them every answer still to come.
+SendDialog::~SendDialog() = default;
+
+bool SendDialog::isReady() const {
+    return bankIn_ && portsIn_ && bankWork_ == nullptr && portsWork_ == nullptr;
+}
+
+void SendDialog::makeBank() {
+    dropBankWork();
+    BankJob job;
     try {
-        messages_ = send::bankMessages(build(), "bank");
-        bankReady_ = true;
+        job = snapshot_();
     } catch (const std::exception& e) {
-        diag_ << e.what() << '\n' << std::flush;
-        bankDetail_ = QString::fromStdString(e.what());
-        bankReady_ = false;
+        PreparedBank failed;
+        failed.error = e.what();
+        bankMade(std::move(failed));
+        return;
     }
+    auto* work = new QFutureWatcher<PreparedBank>(this);
+    bankWork_ = work;
+    connect(work, &QFutureWatcherBase::finished, this, [this, work] {
+        bankWork_ = nullptr;
+        work->deleteLater();
+        bankMade(work->result());
+    });
+    work->setFuture(
+        QtConcurrent::run(&sendWorkers(), [job = std::move(job)] { return prepareBank(job); }));
+}
+
+void SendDialog::dropBankWork() {
+    if (bankWork_ != nullptr) {
+        bankWork_->disconnect(this);
+        bankWork_->deleteLater();
+        bankWork_ = nullptr;
+    }
+}
+
+void SendDialog::bankMade(PreparedBank prepared) {
+    diag_ << prepared.diagText;
+    bankIn_ = true;
+    bankReady_ = prepared.built;
+    if (prepared.built) {
+        messages_ = std::move(prepared.messages);
+        bankDetail_.clear();
+    } else {
+        diag_ << prepared.error << '\n';
+        messages_.clear();
+        bankDetail_ = QString::fromStdString(prepared.error);
+    }
+    diag_.flush();
+    showDuration();
+    if (sendPending_) {
+        sendPending_ = false;
+        if (bankReady_) {
+            sendBank();
+            return;
+        }
+    }
+    showState();
+    updateControls();
 }
 
 send::Pacing SendDialog::pacing() const {
@@ -184,11 +263,32 @@ send::Pacing SendDialog::pacing() const {
 }
 
 void SendDialog::refreshPorts() {
+    if (isSending()) {
+        return;
+    }
+    if (portsWork_ != nullptr) {
+        portsWork_->disconnect(this);
+        portsWork_->deleteLater();
+    }
+    auto* work = new QFutureWatcher<midiout::PortList>(this);
+    portsWork_ = work;
+    connect(work, &QFutureWatcherBase::finished, this, [this, work] {
+        portsWork_ = nullptr;
+        work->deleteLater();
+        portsListed(work->result());
+    });
+    // Listing may wait seconds for a MIDI system that does not answer: never on this thread.
+    work->setFuture(
+        QtConcurrent::run(&sendWorkers(), [list = listPorts_] { return listPortsOf(list); }));
+    showState();
+    updateControls();
+}
+
+void SendDialog::portsListed(const midiout::PortList& list) {
     const QString chosen = port_combo_->currentData().toString();
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const midiout::PortList list = midiout::listPorts(midiout::Api::Any);
-    QGuiApplication::restoreOverrideCursor();
     ports_ = list.ports;
+    portsUnavailable_ = list.unavailable;
+    portsIn_ = true;
     port_combo_->clear();
     for (const midiout::Port& port : ports_) {
         const QString name = QString::fromStdString(port.name);
@@ -203,18 +303,31 @@ void SendDialog::refreshPorts() {
         diag_ << why << '\n';
     }
     diag_.flush();
-    if (!bankReady_) {
+    showState();
+    updateControls();
+}
+
+void SendDialog::showState() {
+    if (isSending()) {
+        return;
+    }
+    if (bankWork_ != nullptr && portsWork_ != nullptr) {
+        setStatus(texts::kSendPreparing);
+    } else if (bankWork_ != nullptr) {
+        setStatus(texts::kSendMakingBank);
+    } else if (portsWork_ != nullptr) {
+        setStatus(texts::kSendListingPorts);
+    } else if (!bankReady_) {
         setStatus(texts::kSendBankFailed, bankDetail_);
     } else if (ports_.empty()) {
         QStringList why;
-        for (const std::string& line : list.unavailable) {
+        for (const std::string& line : portsUnavailable_) {
             why << QString::fromStdString(line);
         }
         setStatus(texts::kSendNoPort, why.join('\n'));
     } else {
         setStatus(texts::kSendReady);
     }
-    updateControls();
 }
 
 void SendDialog::showDuration() {
@@ -229,11 +342,16 @@ void SendDialog::showDuration() {
 void SendDialog::updateControls() {
     const bool sending = isSending();
     port_combo_->setEnabled(!sending);
-    refresh_button_->setEnabled(!sending);
+    refresh_button_->setEnabled(!sending && portsWork_ == nullptr);
     pace_combo_->setEnabled(!sending);
     gap_spin_->setEnabled(!sending && pace_combo_->currentIndex() == kPaceGap);
-    send_button_->setEnabled(!sending && bankReady_ && !ports_.empty());
+    send_button_->setEnabled(!sending && isReady() && bankReady_ && !ports_.empty());
     cancel_button_->setEnabled(sending);
+    if (bankWork_ != nullptr || portsWork_ != nullptr) {
+        setCursor(Qt::BusyCursor);
+    } else {
+        unsetCursor();
+    }
 }
 
 void SendDialog::setStatus(const char* text, const QString& detail) {
@@ -243,15 +361,24 @@ void SendDialog::setStatus(const char* text, const QString& detail) {
 
 void SendDialog::startSend() {
     const int index = port_combo_->currentIndex();
-    if (isSending() || !bankReady_ || index < 0 || index >= static_cast<int>(ports_.size())) {
+    if (isSending() || !isReady() || !bankReady_ || index < 0 ||
+        index >= static_cast<int>(ports_.size())) {
         return;
     }
-    auto schedule = std::make_shared<send::SendSchedule>(send::scheduleSend(messages_, pacing()));
-    sendingBytes_ = schedule->totalBytes;
+    // What is sent is the list as it is now, not as it was when the dialog opened.
+    sendPort_ = ports_[static_cast<std::size_t>(index)];
+    sendPending_ = true;
     progress_bar_->setValue(0);
     progress_label_->clear();
-    sender_ = std::make_unique<midiout::ScheduleSender>(std::move(schedule),
-                                                        ports_[static_cast<std::size_t>(index)]);
+    setStatus(texts::kSendMakingBank);
+    makeBank();
+    updateControls();
+}
+
+void SendDialog::sendBank() {
+    auto schedule = std::make_shared<send::SendSchedule>(send::scheduleSend(messages_, pacing()));
+    sendingBytes_ = schedule->totalBytes;
+    sender_ = std::make_unique<midiout::ScheduleSender>(std::move(schedule), sendPort_);
     setStatus(texts::kSendSending);
     updateControls();
     poll_timer_->start();
@@ -259,6 +386,14 @@ void SendDialog::startSend() {
 }
 
 void SendDialog::stopSend() {
+    if (sendPending_) {
+        // Nothing has gone out yet: the bank being made is dropped.
+        sendPending_ = false;
+        dropBankWork();
+        setStatus(texts::kSendStopped);
+        updateControls();
+        return;
+    }
     if (sender_ == nullptr) {
         return;
     }

@@ -1,18 +1,24 @@
 // The send dialog: sends a bank straight to the synthesizer through a MIDI port, paced, with
-// progress and a way to stop. It takes the bank's bytes from a function given to it, so it works
-// (and is tested) without the main window; the window hands it the bank its export would write.
+// progress and a way to stop. It takes the bank from a function given to it, so it works (and is
+// tested) without the main window; the window hands it the bank its export would write.
+//
+// It shows at once: the ports are listed and the bank is made on workers, and the status line
+// says so meanwhile. The bank is made again when 送信 is pressed, from the list as it is then.
 #pragma once
 
 #include "midiout/midi_ports.hpp"
 #include "midiout/schedule_sender.hpp"
+#include "send/send_preparation.hpp"
 #include "send/send_schedule.hpp"
 
 #include <QDialog>
+#include <QFutureWatcher>
 #include <cstdint>
 #include <functional>
 #include <iostream>
 #include <memory>
 #include <ostream>
+#include <string>
 #include <vector>
 
 class QComboBox;
@@ -24,7 +30,7 @@ class QTimer;
 
 namespace zelk::app {
 
-/// Makes the bank file's bytes; throws (zelk::Error) when it cannot.
+/// Makes the bank file's bytes at once; throws (zelk::Error) when it cannot.
 using BankBuilder = std::function<std::vector<std::uint8_t>()>;
 /// Asks whether a running send is to be stopped; true for yes.
 using StopQuestion = std::function<bool(QWidget* parent)>;
@@ -33,19 +39,28 @@ class SendDialog : public QDialog {
     Q_OBJECT
 
   public:
-    /// Builds the bank at once and lists the ports. Diagnostic lines (why a bank could not be
-    /// built, why a send failed) go to `diag`.
-    explicit SendDialog(const BankBuilder& buildBank, QWidget* parent = nullptr,
+    /// Takes a snapshot and starts making its bank and listing the ports (through `listPorts`,
+    /// every MIDI system's when empty), both on workers; returns at once. Diagnostic lines (the
+    /// bank job's, why a bank could not be built, why a send failed) go to `diag`.
+    explicit SendDialog(BankSnapshot snapshot, QWidget* parent = nullptr,
+                        std::ostream& diag = std::cout, PortLister listPorts = {});
+    /// The bank that `build` makes here and now, on the caller's thread; every send sends it.
+    explicit SendDialog(const BankBuilder& build, QWidget* parent = nullptr,
                         std::ostream& diag = std::cout);
-    /// Stops a running send (between two messages) without asking, and without waiting.
+    /// Stops a running send (between two messages) without asking, and without waiting; a
+    /// worker still running is left to end by itself, its answer dropped.
     ~SendDialog() override;
 
-    bool isSending() const { return sender_ != nullptr; }
+    /// The ports are listed and the bank has been made (or has failed), and no worker runs.
+    bool isReady() const;
+    /// From 送信 until the send ends: while the bank is made again, then while it goes out.
+    bool isSending() const { return sendPending_ || sender_ != nullptr; }
     /// With a send running, asks whether to stop it and stops it on yes, at once (nothing waits
     /// on the sending thread); true when no send runs any more.
     bool confirmStop();
     void setStopQuestion(StopQuestion question) { askStop_ = std::move(question); }
-    /// Lists the MIDI output ports again, keeping the chosen one where it is still there.
+    /// Lists the MIDI output ports again on a worker, keeping the chosen one where it is still
+    /// there. Not during a send.
     void refreshPorts();
     /// The pacing the controls choose.
     send::Pacing pacing() const;
@@ -55,10 +70,18 @@ class SendDialog : public QDialog {
     void reject() override;
 
   private:
-    void buildBank(const BankBuilder& build);
+    /// Takes a snapshot and makes its bank on a worker, dropping one still being made.
+    void makeBank();
+    void dropBankWork();
+    void bankMade(PreparedBank prepared);
+    void portsListed(const midiout::PortList& list);
+    /// The status line when no send is shown: what is being prepared, or what stands in the way.
+    void showState();
     void showDuration();
     void updateControls();
+    /// 送信: the bank is made again, from what is to be sent now; sendBank() follows.
     void startSend();
+    void sendBank();
     void stopSend();
     void poll();
     /// Ends the send shown: the status line says how, with the English detail as its tooltip.
@@ -66,10 +89,21 @@ class SendDialog : public QDialog {
     void setStatus(const char* text, const QString& detail = {});
 
     std::ostream& diag_;
+    BankSnapshot snapshot_;
+    PortLister listPorts_;
+    /// The workers running, if any; each is dropped (with its answer) by deleting its watcher.
+    QFutureWatcher<PreparedBank>* bankWork_ = nullptr;
+    QFutureWatcher<midiout::PortList>* portsWork_ = nullptr;
+    bool bankIn_ = false;  ///< a bank has been made or has failed
+    bool portsIn_ = false; ///< the ports have been listed
     std::vector<send::FileMessage> messages_;
     bool bankReady_ = false;
     QString bankDetail_; ///< why the bank could not be built, in English
     std::vector<midiout::Port> ports_;
+    std::vector<std::string> portsUnavailable_; ///< why a MIDI system gave no ports
+    /// 送信 was pressed and the bank is being made again, for this port.
+    bool sendPending_ = false;
+    midiout::Port sendPort_;
     std::unique_ptr<midiout::ScheduleSender> sender_;
     std::uint64_t sendingBytes_ = 0;
     StopQuestion askStop_;

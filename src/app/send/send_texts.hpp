@@ -24,6 +24,10 @@ inline constexpr const char* kSendNoPort =
 inline constexpr const char* kSendBankFailed =
     "何らかの理由で送信するデータを作成できません。再度試して下さい。";
 inline constexpr const char* kSendSending = "送信中です…";
+// While the dialog prepares, off the window's thread: both at once, or one of the two.
+inline constexpr const char* kSendPreparing = "送信の準備中です…";
+inline constexpr const char* kSendListingPorts = "MIDIポートを確認中です…";
+inline constexpr const char* kSendMakingBank = "送信するデータを作成中です…";
 inline constexpr const char* kSendDone = "送信が完了しました。";
 inline constexpr const char* kSendStopped =
     "送信を中止しました。シンセへの登録は完了していません。";
