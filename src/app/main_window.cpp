@@ -1,10 +1,12 @@
 #include "main_window.hpp"
 
+#include "core/intake/seconds_text.hpp"
+#include "core/pipeline/sound_pipeline.hpp"
 #include "counter_texts.hpp"
 #include "export/export_controller.hpp"
-#include "file_intake.hpp"
 #include "icon.hpp"
-#include "intake/seconds_text.hpp"
+#include "intake/file_intake.hpp"
+#include "intake/intake_controller.hpp"
 #include "limits.hpp"
 #include "list/slot_commands.hpp"
 #include "list/slot_table_model.hpp"
@@ -118,7 +120,9 @@ MainWindow::MainWindow(SaveDialog saveDialog, std::ostream& diag, OpenDialog ope
     model_ = new SlotTableModel(this);
     line(model_->table().fileSizesLine());
     undoStack_ = new QUndoStack(this);
+    pipeline_ = std::make_shared<SoundPipeline>();
     createExporter();
+    createIntake();
 
     setObjectName("root");
     setWindowTitle(QStringLiteral("ZelkSampleConv Ver.") + QString::fromUtf8(VER_STRINGS));
@@ -294,6 +298,7 @@ void MainWindow::createPreview() {
     hooks.secondsColumn = SlotTableModel::col_sec;
     hooks.gainBox = chkbox_isApplyGain_;
     hooks.sources = [this] { return model_->table().sources(); };
+    hooks.pipeline = pipeline_;
     hooks.showStatus = [this](const QString& text, const QString& why) { setStatus(text, why); };
     hooks.diag = &diag_;
     hooks.owner = this;
@@ -338,6 +343,28 @@ void MainWindow::createExporter() {
         showExportFailure(failure);
     };
     exporter_ = new ExportController(diag_, std::move(report), this);
+    exporter_->setLoader(loaderThrough(pipeline_));
+}
+
+void MainWindow::createIntake() {
+    intake_ = new IntakeController(
+        pipeline_, [this] { return model_->table(); }, diag_, this);
+    connect(intake_, &IntakeController::busyChanged, this,
+            [this](bool busy) { intakeBusyChanged(busy); });
+    connect(intake_, &IntakeController::progressed, this, [this](int done, int total) {
+        // A count says something only when there are several files to wait for.
+        setStatus(total > 1 ? QString::fromUtf8(texts::kStatusReadingCount).arg(done).arg(total)
+                            : QString::fromUtf8(texts::kStatusReading));
+    });
+}
+
+void MainWindow::intakeBusyChanged(bool busy) {
+    if (busy) {
+        setCursor(Qt::BusyCursor);
+    } else if (!exporter_->isRunning()) {
+        unsetCursor();
+    }
+    updateActions();
 }
 
 void MainWindow::updateActions() {
@@ -349,17 +376,20 @@ void MainWindow::updateActions() {
     };
     // Both also clear a selection of empty rows, so they act on any selection.
     const bool anySelected = !tv_->selectedRows().isEmpty();
-    actions_.deleteSelected->setEnabled(anySelected);
-    actions_.deleteAll->setEnabled(n > 0 || anySelected);
-    actions_.moveUp->setEnabled(canMove(-1));
-    actions_.moveDown->setEnabled(canMove(+1));
+    // While dropped files are read, the list waits for them: what they are decided against
+    // must stay as it is.
+    const bool canChange = !intake_->isBusy();
+    actions_.deleteSelected->setEnabled(canChange && anySelected);
+    actions_.deleteAll->setEnabled(canChange && (n > 0 || anySelected));
+    actions_.moveUp->setEnabled(canChange && canMove(-1));
+    actions_.moveDown->setEnabled(canChange && canMove(+1));
     // Listening needs a sound chosen; the keys also stop what plays.
     const bool playing = preview_->player().isPlaying();
     actions_.openPreview->setEnabled(!chosen.isEmpty());
     actions_.playHeld->setEnabled(!chosen.isEmpty() || playing);
     actions_.playConverted->setEnabled(!chosen.isEmpty() || playing);
-    actions_.undo->setEnabled(undoStack_->canUndo());
-    actions_.redo->setEnabled(undoStack_->canRedo());
+    actions_.undo->setEnabled(canChange && undoStack_->canUndo());
+    actions_.redo->setEnabled(canChange && undoStack_->canRedo());
     actions_.sendToSynth->setEnabled(n > 0);
     actions_.undo->setToolTip(undoStack_->undoText());
     actions_.redo->setToolTip(undoStack_->redoText());
@@ -442,6 +472,7 @@ void MainWindow::guarded(const char* failure, const std::function<void()>& work)
 }
 
 void MainWindow::afterChange(int first, int last) {
+    pipeline_->keepOnly(model_->table().sources());
     manageDrawings();
     update_subMessage();
     tv_->revealRows(first,
@@ -484,7 +515,7 @@ void MainWindow::drop_treeview(const QMimeData& data) {
     for (const QUrl& url : data.urls()) {
         paths.push_back(pathOf(url));
     }
-    takeIn(paths);
+    offerPaths(paths);
 }
 
 void MainWindow::open_files() {
@@ -496,23 +527,29 @@ void MainWindow::open_files() {
     for (const QString& each : chosen) {
         paths.push_back(pathOf(each));
     }
-    // The folder is worth coming back to only when something could be taken from it.
-    if (takeIn(paths) > 0) {
-        rememberFolderOf(chosen.front());
-    }
+    offerPaths(paths, chosen.front());
 }
 
-int MainWindow::takeIn(const std::vector<std::string>& paths) {
+void MainWindow::offerPaths(const std::vector<std::string>& paths, const QString& openedFrom) {
+    intake_->offer(
+        paths, [this, openedFrom](const IntakeOutcome& outcome, const std::exception_ptr& failure) {
+            applyIntake(outcome, failure, openedFrom);
+        });
+}
+
+void MainWindow::applyIntake(const IntakeOutcome& outcome, const std::exception_ptr& failure,
+                             const QString& openedFrom) {
     int taken = 0;
     guarded(texts::kStatusDropFailed, [&] {
-        IntakeOutcome outcome = zelk::app::takeIn(model_->table(), paths, diag_);
+        if (failure) {
+            std::rethrow_exception(failure);
+        }
         const int added = static_cast<int>(outcome.added.size());
         if (added > 0) {
-            pushStep(undoStack_,
-                     std::make_unique<AddSlotsCommand>(
-                         model_, std::move(outcome.added), [this](const std::vector<int>& select) {
-                             tv_->selectRows(QList<int>(select.begin(), select.end()));
-                         }));
+            pushStep(undoStack_, std::make_unique<AddSlotsCommand>(
+                                     model_, outcome.added, [this](const std::vector<int>& select) {
+                                         tv_->selectRows(QList<int>(select.begin(), select.end()));
+                                     }));
         }
         const SlotTable& table = model_->table();
         line("file_num = " + std::to_string(table.file_total_number()) +
@@ -528,14 +565,23 @@ int MainWindow::takeIn(const std::vector<std::string>& paths) {
         manageDrawings();
         taken = added;
     });
-    return taken;
+    // The folder is worth coming back to only when something could be taken from it.
+    if (taken > 0 && !openedFrom.isEmpty()) {
+        rememberFolderOf(openedFrom);
+    }
 }
 
 void MainWindow::delete_selected_item() {
+    if (intake_->isBusy()) {
+        return; // the list waits for the files being read
+    }
     deleteSelectedRows(QString::fromUtf8(texts::kStepDelete), texts::kStatusDeleted);
 }
 
 void MainWindow::right_click_delete_all() {
+    if (intake_->isBusy()) {
+        return; // the list waits for the files being read
+    }
     const int n = model_->table().file_total_number();
     if (n > 0) {
         const QItemSelection occupied(model_->index(0, 0),
@@ -568,6 +614,9 @@ void MainWindow::deleteSelectedRows(const QString& stepText, const char* doneTex
 }
 
 void MainWindow::move_selected_items(int step) {
+    if (intake_->isBusy()) {
+        return; // the list waits for the files being read
+    }
     const QList<int> chosen = selectedSlots();
     const std::vector<int> order = orderMovingByOne(
         model_->table().file_total_number(), std::vector<int>(chosen.begin(), chosen.end()), step);
@@ -585,6 +634,9 @@ void MainWindow::move_selected_items(int step) {
 }
 
 void MainWindow::move_items(const QList<int>& rows, int before) {
+    if (intake_->isBusy()) {
+        return;
+    }
     std::vector<int> chosen;
     for (const int row : rows) {
         if (row >= 0 && row < model_->table().file_total_number()) {
@@ -606,6 +658,9 @@ void MainWindow::move_items(const QList<int>& rows, int before) {
 }
 
 void MainWindow::undo() {
+    if (intake_->isBusy()) {
+        return; // the list waits for the files being read
+    }
     if (!undoStack_->canUndo()) {
         return;
     }
@@ -617,6 +672,9 @@ void MainWindow::undo() {
 }
 
 void MainWindow::redo() {
+    if (intake_->isBusy()) {
+        return; // the list waits for the files being read
+    }
     if (!undoStack_->canRedo()) {
         return;
     }
@@ -677,7 +735,9 @@ void MainWindow::output_midi() {
 }
 
 void MainWindow::exportEnded() {
-    unsetCursor();
+    if (!intake_->isBusy()) {
+        unsetCursor();
+    }
     manageDrawings();
 }
 
@@ -741,6 +801,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    // Files still being read are not waited for: the list they would join is going.
+    intake_->abandon();
     // Never a window gone while its file is half written: the rest of an export is short.
     exporter_->finishNow();
     QWidget::closeEvent(event);

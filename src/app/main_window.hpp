@@ -4,8 +4,8 @@
 #pragma once
 
 #include "actions.hpp"
+#include "core/intake/slot_table.hpp"
 #include "file_dialogs.hpp"
-#include "intake/slot_table.hpp"
 
 #include <QList>
 #include <QPixmap>
@@ -16,6 +16,7 @@
 #include <exception>
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -30,9 +31,15 @@ class QPushButton;
 class QScrollBar;
 class QUndoStack;
 
+namespace zelk {
+class SoundPipeline;
+}
+
 namespace zelk::app {
 
 class ExportController;
+class IntakeController;
+struct IntakeOutcome;
 struct ExportJob;
 class PreviewController;
 class SendDialog;
@@ -67,11 +74,17 @@ class MainWindow : public QWidget {
     PreviewController& preview() const { return *preview_; }
     /// Writing the bank file, on a worker.
     ExportController& exporter() const { return *exporter_; }
+    /// Reading what is dropped or opened, on a worker.
+    IntakeController& intake() const { return *intake_; }
+    /// Every slot's sound, decoded once and shared by the list, the preview, the export and
+    /// the send.
+    const std::shared_ptr<SoundPipeline>& pipeline() const { return pipeline_; }
 
     // Look of the list and the counters.
     void manageDrawings();
     void update_subMessage();
-    // Changes to the list, each one undo step.
+    // Changes to the list, each one undo step. Dropped and opened files are read on a worker
+    // and join the list when they have been read, one drop after the other.
     void drop_treeview(const QMimeData& data);
     void open_files();
     void delete_selected_item();
@@ -105,8 +118,14 @@ class MainWindow : public QWidget {
     void connectActions();
     void updateActions();
     void afterChange(int first, int last);
-    /// Offers `paths` to the list as one step; returns how many slots were filled.
-    int takeIn(const std::vector<std::string>& paths);
+    /// Offers `paths` to the list as one step, once the drops before them are in. When
+    /// something is taken, `openedFrom` (if any) is remembered as the folder to open next.
+    void offerPaths(const std::vector<std::string>& paths, const QString& openedFrom = {});
+    /// Puts what one drop or opening brought into the list.
+    void applyIntake(const IntakeOutcome& outcome, const std::exception_ptr& failure,
+                     const QString& openedFrom);
+    void createIntake();
+    void intakeBusyChanged(bool busy);
     /// Removes the chosen slots as one step named `stepText`; the status line then says
     /// `doneText`.
     void deleteSelectedRows(const QString& stepText, const char* doneText);
@@ -131,6 +150,8 @@ class MainWindow : public QWidget {
     WindowActions actions_;
     PreviewController* preview_ = nullptr;
     ExportController* exporter_ = nullptr;
+    IntakeController* intake_ = nullptr;
+    std::shared_ptr<SoundPipeline> pipeline_;
 
     QFrame* frame_title_ = nullptr;
     QFrame* frame_top_ = nullptr;

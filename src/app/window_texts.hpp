@@ -29,6 +29,9 @@ inline constexpr const char* kStatusAdded = "ファイルを追加しました�
 inline constexpr const char* kStatusExported = "MIDIファイルの出力が完了しました。";
 // While the file is written; the window stays usable meanwhile.
 inline constexpr const char* kStatusExporting = "MIDIファイルを出力中…";
+// While dropped or opened files are read; the count for more than a few files.
+inline constexpr const char* kStatusReading = "読み込み中…";
+inline constexpr const char* kStatusReadingCount = "読み込み中…（%1/%2ファイル）";
 inline constexpr const char* kStatusExportFailed =
     "何らかの理由でMIDIファイルを出力できません。再度試して下さい。";
 

@@ -386,6 +386,7 @@ void ReworkTest::ctrlOOpensTheSameIntakeAsADrop() {
     h.openAnswer = {QString::fromStdString(p[0]), QString::fromStdString(bank),
                     QString::fromStdString(h.dir.file("x.txt"))};
     QTest::keyClick(h->title_label, Qt::Key_O, Qt::ControlModifier);
+    QVERIFY(zelktest::waitForIntake(h.window()));
     QCOMPARE(h.openDialogCalls, 1);
     QCOMPARE(h->slotTable().file_total_number(), 3);
     QCOMPARE(h->message_label->text(), kUnsupported);

@@ -1,6 +1,8 @@
 #include "window_harness.hpp"
 
 #include "export/export_controller.hpp"
+#include "intake/intake_controller.hpp"
+#include "preview/preview_controller.hpp"
 #include "wav_fixture.hpp"
 
 #include <QApplication>
@@ -61,6 +63,23 @@ bool waitForExport(zelk::app::MainWindow& window) {
     return true;
 }
 
+bool waitForIntake(zelk::app::MainWindow& window) {
+    const QDeadlineTimer deadline(20'000);
+    while (window.intake().isBusy() || window.preview().isCounting()) {
+        if (deadline.hasExpired()) {
+            return false;
+        }
+        // Short: the workers take a millisecond or two for the tests' small files.
+        QTest::qWait(1);
+    }
+    return true;
+}
+
+void WindowWidgets::open_files() {
+    window->open_files();
+    waitForIntake(*window);
+}
+
 std::streamsize DiagBuffer::xsputn(const char* s, std::streamsize n) {
     if (failing) {
         throw std::ios_base::failure("standard output: No space left on device");
@@ -116,6 +135,12 @@ void WindowHarness::failDiag(bool failing) {
 }
 
 bool WindowHarness::drop(QWidget* target, const QList<QUrl>& urls) {
+    const bool taken = dropNoWait(target, urls);
+    waitForIntake(*window_);
+    return taken;
+}
+
+bool WindowHarness::dropNoWait(QWidget* target, const QList<QUrl>& urls) {
     QMimeData data;
     data.setUrls(urls);
     const QPointF at = QRectF(target->rect()).center();
@@ -170,6 +195,11 @@ int WindowHarness::selectedRowCount() const {
 
 void WindowHarness::clickRow(int row, Qt::KeyboardModifiers modifiers) {
     QTreeView* tv = widgets_->tv;
+    // A click on a window makes it the active one, as on any desktop; the offscreen platform
+    // leaves a closed menu active otherwise.
+    if (QApplication::activeWindow() != tv->window()) {
+        QApplication::setActiveWindow(tv->window());
+    }
     const QModelIndex index = tv->model()->index(row, 0);
     tv->scrollTo(index);
     QTest::mouseClick(tv->viewport(), Qt::LeftButton, modifiers, tv->visualRect(index).center());

@@ -68,11 +68,17 @@ struct WindowWidgets {
     const zelk::SlotTable& slotTable() const { return window->slotTable(); }
     /// The export as the button starts it, then waits for it to end; false if it never did.
     bool output_midi();
+    /// The open command with the harness's answer, then waits for the files to be in.
+    void open_files();
 };
 
 /// Lets the window's events run until its export has ended, for at most 20 s; false if it has
 /// not ended by then.
 bool waitForExport(zelk::app::MainWindow& window);
+
+/// Lets the window's events run until every dropped or opened file is in the list and the
+/// list's clipping has been counted, for at most 20 s; false if that has not happened by then.
+bool waitForIntake(zelk::app::MainWindow& window);
 
 /// Diagnostic lines kept for the test; armed, it fails as a closed or full standard output
 /// would, so that every write of a handler throws.
@@ -94,8 +100,11 @@ class WindowHarness {
     WindowWidgets* operator->() { return widgets_.get(); }
 
     /// Drags `urls` onto `target` and drops them there, as the desktop does: an enter event
-    /// first, then the drop. Returns whether some widget took the drag.
+    /// first, then the drop; then waits for the files to be in the list (waitForIntake).
+    /// Returns whether some widget took the drag.
     bool drop(QWidget* target, const QList<QUrl>& urls);
+    /// The same without waiting: the files are being read when it returns.
+    bool dropNoWait(QWidget* target, const QList<QUrl>& urls);
     /// Local files dropped onto the list.
     bool dropFiles(const std::vector<std::string>& paths);
     /// Sines of the given lengths written to a.wav, b.wav, … in the test's folder and dropped

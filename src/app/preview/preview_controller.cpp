@@ -1,6 +1,6 @@
 #include "preview/preview_controller.hpp"
 
-#include "error.hpp"
+#include "core/error.hpp"
 #include "preview/clip_mark_delegate.hpp"
 #include "preview/preview_texts.hpp"
 #include "preview/preview_window.hpp"
@@ -9,6 +9,8 @@
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
+#include <sstream>
 
 namespace zelk::app {
 
@@ -38,15 +40,14 @@ PreviewController::PreviewController(PreviewHooks hooks, QObject* parent)
     connect(list->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &PreviewController::followChoice);
 
-    // Counting decodes every new file once more: after the drop or deletion has been shown,
-    // once for a whole run of changed rows.
+    // Counting reads every slot's sound: once for a whole run of changed rows, after they have
+    // been shown, and on a worker.
+    countPool_.setMaxThreadCount(1);
+    connect(&counting_, &QFutureWatcher<Count>::finished, this, &PreviewController::countingEnded);
     recount_ = new QTimer(this);
     recount_->setSingleShot(true);
     recount_->setInterval(0);
-    connect(recount_, &QTimer::timeout, this, [this] {
-        countClipping();
-        followChoice();
-    });
+    connect(recount_, &QTimer::timeout, this, &PreviewController::countClipping);
     QAbstractItemModel* model = list->model();
     const auto recount = [this] { recount_->start(); };
     connect(model, &QAbstractItemModel::modelReset, this, recount);
@@ -61,6 +62,8 @@ PreviewController::PreviewController(PreviewHooks hooks, QObject* parent)
 }
 
 PreviewController::~PreviewController() {
+    disconnect(&counting_, nullptr, this, nullptr);
+    countPool_.waitForDone();
     // The preview window belongs to the main window and usually goes with it; if this goes
     // first, the window it drives goes too.
     delete window_.data();
@@ -97,7 +100,7 @@ std::shared_ptr<const preview::SoundPreview> PreviewController::soundOf(int slot
     }
     const bool gain = hooks_.gainBox == nullptr || hooks_.gainBox->isChecked();
     try {
-        return cache_.preview(sources[static_cast<std::size_t>(slot)], gain);
+        return hooks_.pipeline->preview(sources[static_cast<std::size_t>(slot)], gain);
     } catch (const Error& e) {
         line(e.what());
         if (failure != nullptr) {
@@ -167,24 +170,50 @@ void PreviewController::followChoice() {
                             : std::nullopt);
 }
 
+bool PreviewController::isCounting() const {
+    return recount_->isActive() || counting_.isRunning() || countAgain_;
+}
+
 void PreviewController::countClipping() {
-    const std::vector<SoundSource> sources = hooks_.sources();
-    cache_.keepOnly(sources);
-    std::vector<std::int64_t> clipped(sources.size(), 0);
-    const bool gain = hooks_.gainBox == nullptr || hooks_.gainBox->isChecked();
-    for (std::size_t k = 0; k < sources.size(); ++k) {
-        try {
-            // The whole preview, made now that the drop has been shown, so that choosing the
-            // row or pressing Space later finds it ready.
-            clipped[k] = cache_.preview(sources[k], gain)->figures.clippedSamples;
-        } catch (const Error& e) {
-            line(e.what()); // shown as not clipping; playing it says why it cannot be read
-        }
+    if (counting_.isRunning()) {
+        countAgain_ = true; // the list changed while it was counted
+        return;
     }
-    if (clipped != clipped_) {
-        clipped_ = std::move(clipped);
+    countAgain_ = false;
+    const bool gain = hooks_.gainBox == nullptr || hooks_.gainBox->isChecked();
+    counting_.setFuture(QtConcurrent::run(
+        &countPool_, [sources = hooks_.sources(), pipeline = hooks_.pipeline, gain] {
+            Count count;
+            count.clipped.assign(sources.size(), 0);
+            std::ostringstream diag;
+            for (std::size_t k = 0; k < sources.size(); ++k) {
+                try {
+                    // The whole preview, made now that the drop has been shown, so that
+                    // choosing the row or pressing Space later finds it ready.
+                    count.clipped[k] = pipeline->preview(sources[k], gain)->figures.clippedSamples;
+                } catch (const Error& e) {
+                    diag << e.what() << '\n'; // shown as not clipping; playing it says why
+                }
+            }
+            count.diagText = diag.str();
+            return count;
+        }));
+}
+
+void PreviewController::countingEnded() {
+    if (countAgain_) {
+        countClipping();
+        return;
+    }
+    Count count = counting_.result();
+    if (hooks_.diag != nullptr && !count.diagText.empty()) {
+        *hooks_.diag << count.diagText << std::flush;
+    }
+    if (count.clipped != clipped_) {
+        clipped_ = std::move(count.clipped);
         hooks_.list->viewport()->update();
     }
+    followChoice();
 }
 
 void PreviewController::line(const std::string& text) {

@@ -7,13 +7,15 @@
 // window is built.
 #pragma once
 
+#include "core/pipeline/sound_pipeline.hpp"
 #include "preview/player.hpp"
-#include "preview/preview_cache.hpp"
 #include "preview/preview_window.hpp"
 
+#include <QFutureWatcher>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QThreadPool>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -36,6 +38,8 @@ struct PreviewHooks {
     QAbstractButton* gainBox = nullptr;
     /// Where the sounds of the occupied slots come from, slot 00 first.
     std::function<std::vector<SoundSource>()> sources;
+    /// Where they are decoded, once for the whole window.
+    std::shared_ptr<SoundPipeline> pipeline;
     /// Shows a text in the window's status line, with the reason behind it.
     std::function<void(const QString& text, const QString& why)> showStatus;
     /// Where diagnostic lines go.
@@ -60,19 +64,30 @@ class PreviewController : public QObject {
     int chosenSlot() const;
     /// Clipped samples of the sound in `slot` as last counted, 0 for none or an empty slot.
     std::int64_t clippedSamples(int slot) const;
+    /// While the list's clipping is being counted again, on a worker.
+    bool isCounting() const;
 
     Player& player() { return *player_; }
     PreviewWindow& previewWindow() { return *window_; }
 
   private:
     void followChoice();
+    /// Counts every slot's clipping on a worker, for the list as it is now.
     void countClipping();
+    void countingEnded();
     std::shared_ptr<const preview::SoundPreview> soundOf(int slot, QString* failure);
     void line(const std::string& text);
 
     PreviewHooks hooks_;
-    preview::PreviewCache cache_;
     std::vector<std::int64_t> clipped_;
+    /// One worker: a newer count waits for the older one and replaces it.
+    QThreadPool countPool_;
+    struct Count {
+        std::vector<std::int64_t> clipped;
+        std::string diagText;
+    };
+    QFutureWatcher<Count> counting_;
+    bool countAgain_ = false;
     Player* player_ = nullptr;
     QPointer<PreviewWindow> window_;
     QTimer* recount_ = nullptr;

@@ -3,6 +3,7 @@
 #include "audio/sound.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace zelk {
@@ -17,6 +18,10 @@ std::int64_t convertedFrameCount(std::int64_t frames, int rate);
 /// then one channel (mean of the channels), then signed 16-bit. No gain. A file already in the
 /// working format passes through bit for bit. Throws zelk::Error naming the file and the reason.
 Sound loadWorkingSound(const std::string& path);
+
+/// Reads one WAV file in the working format: loadWorkingSound, or a stand-in with the same
+/// contract (a cache of decoded sounds, a test that counts or holds decoding).
+using SoundLoader = std::function<Sound(const std::string& path)>;
 
 /// The frame count that loadWorkingSound would return, read from the header alone without
 /// decoding any sample. Throws zelk::Error like loadWorkingSound when the file does not open as

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "audio/sound.hpp"
+#include "audio/wav_loader.hpp"
 #include "encoder/sound_source.hpp"
 
 #include <cstdint>
@@ -19,9 +20,6 @@ namespace zelk {
 
 /// The lowering that the gain option applies, in dB.
 inline constexpr double kExportGainDb = -5.0;
-
-/// Reads one WAV file of the file list in the working format (loadWorkingSound by default).
-using SoundLoader = std::function<Sound(const std::string& path)>;
 
 /// One sound as the export lays it into the bank: the file in the working format, lowered by
 /// kExportGainDb when `isApplyGain` is on. The export and the preview both take this road, so

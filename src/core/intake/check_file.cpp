@@ -40,7 +40,8 @@ bool isFileOpeningKind(ErrorKind kind) {
 
 } // namespace
 
-CheckResult checkFile(const std::string& path, std::ostream& diag, Sound* decoded) {
+CheckResult checkFile(const std::string& path, std::ostream& diag, Sound* decoded,
+                      const SoundLoader& load) {
     CheckResult result;
     if (!hasWavExtension(path)) {
         result.status = CheckStatus::BadExtension;
@@ -59,7 +60,7 @@ CheckResult checkFile(const std::string& path, std::ostream& diag, Sound* decode
             result.kind = ErrorKind::TooLong;
             return result;
         }
-        Sound sound = loadWorkingSound(path);
+        Sound sound = load ? load(path) : loadWorkingSound(path);
         if (sound.frameCount() > FRAME_NUM_MAX) {
             diag << kTooLong << '\n';
             result.status = CheckStatus::TooLong;

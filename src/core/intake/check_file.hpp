@@ -1,6 +1,7 @@
 #pragma once
 
 #include "audio/sound.hpp"
+#include "audio/wav_loader.hpp"
 #include "encoder/sound_source.hpp"
 #include "error.hpp"
 
@@ -41,8 +42,10 @@ struct CheckResult {
 /// long without decoding it, then a full decode with loadWorkingSound. Diagnostic lines (the
 /// decoder's text, "ERROR:Frame number is too big.") go to `diag`.
 /// When `decoded` is given and the file passes, the converted sound is moved into it for a
-/// caller that uses it at once; otherwise it is released before the call returns.
-CheckResult checkFile(const std::string& path, std::ostream& diag, Sound* decoded = nullptr);
+/// caller that uses it at once; otherwise it is released before the call returns. `load` does
+/// the decoding (loadWorkingSound when empty): the window's reads through its sound cache.
+CheckResult checkFile(const std::string& path, std::ostream& diag, Sound* decoded = nullptr,
+                      const SoundLoader& load = {});
 
 /// What a drop or a build does with one checked file, in the order the tests are made.
 enum class Refusal { None, Err, ErrMany, ErrBig };

@@ -230,8 +230,9 @@ bool isIdentity(const std::vector<int>& order) {
     return true;
 }
 
-Offered offerFile(SlotTable& table, const std::string& path, std::ostream& diag) {
-    const CheckResult checked = checkFile(path, diag);
+Offered offerFile(SlotTable& table, const std::string& path, std::ostream& diag,
+                  const SoundLoader& load) {
+    const CheckResult checked = checkFile(path, diag, nullptr, load);
     const Refusal refusal =
         admissionOf(checked, table.file_total_number(), table.file_total_size());
     switch (refusal) {
@@ -280,9 +281,10 @@ Offered offerBank(SlotTable& table, const std::string& path, std::ostream& diag)
     return {refusal, {}};
 }
 
-Offered offerPath(SlotTable& table, const std::string& path, std::ostream& diag) {
+Offered offerPath(SlotTable& table, const std::string& path, std::ostream& diag,
+                  const SoundLoader& load) {
     if (hasWavExtension(path)) {
-        return offerFile(table, path, diag);
+        return offerFile(table, path, diag, load);
     }
     return offerBank(table, path, diag);
 }

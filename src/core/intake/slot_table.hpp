@@ -116,8 +116,9 @@ struct Offered {
 
 /// One dropped WAV path through the intake's rules: the file check (its diagnostic lines go
 /// to `diag`), then the number of files, then the total length. An admitted file is appended
-/// with the path exactly as given and its seconds text.
-Offered offerFile(SlotTable& table, const std::string& path, std::ostream& diag);
+/// with the path exactly as given and its seconds text. `load` decodes (see checkFile).
+Offered offerFile(SlotTable& table, const std::string& path, std::ostream& diag,
+                  const SoundLoader& load = {});
 
 /// A bank file offered as a whole: every one of its sounds is appended, in order, or none is
 /// when they do not all fit by number or by length. A file the bank reader refuses is "err".
@@ -126,6 +127,7 @@ Offered offerBank(SlotTable& table, const std::string& path, std::ostream& diag)
 /// Any dropped path: a ".wav"/".WAV" name through offerFile, any other through offerBank.
 /// The reader's reason goes to `diag` only for a ".mid"/".MID" name, so that a stray file of
 /// another kind is refused as quietly as before banks could be reopened.
-Offered offerPath(SlotTable& table, const std::string& path, std::ostream& diag);
+Offered offerPath(SlotTable& table, const std::string& path, std::ostream& diag,
+                  const SoundLoader& load = {});
 
 } // namespace zelk

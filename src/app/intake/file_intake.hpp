@@ -1,8 +1,13 @@
+// What a drop or an opening decides, as a plain function of the list and the paths, so that it
+// can run on a worker with a copy of the list and give exactly what running it in place gives.
 #pragma once
 
+#include "audio/wav_loader.hpp"
 #include "intake/slot_table.hpp"
 #include "reason_texts.hpp"
 
+#include <cstddef>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -18,10 +23,15 @@ struct IntakeOutcome {
     std::vector<RefusedFile> refused;
 };
 
+/// Asked before each path with how many are done; false ends the intake there (the window is
+/// closing), with what was decided so far.
+using IntakeGoOn = std::function<bool(std::size_t done)>;
+
 /// Offers `paths` in order to a copy of `table` (WAV files one by one, banks whole), so that
 /// nothing of the real list changes before the whole drop has been decided. The file check's
-/// diagnostic lines go to `diag`.
+/// diagnostic lines go to `diag`; WAV files are decoded through `load` (loadWorkingSound when
+/// empty).
 IntakeOutcome takeIn(const SlotTable& table, const std::vector<std::string>& paths,
-                     std::ostream& diag);
+                     std::ostream& diag, const SoundLoader& load = {}, const IntakeGoOn& goOn = {});
 
 } // namespace zelk::app

@@ -1,16 +1,20 @@
-#include "file_intake.hpp"
+#include "intake/file_intake.hpp"
 
 namespace zelk::app {
 
 IntakeOutcome takeIn(const SlotTable& table, const std::vector<std::string>& paths,
-                     std::ostream& diag) {
+                     std::ostream& diag, const SoundLoader& load, const IntakeGoOn& goOn) {
     SlotTable trial = table;
     IntakeOutcome outcome;
-    for (const std::string& path : paths) {
+    for (std::size_t done = 0; done < paths.size(); ++done) {
+        if (goOn && !goOn(done)) {
+            break;
+        }
+        const std::string& path = paths[done];
         // A URL that names no local file arrives as an empty path: nothing can be read there.
         const Offered offered =
             path.empty() ? Offered{Refusal::Err, "not a file on this computer", ErrorKind::NotFound}
-                         : offerPath(trial, path, diag);
+                         : offerPath(trial, path, diag, load);
         if (offered.refusal != Refusal::None) {
             outcome.event_err = offered.refusal;
             outcome.refused.push_back({path, offered.refusal, offered.kind, offered.reason});

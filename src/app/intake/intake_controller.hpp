@@ -1,0 +1,90 @@
+// Reading what is dropped or opened, on a worker: the window keeps drawing, scrolling and
+// playing while files are decoded, and the drag source is answered at once. Drops are taken
+// one after the other in the order they came, each decided against the list as the one before
+// left it, so the result is exactly what deciding them in place would give.
+#pragma once
+
+#include "core/pipeline/sound_pipeline.hpp"
+#include "intake/file_intake.hpp"
+
+#include <QFuture>
+#include <QFutureWatcher>
+#include <QObject>
+#include <QThreadPool>
+#include <atomic>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+class QTimer;
+
+namespace zelk::app {
+
+/// What a worker hands back: the decision, its diagnostic lines, and the failure, if any.
+struct IntakeResult {
+    IntakeOutcome outcome;
+    std::string diagText;
+    std::exception_ptr failure;
+};
+
+class IntakeController : public QObject {
+    Q_OBJECT
+
+  public:
+    /// Told on the window's thread when one request has been read. `failure` is set when the
+    /// reading itself failed (the outcome is empty then).
+    using Done = std::function<void(const IntakeOutcome& outcome, std::exception_ptr failure)>;
+
+    /// `table` gives the list as it is when a request starts; `diag` gets the workers' lines
+    /// on the window's thread, before `done` runs.
+    IntakeController(std::shared_ptr<SoundPipeline> pipeline, std::function<SlotTable()> table,
+                     std::ostream& diag, QObject* parent);
+    /// Stops after the file being read and waits for it; nothing more is reported.
+    ~IntakeController() override;
+    IntakeController(const IntakeController&) = delete;
+    IntakeController& operator=(const IntakeController&) = delete;
+
+    /// Reads `paths` after every request made before; `done` is told the outcome.
+    void offer(std::vector<std::string> paths, Done done);
+    /// From the first offer until the last request's `done` has run.
+    bool isBusy() const { return running_ != nullptr || !waiting_.empty(); }
+    /// Forgets the requests waiting and ends the running one after its current file; none of
+    /// them is reported. For a window that is closing.
+    void abandon();
+
+    /// How the worker reads WAV files; tests hold a worker with it (the pipeline by default).
+    void setLoader(SoundLoader loader) { loader_ = std::move(loader); }
+
+  signals:
+    /// Busy or idle again: the window's commands that change the list follow it.
+    void busyChanged(bool busy);
+    /// Files of the running request read so far, of `total`.
+    void progressed(int done, int total);
+
+  private:
+    struct Request {
+        std::vector<std::string> paths;
+        Done done;
+    };
+    void startNext();
+    void finishRunning();
+
+    std::function<SlotTable()> table_;
+    std::ostream& diag_;
+    SoundLoader loader_;
+    /// One worker: requests are read strictly one after the other.
+    QThreadPool pool_;
+    std::deque<Request> waiting_;
+    std::unique_ptr<Request> running_;
+    std::shared_ptr<std::atomic<bool>> stop_;
+    std::shared_ptr<std::atomic<int>> filesDone_;
+    QFuture<IntakeResult> future_;
+    QFutureWatcher<IntakeResult> watcher_;
+    QTimer* progressTimer_ = nullptr;
+};
+
+} // namespace zelk::app

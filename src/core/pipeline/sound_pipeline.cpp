@@ -1,0 +1,163 @@
+#include "pipeline/sound_pipeline.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <set>
+#include <utility>
+
+namespace zelk {
+
+SoundPipeline::SoundPipeline(SoundLoader decode) : decode_(std::move(decode)) {
+    if (!decode_) {
+        decode_ = loadWorkingSound;
+    }
+}
+
+SoundPipeline::Key SoundPipeline::keyOf(const SoundSource& source) {
+    return {source.file, source.bankSound, source.codes.get()};
+}
+
+SoundPipeline::SharedSound SoundPipeline::decodeOnce(const SoundSource& source) {
+    if (source.isBankSound()) {
+        return std::make_shared<const Sound>(workingSoundOf(source));
+    }
+    return std::make_shared<const Sound>(decode_(source.file));
+}
+
+std::shared_ptr<const Sound> SoundPipeline::workingSound(const SoundSource& source) {
+    std::optional<FileStamp> stamp;
+    if (!source.isBankSound()) {
+        // Taken before reading: a file that changes while it is read is read again next time.
+        stamp = stampOf(source.file);
+        if (!stamp) {
+            // Gone or out of reach: the decoder says why, in its words, and nothing is kept.
+            return decodeOnce(source);
+        }
+    }
+    const Key key = keyOf(source);
+    std::promise<SharedSound> promise;
+    std::shared_future<SharedSound> working;
+    {
+        const std::lock_guard lock(mutex_);
+        const auto found = entries_.find(key);
+        if (found != entries_.end() && found->second.stamp == stamp) {
+            working = found->second.working;
+            found->second.lastUse = ++uses_;
+        } else {
+            Entry entry;
+            entry.stamp = stamp;
+            entry.codes = source.codes;
+            entry.working = promise.get_future().share();
+            entry.lastUse = ++uses_;
+            entries_.insert_or_assign(key, entry);
+        }
+    }
+    if (working.valid()) {
+        return working.get(); // rethrows the failure of a reading still shared
+    }
+    try {
+        SharedSound sound = decodeOnce(source);
+        promise.set_value(sound);
+        return sound;
+    } catch (...) {
+        promise.set_exception(std::current_exception());
+        const std::lock_guard lock(mutex_);
+        const auto found = entries_.find(key);
+        if (found != entries_.end() && found->second.stamp == stamp && !found->second.previews[0] &&
+            !found->second.previews[1]) {
+            entries_.erase(found);
+        }
+        throw;
+    }
+}
+
+std::shared_ptr<const preview::SoundPreview> SoundPipeline::preview(const SoundSource& source,
+                                                                    bool isApplyGain) {
+    const SharedSound working = workingSound(source);
+    // A bank sound travels with its codes as they are: the gain never reaches it.
+    const bool lowered = isApplyGain && !source.isBankSound();
+    const Key key = keyOf(source);
+    const auto entryOfThisSound = [&]() -> Entry* {
+        const auto found = entries_.find(key);
+        if (found == entries_.end()) {
+            return nullptr;
+        }
+        // Still the reading this preview was made from, not one of a newer file.
+        Entry& entry = found->second;
+        if (entry.working.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            return nullptr;
+        }
+        try {
+            return entry.working.get() == working ? &entry : nullptr;
+        } catch (...) {
+            return nullptr; // a newer reading that failed
+        }
+    };
+    {
+        const std::lock_guard lock(mutex_);
+        if (Entry* entry = entryOfThisSound(); entry && entry->previews[lowered]) {
+            return entry->previews[lowered];
+        }
+    }
+    auto made =
+        std::make_shared<const preview::SoundPreview>(preview::previewOf(*working, lowered));
+    const std::lock_guard lock(mutex_);
+    if (Entry* entry = entryOfThisSound()) {
+        if (!entry->previews[lowered]) {
+            entry->previews[lowered] = made;
+        }
+        return entry->previews[lowered];
+    }
+    return made;
+}
+
+std::size_t SoundPipeline::bytesOf(const Entry& entry) {
+    std::size_t bytes = 0;
+    if (entry.working.valid() &&
+        entry.working.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+        try {
+            bytes += entry.working.get()->samples.size() * sizeof(std::int16_t);
+        } catch (...) {
+            // A failed reading holds nothing.
+        }
+    }
+    for (const auto& made : entry.previews) {
+        if (made) {
+            const std::size_t samples = made->converted.size();
+            // unscaled, converted and held samples, and the codes
+            bytes += samples * (3 * sizeof(std::int16_t) + sizeof(std::uint8_t));
+        }
+    }
+    return bytes;
+}
+
+void SoundPipeline::keepOnly(const std::vector<SoundSource>& sources, std::size_t spareBytes) {
+    std::set<Key> listed;
+    for (const SoundSource& source : sources) {
+        listed.insert(keyOf(source));
+    }
+    const std::lock_guard lock(mutex_);
+    std::vector<std::map<Key, Entry>::iterator> spare;
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+        if (!listed.contains(it->first)) {
+            spare.push_back(it);
+        }
+    }
+    std::sort(spare.begin(), spare.end(),
+              [](const auto& a, const auto& b) { return a->second.lastUse > b->second.lastUse; });
+    std::size_t kept = 0;
+    for (const auto& it : spare) {
+        kept += bytesOf(it->second);
+        if (kept > spareBytes) {
+            entries_.erase(it);
+        }
+    }
+}
+
+SoundLoader loaderThrough(std::shared_ptr<SoundPipeline> pipeline) {
+    return [pipeline = std::move(pipeline)](const std::string& path) {
+        return *pipeline->workingSound(SoundSource::wav(path));
+    };
+}
+
+} // namespace zelk

@@ -1,0 +1,84 @@
+// The one road of a slot's sound, with each stage's result kept: the source (a WAV file or a
+// bank's sound) → the working sound (24,000 Hz, one channel, 16-bit, decoded and converted
+// once) → the preview (the export's gain, the 7-bit codes, what the synthesizer holds, the
+// figures). The list's marks, the preview, the export and the send all ask here, from any
+// thread, so an unchanged file is decoded once however many of them want it.
+//
+// A WAV file's results are kept while its stamp (which file, its size, its time of last
+// change) stays as it was when it was read: a file rewritten under the same name is read
+// again. A bank sound's codes never change, so its results are kept as long as the sound is.
+#pragma once
+
+#include "audio/sound.hpp"
+#include "audio/wav_loader.hpp"
+#include "encoder/sound_source.hpp"
+#include "file/file_stamp.hpp"
+#include "preview/sound_preview.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <future>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace zelk {
+
+class SoundPipeline {
+  public:
+    /// `decode` reads a WAV file in the working format (loadWorkingSound when empty).
+    explicit SoundPipeline(SoundLoader decode = {});
+    SoundPipeline(const SoundPipeline&) = delete;
+    SoundPipeline& operator=(const SoundPipeline&) = delete;
+
+    /// The working sound of `source`, before any gain. Two threads asking for the same file at
+    /// once share one decoding. Throws zelk::Error naming the file and the reason; a failure is
+    /// not kept, so asking again reads the file again.
+    std::shared_ptr<const Sound> workingSound(const SoundSource& source);
+
+    /// The preview of `source` with the gain as chosen (a bank sound never takes the gain).
+    /// Throws like workingSound.
+    std::shared_ptr<const preview::SoundPreview> preview(const SoundSource& source,
+                                                         bool isApplyGain);
+
+    /// Forgets the sources not among these, except the most recently used of them while they
+    /// take no more than `spareBytes` in all: a sound deleted and brought back by an undo, or
+    /// one being read for a drop not yet in the list, is not decoded again.
+    void keepOnly(const std::vector<SoundSource>& sources, std::size_t spareBytes = kSpareBytes);
+
+    /// What keepOnly keeps beside the list by default: about ten full lists.
+    static constexpr std::size_t kSpareBytes = std::size_t{128} << 20;
+
+  private:
+    using SharedSound = std::shared_ptr<const Sound>;
+    /// The file, the sound's number in a bank (-1 for a WAV file) and the bank sound's codes.
+    using Key = std::tuple<std::string, int, const void*>;
+    struct Entry {
+        std::optional<FileStamp> stamp; ///< a WAV file's, as it was before it was read
+        /// Keeps a bank sound's codes, and so the address in its key, alive.
+        std::shared_ptr<const std::vector<std::uint8_t>> codes;
+        std::shared_future<SharedSound> working;
+        std::shared_ptr<const preview::SoundPreview> previews[2]; // gain off, on
+        std::uint64_t lastUse = 0;
+    };
+    static std::size_t bytesOf(const Entry& entry);
+
+    static Key keyOf(const SoundSource& source);
+    SharedSound decodeOnce(const SoundSource& source);
+
+    SoundLoader decode_;
+    std::mutex mutex_;
+    std::map<Key, Entry> entries_;
+    std::uint64_t uses_ = 0;
+};
+
+/// A loader for the intake and the bank's making that reads through `pipeline`: an unchanged
+/// file already read is not decoded again. The loader keeps the pipeline alive, so a worker may
+/// outlive whoever made it.
+SoundLoader loaderThrough(std::shared_ptr<SoundPipeline> pipeline);
+
+} // namespace zelk
