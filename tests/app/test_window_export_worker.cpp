@@ -8,6 +8,7 @@
 #include "temp_dir.hpp"
 #include "wav_fixture.hpp"
 #include "window_harness.hpp"
+#include "worker_gate.hpp"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -21,44 +22,13 @@
 #include <mutex>
 #include <sstream>
 
+using zelktest::Gate;
 using zelktest::WindowHarness;
 
 namespace {
 
 const QString kExporting = QStringLiteral("MIDIファイルを出力中…");
 const QString kDone = QStringLiteral("MIDIファイルの出力が完了しました。");
-
-/// Holds the worker at its first sound until the test opens it. It opens by itself after 20 s,
-/// so that an export run on the window's thread fails the checks instead of hanging the test.
-class Gate {
-  public:
-    void open() {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        open_ = true;
-        changed_.notify_all();
-    }
-    bool reached() const { return reached_; }
-    bool reachedOffTheWindowThread() const { return offWindowThread_; }
-
-    zelk::SoundLoader loader() {
-        return [this](const std::string& path) {
-            if (!reached_.exchange(true)) {
-                offWindowThread_ = QThread::currentThread() != qApp->thread();
-            }
-            std::unique_lock<std::mutex> lock(mutex_);
-            changed_.wait_for(lock, std::chrono::seconds(20), [this] { return open_; });
-            lock.unlock();
-            return zelk::loadWorkingSound(path);
-        };
-    }
-
-  private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool open_ = false;
-    std::atomic<bool> reached_{false};
-    std::atomic<bool> offWindowThread_{false};
-};
 
 std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> lines;

@@ -56,9 +56,6 @@ class IntakeController : public QObject {
     /// them is reported. For a window that is closing.
     void abandon();
 
-    /// How the worker reads WAV files; tests hold a worker with it (the pipeline by default).
-    void setLoader(SoundLoader loader) { loader_ = std::move(loader); }
-
   signals:
     /// Busy or idle again: the window's commands that change the list follow it.
     void busyChanged(bool busy);

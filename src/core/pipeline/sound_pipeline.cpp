@@ -7,10 +7,13 @@
 
 namespace zelk {
 
-SoundPipeline::SoundPipeline(SoundLoader decode) : decode_(std::move(decode)) {
-    if (!decode_) {
-        decode_ = loadWorkingSound;
-    }
+SoundPipeline::SoundPipeline(SoundLoader decode) {
+    setDecoder(std::move(decode));
+}
+
+void SoundPipeline::setDecoder(SoundLoader decode) {
+    const std::lock_guard lock(mutex_);
+    decode_ = decode ? std::move(decode) : SoundLoader(loadWorkingSound);
 }
 
 SoundPipeline::Key SoundPipeline::keyOf(const SoundSource& source) {
@@ -21,7 +24,12 @@ SoundPipeline::SharedSound SoundPipeline::decodeOnce(const SoundSource& source) 
     if (source.isBankSound()) {
         return std::make_shared<const Sound>(workingSoundOf(source));
     }
-    return std::make_shared<const Sound>(decode_(source.file));
+    SoundLoader decode;
+    {
+        const std::lock_guard lock(mutex_);
+        decode = decode_;
+    }
+    return std::make_shared<const Sound>(decode(source.file));
 }
 
 std::shared_ptr<const Sound> SoundPipeline::workingSound(const SoundSource& source) {

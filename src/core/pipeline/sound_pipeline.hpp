@@ -35,6 +35,10 @@ class SoundPipeline {
     SoundPipeline(const SoundPipeline&) = delete;
     SoundPipeline& operator=(const SoundPipeline&) = delete;
 
+    /// Reads WAV files with `decode` from now on (loadWorkingSound when empty); what was read
+    /// before is kept. Tests count or hold decoding with it.
+    void setDecoder(SoundLoader decode);
+
     /// The working sound of `source`, before any gain. Two threads asking for the same file at
     /// once share one decoding. Throws zelk::Error naming the file and the reason; a failure is
     /// not kept, so asking again reads the file again.
