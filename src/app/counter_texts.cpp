@@ -1,6 +1,6 @@
 #include "counter_texts.hpp"
 
-#include "intake/seconds_text.hpp"
+#include "core/intake/seconds_text.hpp"
 
 namespace zelk::app {
 

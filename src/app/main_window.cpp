@@ -1,5 +1,6 @@
 #include "main_window.hpp"
 
+#include "core/error.hpp"
 #include "core/intake/seconds_text.hpp"
 #include "core/pipeline/sound_pipeline.hpp"
 #include "counter_texts.hpp"
@@ -14,7 +15,7 @@
 #include "path_text.hpp"
 #include "preview/preview_controller.hpp"
 #include "reason_texts.hpp"
-#include "send/send_dialog.hpp"
+#include "send/send_controller.hpp"
 #include "window_style.hpp"
 #include "window_texts.hpp"
 
@@ -123,6 +124,7 @@ MainWindow::MainWindow(SaveDialog saveDialog, std::ostream& diag, OpenDialog ope
     pipeline_ = std::make_shared<SoundPipeline>();
     createExporter();
     createIntake();
+    createSender();
 
     setObjectName("root");
     setWindowTitle(QStringLiteral("ZelkSampleConv Ver.") + QString::fromUtf8(VER_STRINGS));
@@ -356,6 +358,21 @@ void MainWindow::createIntake() {
         setStatus(total > 1 ? QString::fromUtf8(texts::kStatusReadingCount).arg(done).arg(total)
                             : QString::fromUtf8(texts::kStatusReading));
     });
+}
+
+void MainWindow::createSender() {
+    // Taken on this thread whenever the dialog wants a bank: the list and the options as they
+    // are at that moment; the bank itself is made on the dialog's worker.
+    BankSnapshot snapshot = [this]() -> BankJob {
+        if (model_->table().file_total_number() == 0) {
+            throw Error("the list holds no sound"); // nothing worth sending
+        }
+        std::vector<SoundSource> sources = model_->table().sources();
+        const BankOptions options{isOutReset(), isOutPlay(), isApplyGain()};
+        return [sources = std::move(sources), options, loader = loaderThrough(pipeline_)](
+                   std::ostream& diag) { return buildBank(sources, options, diag, loader).bytes; };
+    };
+    sender_ = new SendController(std::move(snapshot), this, diag_, this);
 }
 
 void MainWindow::intakeBusyChanged(bool busy) {
@@ -774,30 +791,18 @@ void MainWindow::showExportFailure(const std::exception_ptr& failure) {
 }
 
 SendDialog* MainWindow::sendDialog() const {
-    return sendDialog_;
+    return sender_->dialog();
 }
 
 void MainWindow::send_to_synth() {
-    if (sendDialog_ != nullptr) {
-        sendDialog_->raise();
-        sendDialog_->activateWindow();
+    if (sender_->dialog() == nullptr && model_->table().file_total_number() == 0) {
         return;
     }
-    if (model_->table().file_total_number() == 0) {
-        return;
-    }
-    // The bank of this moment, with the options as they are now: what the export would write.
-    const std::vector<SoundSource> sources = model_->table().sources();
-    const BankOptions options{isOutReset(), isOutPlay(), isApplyGain()};
-    std::ostream& diag = diag_;
-    sendDialog_ =
-        new SendDialog([&] { return buildBank(sources, options, diag).bytes; }, this, diag_);
-    sendDialog_->setAttribute(Qt::WA_DeleteOnClose);
-    sendDialog_->show();
+    sender_->open();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (sendDialog_ != nullptr && !sendDialog_->confirmStop()) {
+    if (!sender_->confirmStop()) {
         event->ignore();
         return;
     }

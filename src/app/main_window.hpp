@@ -10,7 +10,6 @@
 #include <QList>
 #include <QPixmap>
 #include <QPoint>
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <exception>
@@ -42,6 +41,7 @@ class IntakeController;
 struct IntakeOutcome;
 struct ExportJob;
 class PreviewController;
+class SendController;
 class SendDialog;
 class SlotTableModel;
 class SoundListView;
@@ -97,7 +97,8 @@ class MainWindow : public QWidget {
     /// The export button: asks where, then writes the bank on a worker; the status line says
     /// when it has ended.
     void output_midi();
-    /// Opens the send dialog (or brings it forward) with the bank the export would write now.
+    /// Opens the send dialog (or brings it forward). It sends the bank the export would write
+    /// when 送信 is pressed, from the list and the options as they are then.
     void send_to_synth();
     /// The open send dialog, or nullptr.
     SendDialog* sendDialog() const;
@@ -125,6 +126,7 @@ class MainWindow : public QWidget {
     void applyIntake(const IntakeOutcome& outcome, const std::exception_ptr& failure,
                      const QString& openedFrom);
     void createIntake();
+    void createSender();
     void intakeBusyChanged(bool busy);
     /// Removes the chosen slots as one step named `stepText`; the status line then says
     /// `doneText`.
@@ -151,6 +153,7 @@ class MainWindow : public QWidget {
     PreviewController* preview_ = nullptr;
     ExportController* exporter_ = nullptr;
     IntakeController* intake_ = nullptr;
+    SendController* sender_ = nullptr;
     std::shared_ptr<SoundPipeline> pipeline_;
 
     QFrame* frame_title_ = nullptr;
@@ -172,7 +175,6 @@ class MainWindow : public QWidget {
     QCheckBox* chkbox_isOutPlayCom_ = nullptr;
     QCheckBox* chkbox_isApplyGain_ = nullptr;
     QScrollBar* h_scr_ = nullptr;
-    QPointer<SendDialog> sendDialog_;
 };
 
 } // namespace zelk::app

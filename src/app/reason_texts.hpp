@@ -3,8 +3,8 @@
 // detail for a bug report, after the Japanese, in the tooltips.
 #pragma once
 
+#include "core/intake/check_file.hpp"
 #include "error.hpp"
-#include "intake/check_file.hpp"
 
 #include <QString>
 #include <exception>

@@ -2,9 +2,9 @@
 // null sink at 24,000 Hz, one channel, 16-bit; its monitor is recorded with parecord and the
 // recording must hold the expected samples exactly, wherever the latency put them.
 #include "audio_server.hpp"
+#include "core/preview/sound_preview.hpp"
 #include "offscreen_test_main.hpp"
 #include "preview/preview_controller.hpp"
-#include "preview/sound_preview.hpp"
 #include "wav_fixture.hpp"
 #include "window_harness.hpp"
 

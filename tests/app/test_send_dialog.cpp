@@ -3,12 +3,12 @@
 // plainly when there is no port, no server, or the server goes away mid-send. Through the main
 // window, the context-menu action sends the very bank that the export button writes. The dialog
 // lists its ports and makes its bank on workers: each test waits until it is ready.
+#include "core/send/send_schedule.hpp"
 #include "error.hpp"
 #include "jack_midi_receiver.hpp"
 #include "jack_test_server.hpp"
 #include "offscreen_test_main.hpp"
 #include "send/send_dialog.hpp"
-#include "send/send_schedule.hpp"
 #include "send_test_bank.hpp"
 #include "wav_fixture.hpp"
 #include "window_harness.hpp"

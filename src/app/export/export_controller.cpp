@@ -28,6 +28,7 @@ ExportResult runExport(const std::shared_ptr<const ExportJob>& job, const SoundL
 
 ExportController::ExportController(std::ostream& diag, Report report, QObject* parent)
     : QObject(parent), diag_(diag), report_(std::move(report)) {
+    pool_.setMaxThreadCount(1);
     connect(&watcher_, &QFutureWatcher<ExportResult>::finished, this, [this] { reportEnd(); });
 }
 
@@ -40,7 +41,8 @@ ExportController::~ExportController() {
 
 void ExportController::start(ExportJob job) {
     job_ = std::make_shared<const ExportJob>(std::move(job));
-    future_ = QtConcurrent::run([job = job_, loader = loader_] { return runExport(job, loader); });
+    future_ = QtConcurrent::run(&pool_,
+                                [job = job_, loader = loader_] { return runExport(job, loader); });
     running_ = true;
     watcher_.setFuture(future_);
 }

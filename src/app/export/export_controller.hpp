@@ -10,6 +10,7 @@
 #include <QFutureWatcher>
 #include <QObject>
 #include <QString>
+#include <QThreadPool>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -70,6 +71,9 @@ class ExportController : public QObject {
 
     std::ostream& diag_;
     Report report_;
+    /// A thread of its own: Qt paints with the global pool's threads and waits for them, so a
+    /// long export there could hold the window's drawing.
+    QThreadPool pool_;
     SoundLoader loader_;
     std::shared_ptr<const ExportJob> job_;
     QFuture<ExportResult> future_;

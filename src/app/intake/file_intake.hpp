@@ -3,7 +3,7 @@
 #pragma once
 
 #include "audio/wav_loader.hpp"
-#include "intake/slot_table.hpp"
+#include "core/intake/slot_table.hpp"
 #include "reason_texts.hpp"
 
 #include <cstddef>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "intake/slot_table.hpp"
+#include "core/intake/slot_table.hpp"
 
 #include <QAbstractTableModel>
 #include <ostream>

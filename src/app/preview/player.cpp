@@ -1,8 +1,8 @@
 #include "preview/player.hpp"
 
+#include "core/preview/output_resampler.hpp"
 #include "error.hpp"
 #include "limits.hpp"
-#include "preview/output_resampler.hpp"
 
 #include <QAudioDevice>
 #include <QAudioSink>

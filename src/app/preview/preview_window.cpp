@@ -1,6 +1,6 @@
 #include "preview/preview_window.hpp"
 
-#include "intake/slot_table.hpp"
+#include "core/intake/slot_table.hpp"
 #include "preview/preview_texts.hpp"
 #include "preview/waveform_view.hpp"
 #include "window_style.hpp"

@@ -3,8 +3,8 @@
 // each. It shows what it is given; the wiring decides which slot that is and plays the sound.
 #pragma once
 
+#include "core/preview/sound_preview.hpp"
 #include "preview/player.hpp"
-#include "preview/sound_preview.hpp"
 
 #include <QString>
 #include <QWidget>

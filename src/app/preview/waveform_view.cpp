@@ -1,6 +1,6 @@
 #include "preview/waveform_view.hpp"
 
-#include "preview/sound_figures.hpp"
+#include "core/preview/sound_figures.hpp"
 
 #include <QPainter>
 #include <algorithm>

@@ -65,25 +65,6 @@ const char* failureText(midiout::SendFailure failure) {
     return texts::kSendFailedOther;
 }
 
-/// A snapshot that always hands out the bank `build` made once, here and now (or its failure).
-BankSnapshot madeAtOnce(const BankBuilder& build) {
-    std::shared_ptr<const std::vector<std::uint8_t>> bytes;
-    std::string error;
-    try {
-        bytes = std::make_shared<const std::vector<std::uint8_t>>(build());
-    } catch (const std::exception& e) {
-        error = e.what();
-    }
-    return [bytes, error] {
-        return BankJob([bytes, error](std::ostream&) {
-            if (bytes == nullptr) {
-                throw Error(error);
-            }
-            return *bytes;
-        });
-    };
-}
-
 } // namespace
 
 QString sendTimeText(std::chrono::nanoseconds time) {
@@ -184,9 +165,6 @@ SendDialog::SendDialog(BankSnapshot snapshot, QWidget* parent, std::ostream& dia
     showDuration();
     updateControls();
 }
-
-SendDialog::SendDialog(const BankBuilder& build, QWidget* parent, std::ostream& diag)
-    : SendDialog(madeAtOnce(build), parent, diag) {}
 
 // A sender stops as it goes, without waiting; the workers' watchers go with the dialog, and
 // with them every answer still to come.

@@ -6,10 +6,10 @@
 // says so meanwhile. The bank is made again when 送信 is pressed, from the list as it is then.
 #pragma once
 
+#include "core/send/send_schedule.hpp"
 #include "midiout/midi_ports.hpp"
 #include "midiout/schedule_sender.hpp"
 #include "send/send_preparation.hpp"
-#include "send/send_schedule.hpp"
 
 #include <QDialog>
 #include <QFutureWatcher>
@@ -30,8 +30,6 @@ class QTimer;
 
 namespace zelk::app {
 
-/// Makes the bank file's bytes at once; throws (zelk::Error) when it cannot.
-using BankBuilder = std::function<std::vector<std::uint8_t>()>;
 /// Asks whether a running send is to be stopped; true for yes.
 using StopQuestion = std::function<bool(QWidget* parent)>;
 
@@ -44,9 +42,6 @@ class SendDialog : public QDialog {
     /// bank job's, why a bank could not be built, why a send failed) go to `diag`.
     explicit SendDialog(BankSnapshot snapshot, QWidget* parent = nullptr,
                         std::ostream& diag = std::cout, PortLister listPorts = {});
-    /// The bank that `build` makes here and now, on the caller's thread; every send sends it.
-    explicit SendDialog(const BankBuilder& build, QWidget* parent = nullptr,
-                        std::ostream& diag = std::cout);
     /// Stops a running send (between two messages) without asking, and without waiting; a
     /// worker still running is left to end by itself, its answer dropped.
     ~SendDialog() override;

@@ -3,8 +3,8 @@
 // dialog closed meanwhile only has to drop the answer.
 #pragma once
 
+#include "core/send/send_schedule.hpp"
 #include "midiout/midi_ports.hpp"
-#include "send/send_schedule.hpp"
 
 #include <QThreadPool>
 #include <cstdint>
