@@ -110,7 +110,7 @@ void PreviewPlaybackTest::keysPlayExactlyWhatIsExpected() {
     zelktest::MonitorRecorder recorder(w->h.dir.file("monitor.raw"));
     QVERIFY(recorder.recording());
     QTest::keyClick(w->h->tv, Qt::Key_Space, Qt::KeyboardModifiers(modifiers));
-    QVERIFY(w->preview->player().isPlaying(0, Take(take)));
+    QTRY_VERIFY(w->preview->player().isPlaying(0, Take(take)));
     // The output took the working format, so the server passes the samples on untouched.
     const QAudioFormat format = w->preview->player().format();
     QCOMPARE(format.sampleRate(), 24000);

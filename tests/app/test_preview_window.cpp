@@ -176,7 +176,7 @@ void PreviewWindowTest::followsTheChoiceAndTheGain() {
     QCOMPARE(window.slot(), 1);
     QCOMPARE(figures->text(), figuresText("-5.0", 6000, "30.1"));
     h->chkbox_isApplyGain->setChecked(false);
-    QCOMPARE(figures->text(), figuresText("0.0", 6000, "83.8"));
+    QTRY_COMPARE(figures->text(), figuresText("0.0", 6000, "83.8"));
 
     h.clickRow(5);
     QCOMPARE(window.slot(), 5);
@@ -203,15 +203,15 @@ void PreviewWindowTest::bankSoundSaysItTravelsUnchanged() {
         "MIDIファイルから読み込んだ音声です。音量の変更や再圧縮をせず、そのまま登録されます。");
     for (const bool gain : {true, false}) {
         h->chkbox_isApplyGain->setChecked(gain);
-        QCOMPARE(road->text(), unchanged);
+        QTRY_COMPARE(road->text(), unchanged);
         QVERIFY2(figures->text().endsWith(QStringLiteral("圧縮によるS/N比: 圧縮済み: 同一")),
                  qPrintable(figures->text()));
     }
     // A WAV file beside it still says which gain it takes.
     h.clickRow(1);
-    QCOMPARE(road->text(), QStringLiteral("音量を下げていない音声です。"));
+    QTRY_COMPARE(road->text(), QStringLiteral("音量を下げていない音声です。"));
     h->chkbox_isApplyGain->setChecked(true);
-    QCOMPARE(road->text(), QStringLiteral("音量を5dB下げた音声です。"));
+    QTRY_COMPARE(road->text(), QStringLiteral("音量を5dB下げた音声です。"));
     QVERIFY(figures->text().endsWith(QStringLiteral(" dB")));
 }
 

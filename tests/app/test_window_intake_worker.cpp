@@ -70,6 +70,7 @@ class IntakeWorkerTest : public QObject {
     void dropsMadeWhileOneIsReadFollowInOrder();
     void closingDuringADropDoesNotWaitAndTakesNothing();
     void everyoneSharesOneDecodingPerFile();
+    void thePreviewReadsAChangedFileOnAWorker();
 };
 
 void IntakeWorkerTest::dropsMadeWhileOneIsReadFollowInOrder() {
@@ -158,6 +159,26 @@ void IntakeWorkerTest::everyoneSharesOneDecodingPerFile() {
     // The export took the sounds the drop read, not the files again.
     QCOMPARE(zelktest::readBytes(h.dir.file("second.mid")),
              zelktest::readBytes(h.dir.file("first.mid")));
+}
+
+void IntakeWorkerTest::thePreviewReadsAChangedFileOnAWorker() {
+    Gate gate;
+    WindowHarness h;
+    const std::vector<std::string> paths = sines(h, {"a.wav"});
+    QVERIFY(h.dropFiles(paths));
+    zelktest::writeSineWav(paths[0], 4800); // longer now: read again when it is wanted
+    h.window().pipeline()->setDecoder(gate.loader());
+    h.window().preview().openPreview();
+    h.clickRow(0);
+    QVERIFY(QTest::qWaitFor([&] { return gate.reached(); }, 20'000));
+    QVERIFY(gate.reachedOffTheWindowThread());
+    QTest::keyClick(h->tv, Qt::Key_Space); // asked for while it is read
+
+    gate.open();
+    QVERIFY(zelktest::waitForIntake(h.window()));
+    const auto* sound = h.window().preview().previewWindow().sound();
+    QVERIFY(sound != nullptr);
+    QCOMPARE(sound->held.size(), std::size_t{4800});
 }
 
 ZELK_WINDOW_TEST_MAIN(IntakeWorkerTest)

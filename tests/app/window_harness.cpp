@@ -65,7 +65,7 @@ bool waitForExport(zelk::app::MainWindow& window) {
 
 bool waitForIntake(zelk::app::MainWindow& window) {
     const QDeadlineTimer deadline(20'000);
-    while (window.intake().isBusy() || window.preview().isCounting()) {
+    while (window.intake().isBusy() || window.preview().isWorking()) {
         if (deadline.hasExpired()) {
             return false;
         }

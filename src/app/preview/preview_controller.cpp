@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 #include <sstream>
+#include <utility>
 
 namespace zelk::app {
 
@@ -43,7 +44,9 @@ PreviewController::PreviewController(PreviewHooks hooks, QObject* parent)
     // Counting reads every slot's sound: once for a whole run of changed rows, after they have
     // been shown, and on a worker.
     countPool_.setMaxThreadCount(1);
+    makePool_.setMaxThreadCount(1);
     connect(&counting_, &QFutureWatcher<Count>::finished, this, &PreviewController::countingEnded);
+    connect(&making_, &QFutureWatcher<Made>::finished, this, &PreviewController::madeEnded);
     recount_ = new QTimer(this);
     recount_->setSingleShot(true);
     recount_->setInterval(0);
@@ -63,7 +66,9 @@ PreviewController::PreviewController(PreviewHooks hooks, QObject* parent)
 
 PreviewController::~PreviewController() {
     disconnect(&counting_, nullptr, this, nullptr);
+    disconnect(&making_, nullptr, this, nullptr);
     countPool_.waitForDone();
+    makePool_.waitForDone();
     // The preview window belongs to the main window and usually goes with it; if this goes
     // first, the window it drives goes too.
     delete window_.data();
@@ -92,40 +97,76 @@ std::int64_t PreviewController::clippedSamples(int slot) const {
                : 0;
 }
 
-std::shared_ptr<const preview::SoundPreview> PreviewController::soundOf(int slot,
-                                                                        QString* failure) {
+PreviewController::Lookup PreviewController::lookUp(int slot) {
     const std::vector<SoundSource> sources = hooks_.sources();
     if (slot < 0 || static_cast<std::size_t>(slot) >= sources.size()) {
-        return nullptr;
+        return {};
     }
+    const SoundSource& source = sources[static_cast<std::size_t>(slot)];
     const bool gain = hooks_.gainBox == nullptr || hooks_.gainBox->isChecked();
-    try {
-        return hooks_.pipeline->preview(sources[static_cast<std::size_t>(slot)], gain);
-    } catch (const Error& e) {
-        line(e.what());
-        if (failure != nullptr) {
-            *failure = QString::fromStdString(e.what());
-        }
-        return nullptr;
+    if (auto kept = hooks_.pipeline->keptPreview(source, gain)) {
+        return {std::move(kept), {}};
     }
+    if (justMade_.sound && justMade_.source == source && justMade_.gain == gain) {
+        return {justMade_.sound, {}};
+    }
+    if (lastFailed_.source == source && lastFailed_.gain == gain && !lastFailed_.failure.empty()) {
+        return {nullptr, QString::fromStdString(lastFailed_.failure)};
+    }
+    if (makeRunning_) {
+        return {}; // its end looks again, at what is chosen then
+    }
+    makeRunning_ = true;
+    making_.setFuture(QtConcurrent::run(&makePool_, [source, gain, pipeline = hooks_.pipeline] {
+        Made made{source, gain, nullptr, {}};
+        try {
+            made.sound = pipeline->preview(source, gain);
+        } catch (const Error& e) {
+            made.failure = e.what();
+        }
+        return made;
+    }));
+    return {};
+}
+
+void PreviewController::madeEnded() {
+    makeRunning_ = false;
+    Made made = making_.result();
+    if (!made.failure.empty()) {
+        line(made.failure);
+        lastFailed_ = std::move(made);
+    } else {
+        justMade_ = std::move(made);
+    }
+    if (const std::optional<Take> take = std::exchange(playWhenMade_, std::nullopt)) {
+        playChosen(*take);
+    }
+    followChoice();
+    justMade_ = {};
 }
 
 void PreviewController::playChosen(Take take) {
     const int slot = chosenSlot();
     if (player_->isPlaying(slot, take) || slot < 0) {
+        playWhenMade_.reset();
         stop();
         return;
     }
-    QString failure;
-    const auto sound = soundOf(slot, &failure);
-    if (!sound) {
-        if (!failure.isEmpty()) {
-            player_->stop();
-            hooks_.showStatus(texts::kStatusCannotRead, failure);
+    const Lookup found = lookUp(slot);
+    if (!found.failure.isEmpty()) {
+        lastFailed_ = {}; // asked again, it is read again
+        player_->stop();
+        hooks_.showStatus(texts::kStatusCannotRead, found.failure);
+        return;
+    }
+    if (!found.sound) {
+        if (slot < static_cast<int>(hooks_.sources().size())) {
+            playWhenMade_ = take; // being made: played when it is there
         }
         return;
     }
     // The player keeps the whole preview alive through the samples it plays.
+    const auto& sound = found.sound;
     Player::Samples samples(sound, take == Take::Held ? &sound->held : &sound->converted);
     player_->play(std::move(samples), slot, take);
 }
@@ -154,32 +195,35 @@ void PreviewController::followChoice() {
     } else {
         const QString path =
             QString::fromStdString(sources[static_cast<std::size_t>(slot)].shownPath());
-        if (const auto sound = soundOf(slot, nullptr)) {
+        const Lookup found = lookUp(slot);
+        if (const auto& sound = found.sound) {
             const bool gain = hooks_.gainBox == nullptr || hooks_.gainBox->isChecked();
             const PreviewWindow::Road road = sources[static_cast<std::size_t>(slot)].isBankSound()
                                                  ? PreviewWindow::Road::Unchanged
                                              : gain ? PreviewWindow::Road::Lowered
                                                     : PreviewWindow::Road::AsConverted;
             window_->showSound(slot, path, road, sound);
-        } else {
+        } else if (!found.failure.isEmpty()) {
             window_->showUnreadable(slot, path);
-        }
+        } // else being made: shown when it is there
     }
     window_->setPlaying(player_->isPlaying() && player_->slot() == slot
                             ? std::optional<Take>(player_->take())
                             : std::nullopt);
 }
 
-bool PreviewController::isCounting() const {
-    return recount_->isActive() || counting_.isRunning() || countAgain_;
+bool PreviewController::isWorking() const {
+    return recount_->isActive() || countRunning_ || countAgain_ || makeRunning_;
 }
 
 void PreviewController::countClipping() {
-    if (counting_.isRunning()) {
+    lastFailed_ = {}; // the list changed: read again what is asked for
+    if (countRunning_) {
         countAgain_ = true; // the list changed while it was counted
         return;
     }
     countAgain_ = false;
+    countRunning_ = true;
     const bool gain = hooks_.gainBox == nullptr || hooks_.gainBox->isChecked();
     counting_.setFuture(QtConcurrent::run(
         &countPool_, [sources = hooks_.sources(), pipeline = hooks_.pipeline, gain] {
@@ -201,6 +245,7 @@ void PreviewController::countClipping() {
 }
 
 void PreviewController::countingEnded() {
+    countRunning_ = false;
     if (countAgain_) {
         countClipping();
         return;

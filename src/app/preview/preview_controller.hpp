@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -64,8 +65,9 @@ class PreviewController : public QObject {
     int chosenSlot() const;
     /// Clipped samples of the sound in `slot` as last counted, 0 for none or an empty slot.
     std::int64_t clippedSamples(int slot) const;
-    /// While the list's clipping is being counted again, on a worker.
-    bool isCounting() const;
+    /// While the list's clipping is being counted again, or a sound is being made for the
+    /// preview window or the player, on a worker.
+    bool isWorking() const;
 
     Player& player() { return *player_; }
     PreviewWindow& previewWindow() { return *window_; }
@@ -75,7 +77,15 @@ class PreviewController : public QObject {
     /// Counts every slot's clipping on a worker, for the list as it is now.
     void countClipping();
     void countingEnded();
-    std::shared_ptr<const preview::SoundPreview> soundOf(int slot, QString* failure);
+    /// What is known of the chosen slot's sound: made, failed, or being made on a worker.
+    struct Lookup {
+        std::shared_ptr<const preview::SoundPreview> sound;
+        QString failure;
+    };
+    /// The sound of `slot` with the gain as chosen, when it is made; otherwise starts making it
+    /// (nothing in `sound`, nothing in `failure`).
+    Lookup lookUp(int slot);
+    void madeEnded();
     void line(const std::string& text);
 
     PreviewHooks hooks_;
@@ -87,7 +97,28 @@ class PreviewController : public QObject {
         std::string diagText;
     };
     QFutureWatcher<Count> counting_;
+    /// From the start of a count until its end has been taken in (the watcher says it is no
+    /// longer running before its end is delivered).
+    bool countRunning_ = false;
     bool countAgain_ = false;
+    /// One sound made for the preview window or the player, apart from the count so that it
+    /// never waits behind a whole list.
+    QThreadPool makePool_;
+    struct Made {
+        SoundSource source;
+        bool gain = true;
+        std::shared_ptr<const preview::SoundPreview> sound;
+        std::string failure;
+    };
+    QFutureWatcher<Made> making_;
+    bool makeRunning_ = false;
+    /// The sound just made, while its end shows or plays it (even if the file changed since).
+    Made justMade_;
+    /// The last sound that could not be made: shown as unreadable until the list changes or
+    /// playing it asks again.
+    Made lastFailed_;
+    /// The take asked for while its sound was being made, played once it is there.
+    std::optional<Take> playWhenMade_;
     Player* player_ = nullptr;
     QPointer<PreviewWindow> window_;
     QTimer* recount_ = nullptr;

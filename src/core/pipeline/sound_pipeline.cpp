@@ -139,6 +139,24 @@ std::size_t SoundPipeline::bytesOf(const Entry& entry) {
     return bytes;
 }
 
+std::shared_ptr<const preview::SoundPreview> SoundPipeline::keptPreview(const SoundSource& source,
+                                                                        bool isApplyGain) {
+    std::optional<FileStamp> stamp;
+    if (!source.isBankSound()) {
+        stamp = stampOf(source.file);
+        if (!stamp) {
+            return nullptr;
+        }
+    }
+    const bool lowered = isApplyGain && !source.isBankSound();
+    const std::lock_guard lock(mutex_);
+    const auto found = entries_.find(keyOf(source));
+    if (found == entries_.end() || found->second.stamp != stamp) {
+        return nullptr;
+    }
+    return found->second.previews[lowered];
+}
+
 void SoundPipeline::keepOnly(const std::vector<SoundSource>& sources, std::size_t spareBytes) {
     std::set<Key> listed;
     for (const SoundSource& source : sources) {

@@ -49,6 +49,11 @@ class SoundPipeline {
     std::shared_ptr<const preview::SoundPreview> preview(const SoundSource& source,
                                                          bool isApplyGain);
 
+    /// The preview that preview() would give, when it is kept already; nothing otherwise (it
+    /// is never made here, so this never waits on a decoding).
+    std::shared_ptr<const preview::SoundPreview> keptPreview(const SoundSource& source,
+                                                             bool isApplyGain);
+
     /// Forgets the sources not among these, except the most recently used of them while they
     /// take no more than `spareBytes` in all: a sound deleted and brought back by an undo, or
     /// one being read for a drop not yet in the list, is not decoded again.
