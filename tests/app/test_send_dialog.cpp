@@ -338,8 +338,9 @@ class SendDialogTest : public QObject {
         QCOMPARE(snapshots, 2);
     }
 
-    // The window's send path: the action of the context menu and of Ctrl+Return opens the dialog
-    // with the bank that the export button writes, built in memory.
+    // The window's send path: the action of the context menu and of Ctrl+Return opens the dialog,
+    // and 送信 sends the bank that the export button writes, built in memory from the list and
+    // the options as they are when it is pressed.
     void windowSendsTheBankItsExportWrites() {
         JackTestServer server;
         JackMidiReceiver synth;
@@ -348,8 +349,7 @@ class SendDialogTest : public QObject {
         const std::string second = harness.dir.file("b.wav");
         zelktest::writeSineWav(first, 4410, 44100, 2);
         zelktest::writeSineWav(second, 2205, 44100, 1);
-        QVERIFY(harness.dropFiles({first, second}));
-        harness->chkbox_isOutPlayCom->setChecked(false);
+        QVERIFY(harness.dropFiles({first}));
 
         auto* action = harness.window().findChild<QAction*>("action_send");
         QVERIFY(action != nullptr);
@@ -362,6 +362,9 @@ class SendDialogTest : public QObject {
         QVERIFY(dialog->isVisible());
         QCOMPARE(dialog->windowTitle(), QStringLiteral("シンセへ送信"));
         QVERIFY(ready(*dialog));
+        // Changed while the dialog is open: a sound more, no play commands.
+        QVERIFY(harness.dropFiles({second}));
+        harness->chkbox_isOutPlayCom->setChecked(false);
 
         choosePort(*dialog, synth.portName());
         QTest::mouseClick(child<QPushButton>(dialog, "send_button"), Qt::LeftButton);
