@@ -3,6 +3,7 @@
 // export: a WAV file is checked and decoded, a bank (any other name) brings all its sounds or
 // none, and those travel unchanged, codes as read.
 #include "audio/wav_loader.hpp"
+#include "build_shaping.hpp"
 #include "cli_output.hpp"
 #include "commands.hpp"
 #include "encoder/bank_export.hpp"
@@ -38,6 +39,7 @@ struct BuildOptions {
     bool noGain = false;
     bool verbose = false;
     bool json = false;
+    ShapingOptions shaping;
 };
 
 /// Swallows the diagnostic lines when --verbose is not given.
@@ -74,12 +76,53 @@ struct InputCheck {
     std::string diagnostics;
     bool isBank = false;
     BankCheck bank;
+    /// The silence trim found nothing to keep and left the sound whole.
+    bool isNothingAboveThreshold = false;
 };
+
+/// Applies the edits to a checked file's decoded sound; its length becomes the edited one,
+/// which is what counts against the bank's 50 seconds.
+void shapeChecked(InputCheck& check, Sound& decoded, const Shaping& shaping) {
+    ShapedSound shaped = shapedSound(std::move(decoded), shaping);
+    decoded = std::move(shaped.sound);
+    check.result.frames = decoded.frameCount();
+    check.isNothingAboveThreshold = shaped.isNothingAboveThreshold;
+}
+
+/// A file the check found longer than 50 seconds may fit once its silence is trimmed: it is
+/// decoded whole and judged by its edited length. One that still does not fit keeps its
+/// refusal, saying that it was trimmed when it was.
+void retryTrimmed(const std::string& path, InputCheck& check, Sound& decoded,
+                  const Shaping& shaping) {
+    try {
+        decoded = loadWorkingSound(path);
+    } catch (const Error& e) {
+        check.result.status = CheckStatus::Unreadable;
+        check.result.message = e.what();
+        check.result.kind = e.kind();
+        check.diagnostics = std::string(e.what()) + '\n';
+        return;
+    }
+    shapeChecked(check, decoded, shaping);
+    if (check.result.frames <= FRAME_NUM_MAX) {
+        check.result.status = CheckStatus::Ok;
+        check.result.message.clear();
+        check.result.kind = ErrorKind::Other;
+        check.diagnostics.clear();
+        return;
+    }
+    decoded = Sound{};
+    check.result.frames = 0;
+    if (!check.isNothingAboveThreshold) {
+        check.result.message = path + ": longer than 50 seconds, also with its silence trimmed";
+    }
+}
 
 /// Runs the intake's check on every input, spread over the machine's cores: decoding and
 /// resampling are most of the command's time, and the files are independent of each other.
+/// The edits, when any are asked for, are applied there too.
 std::vector<InputCheck> checkAll(const std::vector<std::string>& inputs, const CoreFunctions& core,
-                                 std::vector<Sound>& decoded) {
+                                 const Shaping& shaping, std::vector<Sound>& decoded) {
     std::vector<InputCheck> checks(inputs.size());
     decoded.assign(inputs.size(), Sound{});
     forEachInParallel(inputs.size(), [&](std::size_t i) {
@@ -91,6 +134,15 @@ std::vector<InputCheck> checkAll(const std::vector<std::string>& inputs, const C
         std::ostringstream diag;
         checks[i].result = core.checkFile(inputs[i], diag, &decoded[i]);
         checks[i].diagnostics = diag.str();
+        if (!shaping.isAny()) {
+            return;
+        }
+        if (checks[i].result.ok()) {
+            shapeChecked(checks[i], decoded[i], shaping);
+        } else if (checks[i].result.status == CheckStatus::TooLong &&
+                   shaping.silenceThresholdDbfs) {
+            retryTrimmed(inputs[i], checks[i], decoded[i], shaping);
+        }
     });
     return checks;
 }
@@ -100,13 +152,13 @@ std::vector<InputCheck> checkAll(const std::vector<std::string>& inputs, const C
 /// decoded are kept in `decoded`, one per input, for the encoder to take over; `sources` gets
 /// the bank's sounds, or the WAV file, of every input in order.
 std::vector<std::string> refusedInputs(const std::vector<std::string>& inputs,
-                                       const CoreFunctions& core, std::ostream& diag,
-                                       std::vector<Sound>& decoded,
+                                       const CoreFunctions& core, const Shaping& shaping,
+                                       std::ostream& diag, std::vector<Sound>& decoded,
                                        std::vector<SoundSource>& sources) {
     std::vector<std::string> lines;
     int admittedCount = 0;
     std::int64_t admittedFrames = 0;
-    std::vector<InputCheck> checks = checkAll(inputs, core, decoded);
+    std::vector<InputCheck> checks = checkAll(inputs, core, shaping, decoded);
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         const std::string& path = inputs[i];
         if (checks[i].isBank) {
@@ -136,6 +188,9 @@ std::vector<std::string> refusedInputs(const std::vector<std::string>& inputs,
         }
         const CheckResult& check = checks[i].result;
         diag << checks[i].diagnostics;
+        if (checks[i].isNothingAboveThreshold) {
+            printWarning(nothingAboveThresholdText(path, *shaping.silenceThresholdDbfs));
+        }
         const Refusal refusal = admissionOf(check, admittedCount, admittedFrames);
         if (refusal == Refusal::None) {
             ++admittedCount;
@@ -154,12 +209,13 @@ int runBuild(const BuildOptions& options, const CoreFunctions& core) {
     // Standard output carries the table alone; the diagnostic lines go with the errors.
     std::ostream& diag = options.verbose ? std::cerr : silent;
 
+    const Shaping shaping = shapingOf(options.shaping);
     std::vector<Sound> decoded;
     std::vector<SoundSource> sources;
     // An output that is one of the WAV inputs is refused by exportBank, the window's own save
     // step, before any sound is read for the bank.
     const std::vector<std::string> refusals =
-        refusedInputs(options.inputs, core, diag, decoded, sources);
+        refusedInputs(options.inputs, core, shaping, diag, decoded, sources);
     if (!refusals.empty()) {
         for (const std::string& line : refusals) {
             printError(line);
@@ -182,8 +238,8 @@ int runBuild(const BuildOptions& options, const CoreFunctions& core) {
         figures.push_back(preview::previewOf(decoded.at(input++), !options.noGain).figures);
     }
 
-    // The checks have just decoded every WAV input exactly as the encoder would; it takes
-    // those sounds in list order instead of decoding every file a second time.
+    // The checks have just decoded (and edited) every WAV input exactly as the encoder would;
+    // it takes those sounds in list order instead of decoding every file a second time.
     std::size_t next = 0;
     const SoundLoader takeDecoded = [&](const std::string& path) {
         while (next < decoded.size() && options.inputs[next] != path) {
@@ -192,7 +248,8 @@ int runBuild(const BuildOptions& options, const CoreFunctions& core) {
         if (next < decoded.size()) {
             return std::move(decoded[next++]);
         }
-        return loadWorkingSound(path);
+        return shaping.isAny() ? shapedSound(loadWorkingSound(path), shaping).sound
+                               : loadWorkingSound(path);
     };
     BankBuild bank;
     try {
@@ -246,6 +303,7 @@ void addBuildCommand(CLI::App& app, int& status, const CoreFunctions& core) {
                      "WAV files and banks (all their sounds), in sound-number order")
         ->required()
         ->type_name("IN.wav|IN.mid");
+    addShapingOptions(*build, options->shaping);
     build->callback([options, &status, core] { status = runBuild(*options, core); });
 }
 

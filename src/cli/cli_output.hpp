@@ -10,4 +10,8 @@ inline constexpr const char* kProgramName = "zelksampleconv-cli";
 /// "zelksampleconv-cli: error: <message>" on standard error.
 void printError(const std::string& message);
 
+/// "zelksampleconv-cli: warning: <message>" on standard error: something the user should know
+/// about a command that goes on.
+void printWarning(const std::string& message);
+
 } // namespace zelk::cli

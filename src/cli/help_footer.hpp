@@ -9,8 +9,11 @@ namespace zelk::cli {
 
 inline constexpr const char* kHelpFooter = R"(Limits:
   A bank holds at most 32 sounds, one per WAV file, and at most 50 s of sound in all,
-  counted after the conversion to 24,000 Hz mono. build refuses input past either limit and
-  writes nothing.
+  counted after the conversion to 24,000 Hz mono and after build's edits, so that a file
+  longer than 50 s may fit once its silence is trimmed. build refuses input past either limit
+  and writes nothing.
+  build's edits apply to WAV files only, each in this order: trim, DC removal, level, fades;
+  then the lowering by 5 dB. A bank's sounds travel unchanged.
 
 Exit status:
   0  success
@@ -20,6 +23,8 @@ Exit status:
 Examples:
   zelksampleconv-cli build -o bank.mid kick.wav snare.wav
       Write kick.wav as sound 00 and snare.wav as sound 01 of bank.mid.
+  zelksampleconv-cli build --trim-silence --normalize -o bank.mid kick.wav snare.wav
+      The same, with the silence around each sound cut and each peak brought to -1 dBFS.
   zelksampleconv-cli info bank.mid
       Show the sounds, options and sending time of bank.mid.
   zelksampleconv-cli extract bank.mid -d sounds

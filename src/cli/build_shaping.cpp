@@ -1,0 +1,173 @@
+#include "build_shaping.hpp"
+
+#include "shaping/apply_edits.hpp"
+#include "shaping/silence_trim.hpp"
+
+#include <charconv>
+#include <map>
+#include <memory>
+#include <utility>
+
+namespace zelk::cli {
+namespace {
+
+/// `text` as a number, in C notation whatever the locale, with an optional '+'; nothing when
+/// it is no number or lies outside `range` (infinities and NaN are outside every range).
+std::optional<double> numberIn(const std::string& text, shaping::ValueRange range) {
+    const char* first = text.data();
+    const char* last = text.data() + text.size();
+    if (first != last && *first == '+') {
+        ++first;
+    }
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(first, last, value);
+    if (error != std::errc() || end != last || !range.contains(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+/// A number as the help and the errors show it: -48, 0.5.
+std::string numberText(double value) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    return {text, end};
+}
+
+/// "from -48 to 48 dB", or "from -120 to just below 0 dBFS" where the top is excluded.
+std::string rangeText(shaping::ValueRange range, const char* unit) {
+    return "from " + numberText(range.min) + " to " + (range.isMaxIncluded ? "" : "just below ") +
+           numberText(range.max) + " " + unit;
+}
+
+/// The check of one option's value; CLI11 puts the option's name before the text.
+CLI::Validator rangeCheck(const char* what, shaping::ValueRange range, const char* unit) {
+    return CLI::Validator(
+        [=](std::string& text) -> std::string {
+            if (numberIn(text, range)) {
+                return {};
+            }
+            return "\"" + text + "\" is not " + what + " " + rangeText(range, unit);
+        },
+        // No description: the help shows the option's own value name alone.
+        "");
+}
+
+/// Shows an option whose value may follow after '=' as "--name[=VALUE]": CLI11 would show it
+/// as "--name{default}". The manual page and the completion are made from this help.
+class OptionalValueFormatter : public CLI::Formatter {
+  public:
+    void add(const CLI::Option* option, std::string valueName) {
+        valueNames_.emplace(option, std::move(valueName));
+    }
+
+    std::string make_option_name(const CLI::Option* option, bool isPositional) const override {
+        const auto found = valueNames_.find(option);
+        if (isPositional || found == valueNames_.end()) {
+            return CLI::Formatter::make_option_name(option, isPositional);
+        }
+        return "--" + option->get_lnames().front() + "[=" + found->second + "]";
+    }
+
+  private:
+    std::map<const CLI::Option*, std::string> valueNames_;
+};
+
+double valueOf(const std::string& text, shaping::ValueRange range) {
+    return numberIn(text, range).value();
+}
+
+} // namespace
+
+void addShapingOptions(CLI::App& build, ShapingOptions& options) {
+    using namespace shaping;
+    auto formatter = std::make_shared<OptionalValueFormatter>();
+    const std::string trimDefault =
+        "--trim-silence{" + numberText(kSilenceThresholdDbfsDefault) + "}";
+    CLI::Option* trim =
+        build
+            .add_flag(trimDefault, options.trimSilence,
+                      "Cut each WAV file's silence: keep it from 10 ms before its first sample "
+                      "at or above DBFS (" +
+                          rangeText(kSilenceThresholdDbfsRange, "dBFS") + ", default " +
+                          numberText(kSilenceThresholdDbfsDefault) +
+                          ") to 10 ms after its last; a file with no such sample stays whole")
+            ->check(rangeCheck("a threshold", kSilenceThresholdDbfsRange, "dBFS"));
+    formatter->add(trim, "DBFS");
+    build.add_flag("--remove-dc", options.isRemoveDc,
+                   "Subtract each WAV file's mean from its samples (after the trim)");
+    CLI::Option* normalize =
+        build
+            .add_flag("--normalize{" + numberText(kNormalizeDbfsDefault) + "}", options.normalize,
+                      "Bring each WAV file's peak to DBFS (" +
+                          rangeText(kNormalizeDbfsRange, "dBFS") + ", default " +
+                          numberText(kNormalizeDbfsDefault) +
+                          ") after the DC removal; a silent file stays silent")
+            ->check(rangeCheck("a peak", kNormalizeDbfsRange, "dBFS"));
+    formatter->add(normalize, "DBFS");
+    CLI::Option* gain =
+        build
+            .add_option("--gain-db", options.gainDb,
+                        "Change each WAV file's level by DB (" + rangeText(kGainDbRange, "dB") +
+                            ") after the DC removal, clipping what passes full scale")
+            ->type_name("DB")
+            ->check(rangeCheck("a gain", kGainDbRange, "dB"));
+    normalize->excludes(gain);
+    build
+        .add_option("--fade-in", options.fadeInMs,
+                    "Fade each WAV file in over its first MS milliseconds (" +
+                        rangeText(kFadeMsRange, "ms") + ")")
+        ->type_name("MS")
+        ->check(rangeCheck("a fade", kFadeMsRange, "ms"));
+    build
+        .add_option("--fade-out", options.fadeOutMs,
+                    "Fade each WAV file out over its last MS milliseconds (" +
+                        rangeText(kFadeMsRange, "ms") + ")")
+        ->type_name("MS")
+        ->check(rangeCheck("a fade", kFadeMsRange, "ms"));
+    build.formatter(formatter);
+}
+
+Shaping shapingOf(const ShapingOptions& options) {
+    using namespace shaping;
+    Shaping result;
+    if (!options.trimSilence.empty()) {
+        result.silenceThresholdDbfs = valueOf(options.trimSilence, kSilenceThresholdDbfsRange);
+    }
+    result.edits.isRemoveDc = options.isRemoveDc;
+    if (!options.normalize.empty()) {
+        result.edits.level = Level::Normalize;
+        result.edits.levelDb = valueOf(options.normalize, kNormalizeDbfsRange);
+    } else if (!options.gainDb.empty()) {
+        result.edits.level = Level::Gain;
+        result.edits.levelDb = valueOf(options.gainDb, kGainDbRange);
+    }
+    if (!options.fadeInMs.empty()) {
+        result.edits.fadeInMs = valueOf(options.fadeInMs, kFadeMsRange);
+    }
+    if (!options.fadeOutMs.empty()) {
+        result.edits.fadeOutMs = valueOf(options.fadeOutMs, kFadeMsRange);
+    }
+    return result;
+}
+
+ShapedSound shapedSound(Sound working, const Shaping& shaping) {
+    ShapedSound shaped;
+    shaping::SoundEdits edits = shaping.edits;
+    if (shaping.silenceThresholdDbfs) {
+        if (const auto span = shaping::silenceTrim(working, *shaping.silenceThresholdDbfs)) {
+            edits = shaping::withTrim(edits, *span);
+        } else {
+            shaped.isNothingAboveThreshold = true;
+        }
+    }
+    shaped.sound = edits.isEmpty() ? std::move(working) : shaping::applyEdits(working, edits);
+    return shaped;
+}
+
+std::string nothingAboveThresholdText(const std::string& path, double thresholdDbfs) {
+    return path + ": no sample reaches " + numberText(thresholdDbfs) +
+           " dBFS; the silence trim leaves the sound whole";
+}
+
+} // namespace zelk::cli

@@ -1,0 +1,56 @@
+// The edits `build` applies to every WAV input (--trim-silence, --remove-dc, --normalize,
+// --gain-db, --fade-in, --fade-out): the options and their checks, and the shaping of one
+// decoded sound. A bank's sounds travel unchanged, so none of this touches them.
+#pragma once
+
+#include "audio/sound.hpp"
+#include "shaping/sound_edits.hpp"
+
+#include <CLI/CLI.hpp>
+#include <optional>
+#include <string>
+
+namespace zelk::cli {
+
+/// The shaping options as given on the command line, each checked by the parser.
+struct ShapingOptions {
+    std::string trimSilence; ///< the threshold in dBFS; empty when not given
+    bool isRemoveDc = false;
+    std::string normalize; ///< the target peak in dBFS; empty when not given
+    std::string gainDb;
+    std::string fadeInMs;
+    std::string fadeOutMs;
+};
+
+/// Adds the shaping options to `build`, with `options` receiving them. A value that is no
+/// number or lies outside its range is a usage error naming the option and the range.
+void addShapingOptions(CLI::App& build, ShapingOptions& options);
+
+/// What the options ask of every WAV input, once parsed.
+struct Shaping {
+    /// The silence trim's threshold, when asked for.
+    std::optional<double> silenceThresholdDbfs;
+    /// Every edit but the trim, which each sound's silence decides.
+    shaping::SoundEdits edits;
+
+    /// True when some option was given: without any, every sound stays as decoded.
+    bool isAny() const { return silenceThresholdDbfs.has_value() || !edits.isEmpty(); }
+};
+
+/// The options' values. They have passed the parser's checks.
+Shaping shapingOf(const ShapingOptions& options);
+
+struct ShapedSound {
+    Sound sound;
+    /// The silence trim was asked for and no frame reached its threshold: the sound was left
+    /// whole, which the caller tells the user.
+    bool isNothingAboveThreshold = false;
+};
+
+/// `working` with the silence trim (when asked for) and then the other edits applied.
+ShapedSound shapedSound(Sound working, const Shaping& shaping);
+
+/// The line that says an input was left whole: "<path>: nothing reaches <T> dBFS; ...".
+std::string nothingAboveThresholdText(const std::string& path, double thresholdDbfs);
+
+} // namespace zelk::cli

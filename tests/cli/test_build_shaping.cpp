@@ -1,0 +1,324 @@
+// `build` with edits (--trim-silence, --remove-dc, --normalize, --gain-db, --fade-in,
+// --fade-out) end to end: the bank the tool writes holds, byte for byte, what the core's
+// applyEdits and silenceTrim make of the same files; wrong values are usage errors; the 50 s
+// count the edited lengths; a file with nothing above the threshold is kept whole and named.
+#include "audio/wav_loader.hpp"
+#include "bank_fixture.hpp"
+#include "encoder/bank_build.hpp"
+#include "encoder/sound_source.hpp"
+#include "intake/check_file.hpp"
+#include "limits.hpp"
+#include "run_cli.hpp"
+#include "shaping/apply_edits.hpp"
+#include "shaping/silence_trim.hpp"
+#include "temp_dir.hpp"
+#include "wav_fixture.hpp"
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <sndfile.h>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using zelk::shaping::Level;
+using zelk::shaping::SoundEdits;
+using zelktest::CliRun;
+using zelktest::concat;
+using zelktest::kErrorPrefix;
+using zelktest::kExitFailure;
+using zelktest::kExitOk;
+using zelktest::kExitUsage;
+using zelktest::linesOf;
+using zelktest::readBytes;
+using zelktest::runCli;
+using zelktest::TempDir;
+
+constexpr int kRate = zelk::SAMPLE_RATE;
+
+/// `lead` frames of silence, `frames` frames of a 440 Hz sine of amplitude `amp` riding on an
+/// offset `dc`, then `tail` frames of silence, 16-bit at 24 kHz: the working sound as it is.
+std::vector<std::int16_t> paddedTone(std::int64_t lead, std::int64_t frames, std::int64_t tail,
+                                     double amp = 8000.0, double dc = 0.0) {
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(lead), 0);
+    for (std::int64_t k = 0; k < frames; ++k) {
+        samples.push_back(static_cast<std::int16_t>(
+            std::lround(dc + amp * std::sin(2.0 * M_PI * 440.0 * static_cast<double>(k) / kRate))));
+    }
+    samples.resize(samples.size() + static_cast<std::size_t>(tail), 0);
+    return samples;
+}
+
+/// A stereo 44.1 kHz file with silence around a quiet tone on a DC offset: every edit changes
+/// it, and the resampler's ringing sits where the silence trim looks.
+void writeShapeableWav(const std::string& path) {
+    std::vector<float> interleaved;
+    for (int k = 0; k < 44100; ++k) {
+        const bool isTone = k >= 13230 && k < 35280; // 0.3 s … 0.8 s
+        const float v = isTone ? 0.05f + 0.2f * std::sin(2.0f * 3.14159265f * 330.0f *
+                                                         static_cast<float>(k) / 44100.0f)
+                               : 0.0f;
+        interleaved.push_back(v);
+        interleaved.push_back(v * 0.5f);
+    }
+    zelktest::writeWav(path, interleaved, 44100, 2, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+}
+
+/// What the core makes of these inputs: each WAV file's working sound trimmed at
+/// `threshold` (when given) and edited with `edits`, in a bank with the default options.
+std::vector<std::uint8_t> coreBank(const std::vector<std::string>& inputs,
+                                   std::optional<double> threshold, const SoundEdits& edits,
+                                   bool isApplyGain = true) {
+    std::vector<zelk::SoundSource> sources;
+    for (const std::string& input : inputs) {
+        if (zelk::hasWavExtension(input)) {
+            sources.push_back(zelk::SoundSource::wav(input));
+        } else {
+            for (auto& sound : zelk::soundsOfBank(input)) {
+                sources.push_back(sound);
+            }
+        }
+    }
+    const zelk::SoundLoader edited = [&](const std::string& path) {
+        const zelk::Sound working = zelk::loadWorkingSound(path);
+        SoundEdits own = edits;
+        if (threshold) {
+            if (const auto span = zelk::shaping::silenceTrim(working, *threshold)) {
+                own = zelk::shaping::withTrim(own, *span);
+            }
+        }
+        return zelk::shaping::applyEdits(working, own);
+    };
+    std::ostringstream diag;
+    return zelk::buildBank(sources, {true, true, isApplyGain}, diag, edited).bytes;
+}
+
+struct ShapeCase {
+    const char* name;
+    std::vector<std::string> flags;
+    std::optional<double> threshold;
+    SoundEdits edits;
+    bool isApplyGain = true;
+};
+
+void PrintTo(const ShapeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+SoundEdits edits(bool isRemoveDc, Level level, double dB, double fadeIn = 0, double fadeOut = 0) {
+    SoundEdits e;
+    e.isRemoveDc = isRemoveDc;
+    e.level = level;
+    e.levelDb = dB;
+    e.fadeInMs = fadeIn;
+    e.fadeOutMs = fadeOut;
+    return e;
+}
+
+const ShapeCase kShapeCases[] = {
+    {"TrimSilenceDefault", {"--trim-silence"}, -60.0, {}},
+    {"TrimSilenceAtThreshold", {"--trim-silence=-20.5"}, -20.5, {}},
+    {"RemoveDc", {"--remove-dc"}, std::nullopt, edits(true, Level::Unchanged, 0)},
+    {"NormalizeDefault", {"--normalize"}, std::nullopt, edits(false, Level::Normalize, -1.0)},
+    {"NormalizeAfterDcNoGain",
+     {"--remove-dc", "--normalize=-0.5", "--no-gain"},
+     std::nullopt,
+     edits(true, Level::Normalize, -0.5),
+     false},
+    {"GainThatClipsWithFades",
+     {"--gain-db", "+18", "--fade-in", "12.5", "--fade-out=250"},
+     std::nullopt,
+     edits(false, Level::Gain, 18.0, 12.5, 250.0)},
+    {"NegativeGainAsSeparateWord",
+     {"--gain-db", "-6"},
+     std::nullopt,
+     edits(false, Level::Gain, -6.0)},
+    {"Everything",
+     {"--trim-silence=-40", "--remove-dc", "--normalize=-3", "--fade-in", "5", "--fade-out", "5"},
+     -40.0,
+     edits(true, Level::Normalize, -3.0, 5.0, 5.0)},
+};
+
+class CliBuildShaping : public testing::TestWithParam<ShapeCase> {};
+
+TEST_P(CliBuildShaping, WritesWhatTheCoreMakesOfTheFiles) {
+    const ShapeCase& c = GetParam();
+    TempDir dir;
+    const std::string wav = dir.file("take.wav");
+    writeShapeableWav(wav);
+    // A bank's sound travels as it is, whatever the edits.
+    const std::string bank = dir.file("old.mid");
+    zelktest::writeBank(bank, {zelktest::codeRun(600, 5)});
+    const std::vector<std::string> inputs = {wav, bank, wav};
+    const std::string out = dir.file("out.mid");
+
+    const CliRun run = runCli(concat(concat({"build"}, c.flags), concat({"-o", out}, inputs)));
+
+    ASSERT_EQ(run.exitCode, kExitOk) << run.err;
+    EXPECT_EQ(run.err, "");
+    const auto expected = coreBank(inputs, c.threshold, c.edits, c.isApplyGain);
+    EXPECT_EQ(readBytes(out), expected);
+    // And the edits did something: the bank differs from the unedited one.
+    EXPECT_NE(expected, coreBank(inputs, std::nullopt, {}, c.isApplyGain));
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, CliBuildShaping, testing::ValuesIn(kShapeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CliBuildShaping, TheTableShowsEditedLengths) {
+    TempDir dir;
+    const std::string wav = dir.file("padded.wav");
+    // 0.5 s silence, 1 s of tone, 0.25 s silence: trimmed to 1 s + 2 × 10 ms.
+    zelktest::writeWav16(wav, paddedTone(12000, 24000, 6000), kRate, 1);
+    const std::string out = dir.file("out.mid");
+
+    const CliRun run = runCli({"build", "--trim-silence", "--normalize", "-o", out, wav});
+
+    ASSERT_EQ(run.exitCode, kExitOk) << run.err;
+    EXPECT_EQ(linesOf(run.out), (std::vector<std::string>{
+                                    "No  Seconds   Frames  Peak dBFS  Clipped  Path",
+                                    "00     1.02    24479       -6.0        0  " + wav,
+                                }));
+}
+
+// Wrong values: exit status 2, one line naming the option and its range, nothing written.
+struct UsageCase {
+    const char* name;
+    std::vector<std::string> flags;
+    const char* line;
+};
+
+void PrintTo(const UsageCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const UsageCase kUsageCases[] = {
+    {"GainNotANumber",
+     {"--gain-db", "loud"},
+     "--gain-db: \"loud\" is not a gain from -48 to 48 dB"},
+    {"GainTooHigh", {"--gain-db", "48.01"}, "--gain-db: \"48.01\" is not a gain from -48 to 48 dB"},
+    {"GainTooLow", {"--gain-db=-49"}, "--gain-db: \"-49\" is not a gain from -48 to 48 dB"},
+    {"GainNaN", {"--gain-db", "nan"}, "--gain-db: \"nan\" is not a gain from -48 to 48 dB"},
+    {"GainWithUnit", {"--gain-db", "3dB"}, "--gain-db: \"3dB\" is not a gain from -48 to 48 dB"},
+    {"NormalizeAboveFullScale",
+     {"--normalize=0.5"},
+     "--normalize: \"0.5\" is not a peak from -48 to 0 dBFS"},
+    {"NormalizeTooLow",
+     {"--normalize=-60"},
+     "--normalize: \"-60\" is not a peak from -48 to 0 dBFS"},
+    {"ThresholdZero",
+     {"--trim-silence=0"},
+     "--trim-silence: \"0\" is not a threshold from -120 to just below 0 dBFS"},
+    {"ThresholdTooLow",
+     {"--trim-silence=-121"},
+     "--trim-silence: \"-121\" is not a threshold from -120 to just below 0 dBFS"},
+    {"ThresholdNotANumber",
+     {"--trim-silence=quiet"},
+     "--trim-silence: \"quiet\" is not a threshold from -120 to just below 0 dBFS"},
+    {"FadeInNegative", {"--fade-in", "-1"}, "--fade-in: \"-1\" is not a fade from 0 to 5000 ms"},
+    {"FadeOutTooLong",
+     {"--fade-out", "5000.5"},
+     "--fade-out: \"5000.5\" is not a fade from 0 to 5000 ms"},
+    {"FadeOutEmpty", {"--fade-out", ""}, "--fade-out: \"\" is not a fade from 0 to 5000 ms"},
+    {"NormalizeAndGain", {"--normalize", "--gain-db", "3"}, "--normalize excludes --gain-db"},
+};
+
+class CliBuildShapingUsage : public testing::TestWithParam<UsageCase> {};
+
+TEST_P(CliBuildShapingUsage, ExitsWithTwoNamingTheOptionAndWritesNothing) {
+    const UsageCase& c = GetParam();
+    TempDir dir;
+    const std::string wav = dir.file("a.wav");
+    zelktest::writeSineWav(wav, 2400);
+    const std::string out = dir.file("out.mid");
+
+    const CliRun run = runCli(concat(concat({"build"}, c.flags), {"-o", out, wav}));
+
+    EXPECT_EQ(run.exitCode, kExitUsage);
+    EXPECT_EQ(run.out, "");
+    ASSERT_FALSE(linesOf(run.err).empty());
+    EXPECT_EQ(linesOf(run.err).front(), std::string(kErrorPrefix) + c.line);
+    EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, CliBuildShapingUsage, testing::ValuesIn(kUsageCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CliBuildShaping, FilesThatFitOnlyTrimmedAreTakenWithTheTrim) {
+    TempDir dir;
+    // 55 s with 5 s of silence on either side, alone longer than a bank; and two files of
+    // 30 s with 10 s of silence, which together pass 50 s only untrimmed.
+    const std::string longFile = dir.file("long.wav");
+    zelktest::writeWav16(longFile, paddedTone(5 * kRate, 45 * kRate, 5 * kRate), kRate, 1);
+    const std::string first = dir.file("first.wav");
+    const std::string second = dir.file("second.wav");
+    zelktest::writeWav16(first, paddedTone(10 * kRate, 20 * kRate, 0), kRate, 1);
+    zelktest::writeWav16(second, paddedTone(0, 20 * kRate, 10 * kRate), kRate, 1);
+    const std::string out = dir.file("out.mid");
+
+    for (const std::vector<std::string>& inputs :
+         {std::vector<std::string>{longFile}, std::vector<std::string>{first, second}}) {
+        const CliRun untrimmed = runCli(concat({"build", "-o", out}, inputs));
+        EXPECT_EQ(untrimmed.exitCode, kExitFailure) << inputs.front();
+        EXPECT_FALSE(std::filesystem::exists(out));
+
+        const CliRun trimmed = runCli(concat({"build", "--trim-silence", "-o", out}, inputs));
+        ASSERT_EQ(trimmed.exitCode, kExitOk) << trimmed.err;
+        EXPECT_EQ(readBytes(out), coreBank(inputs, -60.0, {}));
+        std::filesystem::remove(out);
+    }
+    const CliRun run = runCli({"build", "--trim-silence", "-o", out, longFile});
+    EXPECT_EQ(linesOf(run.out).at(1), "00    45.02  1080479      -17.2        0  " + longFile);
+}
+
+TEST(CliBuildShaping, AFileStillTooLongTrimmedIsRefusedSayingSo) {
+    TempDir dir;
+    // 51 s of sound, and 55 s of silence that the trim leaves whole.
+    const std::string sound = dir.file("sound.wav");
+    zelktest::writeWav16(sound, paddedTone(0, 51 * kRate, 4 * kRate), kRate, 1);
+    const std::string silence = dir.file("silence.wav");
+    zelktest::writeWav16(silence, paddedTone(0, 0, 55 * kRate), kRate, 1);
+    const std::string out = dir.file("out.mid");
+
+    const CliRun trimmed = runCli({"build", "--trim-silence", "-o", out, sound});
+    EXPECT_EQ(trimmed.exitCode, kExitFailure);
+    EXPECT_EQ(trimmed.err, std::string(kErrorPrefix) + sound +
+                               ": longer than 50 seconds, also with its silence trimmed\n");
+
+    const CliRun whole = runCli({"build", "--trim-silence", "-o", out, silence});
+    EXPECT_EQ(whole.exitCode, kExitFailure);
+    EXPECT_EQ(whole.err, "zelksampleconv-cli: warning: " + silence +
+                             ": no sample reaches -60 dBFS; the silence trim leaves the sound "
+                             "whole\n" +
+                             kErrorPrefix + silence + ": longer than 50 seconds\n");
+    EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+TEST(CliBuildShaping, AFileWithNothingAboveTheThresholdIsKeptWholeAndNamed) {
+    TempDir dir;
+    // Peaks of 32 stay below −60 dBFS (32.768); the other file has sound to trim.
+    const std::string quiet = dir.file("quiet.wav");
+    zelktest::writeWav16(quiet, paddedTone(2400, 4800, 2400, 32.0), kRate, 1);
+    const std::string loud = dir.file("loud.wav");
+    zelktest::writeWav16(loud, paddedTone(2400, 4800, 2400), kRate, 1);
+    const std::string out = dir.file("out.mid");
+
+    const CliRun run = runCli({"build", "--trim-silence", "-o", out, quiet, loud});
+
+    ASSERT_EQ(run.exitCode, kExitOk) << run.err;
+    EXPECT_EQ(run.err, "zelksampleconv-cli: warning: " + quiet +
+                           ": no sample reaches -60 dBFS; the silence trim leaves the sound "
+                           "whole\n");
+    EXPECT_EQ(readBytes(out), coreBank({quiet, loud}, -60.0, {}));
+    EXPECT_EQ(linesOf(run.out).at(1).substr(0, 25), "00     0.40     9600     ");
+    EXPECT_EQ(linesOf(run.out).at(2).substr(0, 25), "01     0.22     5279     ");
+}
+
+} // namespace
