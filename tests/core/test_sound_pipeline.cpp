@@ -7,16 +7,17 @@
 #include "error.hpp"
 #include "intake/slot_table.hpp"
 #include "pipeline/sound_pipeline.hpp"
+#include "shaping/apply_edits.hpp"
 #include "temp_dir.hpp"
 #include "wav_fixture.hpp"
 
 #include <atomic>
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
 #include <sstream>
 #include <string>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <vector>
 
@@ -153,6 +154,57 @@ TEST(SoundPipeline, KeepOnlyKeepsRecentSoundsOutsideTheListWithinItsBudget) {
     counted.pipeline->keepOnly({source}, 0);
     counted.pipeline->preview(source, false);
     EXPECT_EQ(counted.decodes[path], 2);
+}
+
+TEST(SoundPipeline, ASlotsEditsComeBeforeTheGainWithoutReadingTheFileAgain) {
+    zelktest::TempDir dir;
+    const std::string path = dir.file("a.wav");
+    zelktest::writeSineWav(path, 9000);
+    zelk::shaping::SoundEdits edits;
+    edits.trimStart = 1000;
+    edits.trimEnd = 5000;
+    edits.level = zelk::shaping::Level::Gain;
+    edits.levelDb = 6.0;
+    edits.fadeInMs = 10.0;
+    SoundSource edited = SoundSource::wav(path);
+    edited.edits = edits;
+    const zelk::SoundLoader editedFile = [&](const std::string& p) {
+        return zelk::shaping::applyEdits(zelk::loadWorkingSound(p), edits);
+    };
+
+    CountingPipeline counted;
+    counted.pipeline->preview(SoundSource::wav(path), true);
+    const auto shaped = counted.pipeline->preview(edited, true);
+    zelk::Sound lowered = editedFile(path);
+    EXPECT_EQ(shaped->unscaled, lowered.samples);
+    zelk::applyGain(lowered, zelk::kExportGainDb);
+    EXPECT_EQ(shaped->converted, lowered.samples);
+
+    std::ostringstream diag;
+    const zelk::BankOptions options;
+    EXPECT_EQ(zelk::buildBank({edited}, options, diag, zelk::loaderThrough(counted.pipeline)).bytes,
+              zelk::buildBank({SoundSource::wav(path)}, options, diag, editedFile).bytes);
+    EXPECT_EQ(counted.decodes[path], 1);
+}
+
+TEST(SoundPipeline, ABankSoundTakesOnlyItsTrimAndKeepsItsCodes) {
+    zelktest::TempDir dir;
+    const std::string bank = dir.file("old.mid");
+    zelktest::writeBank(bank, {zelktest::codeRun(3000, 7)});
+    SoundSource edited = zelk::soundsOfBank(bank).front();
+    edited.edits.trimStart = 130;
+    edited.edits.trimEnd = 2900;
+    edited.edits.level = zelk::shaping::Level::Normalize; // not for codes: left out
+    edited.edits.isRemoveDc = true;
+    const SoundSource cut =
+        SoundSource::fromBank(bank, 0, zelk::shaping::trimmedCodes(*edited.codes, edited.edits));
+
+    std::ostringstream diag;
+    const zelk::BankOptions options;
+    EXPECT_EQ(zelk::buildBank({edited}, options, diag).bytes,
+              zelk::buildBank({cut}, options, diag).bytes);
+    zelk::SoundPipeline pipeline;
+    EXPECT_EQ(pipeline.preview(edited, true)->codes, *cut.codes);
 }
 
 } // namespace

@@ -45,11 +45,17 @@ Sound exportedSound(const std::string& path, bool isApplyGain, const SoundLoader
 
 Sound exportedSound(const SoundSource& source, bool isApplyGain, const SoundLoader& loader) {
     // A bank sound's decoded samples encode back to its very codes, as long as nothing changes
-    // them on the way: no gain for them, whatever the option says.
+    // them on the way: no gain for them, whatever the option says, and no edit but the trim.
     if (source.isBankSound()) {
-        return workingSoundOf(source);
+        return editedSound(workingSoundOf(source), source);
     }
-    return exportedSound(source.file, isApplyGain, loader);
+    if (source.edits.isEmpty()) {
+        return exportedSound(source.file, isApplyGain, loader);
+    }
+    // The edits come before the export's own gain.
+    return exportedSound(source.file, isApplyGain, [&](const std::string& path) {
+        return editedSound(loader ? loader(path) : loadWorkingSound(path), source);
+    });
 }
 
 BankBuild buildBank(const std::vector<SoundSource>& sources, const BankOptions& options,

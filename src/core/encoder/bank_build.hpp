@@ -26,8 +26,9 @@ inline constexpr double kExportGainDb = -5.0;
 /// what a user hears beforehand is what the file carries.
 Sound exportedSound(const std::string& path, bool isApplyGain, const SoundLoader& loader = {});
 
-/// The same for any slot's source: a WAV file as above; a sound taken from a bank decoded from
-/// its codes with no gain, so that it encodes back to the very same codes.
+/// The same for any slot's source, with the slot's edits before the gain: a WAV file as above;
+/// a sound taken from a bank decoded from its codes (trimmed as set) with no gain, so that it
+/// encodes back to the very same codes.
 Sound exportedSound(const SoundSource& source, bool isApplyGain, const SoundLoader& loader = {});
 
 /// The three options of a bank, as the window's check boxes and the command line set them.

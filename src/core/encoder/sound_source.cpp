@@ -2,6 +2,7 @@
 
 #include "audio/wav_loader.hpp"
 #include "bank/bank_reader.hpp"
+#include "shaping/apply_edits.hpp"
 #include "zelklib/codec_tables.hpp"
 
 #include <cstdio>
@@ -39,6 +40,20 @@ Sound workingSoundOf(const SoundSource& source) {
     Sound sound;
     sound.samples = zelklib::ulaw::decodeCodes(*source.codes);
     return sound;
+}
+
+Sound editedSound(const Sound& working, const SoundSource& source) {
+    if (source.edits.isEmpty()) {
+        return working;
+    }
+    if (!source.isBankSound()) {
+        return shaping::applyEdits(working, source.edits);
+    }
+    // Cutting the decoded samples is decoding the cut codes: each code decodes on its own.
+    shaping::SoundEdits trimOnly;
+    trimOnly.trimStart = source.edits.trimStart;
+    trimOnly.trimEnd = source.edits.trimEnd;
+    return shaping::applyEdits(working, trimOnly);
 }
 
 std::vector<SoundSource> soundsOfBank(const std::string& path) {

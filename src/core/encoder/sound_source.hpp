@@ -6,6 +6,7 @@
 #pragma once
 
 #include "audio/sound.hpp"
+#include "shaping/sound_edits.hpp"
 
 #include <cstdint>
 #include <memory>
@@ -22,6 +23,9 @@ struct SoundSource {
     /// The sound's codes exactly as the bank held them; null for a WAV file. Shared, so that
     /// copies of a slot (undo steps, the export's list) cost no memory of their own.
     std::shared_ptr<const std::vector<std::uint8_t>> codes;
+    /// How the slot shapes the sound; the source itself never changes. A bank sound takes only
+    /// the trim (its codes are cut, never encoded again).
+    shaping::SoundEdits edits;
 
     static SoundSource wav(std::string path);
     static SoundSource fromBank(std::string bankPath, int number, std::vector<std::uint8_t> codes);
@@ -31,7 +35,7 @@ struct SoundSource {
     std::string shownPath() const;
 
     friend bool operator==(const SoundSource& a, const SoundSource& b) {
-        return a.file == b.file && a.bankSound == b.bankSound &&
+        return a.file == b.file && a.bankSound == b.bankSound && a.edits == b.edits &&
                (a.codes == b.codes || (a.codes && b.codes && *a.codes == *b.codes));
     }
 };
@@ -41,6 +45,10 @@ struct SoundSource {
 /// samples gives back every code unchanged, so a bank sound can go through the encoder as it is.
 /// Throws zelk::Error naming the file when a WAV file cannot be read.
 Sound workingSoundOf(const SoundSource& source);
+
+/// The slot's sound: `working` (what workingSoundOf gives for `source`) with the slot's edits,
+/// before the export's gain; only the trim for a bank sound, so that it keeps its very codes.
+Sound editedSound(const Sound& working, const SoundSource& source);
 
 /// Every sound of the bank file at `path`, in sound-number order, as sources that hold their
 /// codes. Throws zelk::Error (naming the file and the fault) when the file is not a bank.

@@ -71,8 +71,8 @@ std::shared_ptr<const Sound> SoundPipeline::workingSound(const SoundSource& sour
         promise.set_exception(std::current_exception());
         const std::lock_guard lock(mutex_);
         const auto found = entries_.find(key);
-        if (found != entries_.end() && found->second.stamp == stamp && !found->second.previews[0] &&
-            !found->second.previews[1]) {
+        if (found != entries_.end() && found->second.stamp == stamp &&
+            found->second.previews.empty()) {
             entries_.erase(found);
         }
         throw;
@@ -103,18 +103,20 @@ std::shared_ptr<const preview::SoundPreview> SoundPipeline::preview(const SoundS
     };
     {
         const std::lock_guard lock(mutex_);
-        if (Entry* entry = entryOfThisSound(); entry && entry->previews[lowered]) {
-            return entry->previews[lowered];
+        if (Entry* entry = entryOfThisSound()) {
+            if (auto kept = entry->find(source.edits, lowered)) {
+                return kept;
+            }
         }
     }
-    auto made =
-        std::make_shared<const preview::SoundPreview>(preview::previewOf(*working, lowered));
+    auto made = std::make_shared<const preview::SoundPreview>(
+        preview::previewOf(editedSound(*working, source), lowered));
     const std::lock_guard lock(mutex_);
     if (Entry* entry = entryOfThisSound()) {
-        if (!entry->previews[lowered]) {
-            entry->previews[lowered] = made;
+        if (auto kept = entry->find(source.edits, lowered)) {
+            return kept;
         }
-        return entry->previews[lowered];
+        entry->keep({source.edits, lowered, made});
     }
     return made;
 }
@@ -130,8 +132,8 @@ std::size_t SoundPipeline::bytesOf(const Entry& entry) {
         }
     }
     for (const auto& made : entry.previews) {
-        if (made) {
-            const std::size_t samples = made->converted.size();
+        if (made.preview) {
+            const std::size_t samples = made.preview->converted.size();
             // unscaled, converted and held samples, and the codes
             bytes += samples * (3 * sizeof(std::int16_t) + sizeof(std::uint8_t));
         }
@@ -154,7 +156,26 @@ std::shared_ptr<const preview::SoundPreview> SoundPipeline::keptPreview(const So
     if (found == entries_.end() || found->second.stamp != stamp) {
         return nullptr;
     }
-    return found->second.previews[lowered];
+    return found->second.find(source.edits, lowered);
+}
+
+std::shared_ptr<const preview::SoundPreview>
+SoundPipeline::Entry::find(const shaping::SoundEdits& edits, bool lowered) const {
+    for (const Made& made : previews) {
+        if (made.lowered == lowered && made.edits == edits) {
+            return made.preview;
+        }
+    }
+    return nullptr;
+}
+
+void SoundPipeline::Entry::keep(Made made) {
+    // Both gains of the sound as it is now and as it was, and little more.
+    constexpr std::size_t kKept = 4;
+    if (previews.size() >= kKept) {
+        previews.erase(previews.begin());
+    }
+    previews.push_back(std::move(made));
 }
 
 void SoundPipeline::keepOnly(const std::vector<SoundSource>& sources, std::size_t spareBytes) {

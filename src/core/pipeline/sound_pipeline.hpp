@@ -44,7 +44,8 @@ class SoundPipeline {
     /// not kept, so asking again reads the file again.
     std::shared_ptr<const Sound> workingSound(const SoundSource& source);
 
-    /// The preview of `source` with the gain as chosen (a bank sound never takes the gain).
+    /// The preview of `source` with its edits and the gain as chosen (a bank sound never takes
+    /// the gain). Edits change no key of the decoding: the file is not read again for them.
     /// Throws like workingSound.
     std::shared_ptr<const preview::SoundPreview> preview(const SoundSource& source,
                                                          bool isApplyGain);
@@ -71,8 +72,19 @@ class SoundPipeline {
         /// Keeps a bank sound's codes, and so the address in its key, alive.
         std::shared_ptr<const std::vector<std::uint8_t>> codes;
         std::shared_future<SharedSound> working;
-        std::shared_ptr<const preview::SoundPreview> previews[2]; // gain off, on
+        /// The previews made of this reading, by the slot's edits and the gain.
+        struct Made {
+            shaping::SoundEdits edits;
+            bool lowered = false;
+            std::shared_ptr<const preview::SoundPreview> preview;
+        };
+        std::vector<Made> previews;
         std::uint64_t lastUse = 0;
+
+        std::shared_ptr<const preview::SoundPreview> find(const shaping::SoundEdits& edits,
+                                                          bool lowered) const;
+        /// Keeps `made`, and only the few made last: dragging an edit makes many on the way.
+        void keep(Made made);
     };
     static std::size_t bytesOf(const Entry& entry);
 
