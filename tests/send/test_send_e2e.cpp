@@ -33,7 +33,9 @@ using zelktest::JackMidiReceiver;
 using zelktest::JackTestServer;
 
 constexpr const char* kErrorPrefix = "zelksampleconv-cli: error: ";
-constexpr int kAttempts = 4;
+// A run with missed periods says nothing about the sender and is made again; under a sanitizer
+// on a busy machine several in a row happen.
+constexpr int kAttempts = 8;
 constexpr auto kBound = 15s; // far beyond any send here; a hang shows as a failure, not a stall
 
 std::unique_ptr<ChildProcess> startCli(const std::vector<std::string>& args) {
