@@ -300,6 +300,10 @@ void MainWindow::createPreview() {
     hooks.secondsColumn = SlotTableModel::col_sec;
     hooks.gainBox = chkbox_isApplyGain_;
     hooks.sources = [this] { return model_->table().sources(); };
+    hooks.uneditedFrames = [this](int slot) { return model_->table().row(slot).uneditedFrames; };
+    hooks.setEdits = [this](int slot, const shaping::SoundEdits& edits, const QString& step) {
+        return edit_slot(slot, edits, step);
+    };
     hooks.pipeline = pipeline_;
     hooks.showStatus = [this](const QString& text, const QString& why) { setStatus(text, why); };
     hooks.diag = &diag_;
@@ -672,6 +676,31 @@ void MainWindow::move_items(const QList<int>& rows, int before) {
                                  }));
         setStatus(QString::fromUtf8(texts::kStatusMoved));
     });
+}
+
+bool MainWindow::edit_slot(int slot, const shaping::SoundEdits& edits, const QString& step) {
+    if (intake_->isBusy()) {
+        return false; // the list waits for the files being read
+    }
+    const SlotTable& table = model_->table();
+    if (slot < 0 || slot >= table.file_total_number()) {
+        return false;
+    }
+    const shaping::SoundEdits before = table.row(slot).source.edits;
+    if (before == edits) {
+        return true;
+    }
+    if (!table.fitsWith(slot, edits)) {
+        setStatus(QString::fromUtf8(texts::kStatusTooLong));
+        return false;
+    }
+    bool done = false;
+    guarded(texts::kStatusActionFailed, [&] {
+        pushStep(undoStack_, std::make_unique<EditSlotCommand>(model_, slot, before, edits, step));
+        setStatus(QString::fromUtf8(texts::kStatusEdited).arg(step));
+        done = true;
+    });
+    return done;
 }
 
 void MainWindow::undo() {

@@ -91,6 +91,10 @@ class MainWindow : public QWidget {
     void right_click_delete_all();
     void move_selected_items(int step);
     void move_items(const QList<int>& rows, int before);
+    /// Gives `slot` new edits as one step named `step` (the same edit changed again joins it);
+    /// refused with the "too long" status when the total would pass 50 s. Returns whether the
+    /// slot holds `edits` now.
+    bool edit_slot(int slot, const shaping::SoundEdits& edits, const QString& step);
     void undo();
     void redo();
     void right_click_menu_show(const QPoint& globalPos);

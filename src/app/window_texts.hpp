@@ -58,6 +58,14 @@ inline constexpr const char* kStepAdd = "ファイルの追加";
 inline constexpr const char* kStepDelete = "削除";
 inline constexpr const char* kStepDeleteAll = "全て削除";
 inline constexpr const char* kStepMove = "移動";
+// A slot's edits, by the edit changed; changes of one edit in a row are one step.
+inline constexpr const char* kStepTrim = "トリミング";
+inline constexpr const char* kStepFadeIn = "フェードイン";
+inline constexpr const char* kStepFadeOut = "フェードアウト";
+inline constexpr const char* kStepGain = "音量";
+inline constexpr const char* kStepNormalize = "ノーマライズ";
+inline constexpr const char* kStepRemoveDc = "DC除去";
+inline constexpr const char* kStatusEdited = "%1を変更しました。";
 
 // Commands, as the context menu names them.
 inline constexpr const char* kMenuDelete = "削除";

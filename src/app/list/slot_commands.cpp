@@ -3,6 +3,7 @@
 #include "window_texts.hpp"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace zelk::app {
 
@@ -66,6 +67,40 @@ void MoveSlotsCommand::redo() {
 void MoveSlotsCommand::undo() {
     model_->reorder(inverse_);
     select_(moved_);
+}
+
+EditSlotCommand::EditSlotCommand(SlotTableModel* model, int slot, shaping::SoundEdits before,
+                                 shaping::SoundEdits after, const QString& text)
+    : QUndoCommand(text), model_(model), slot_(slot), before_(before), after_(after) {}
+
+void EditSlotCommand::redo() {
+    put(after_);
+}
+
+void EditSlotCommand::undo() {
+    put(before_);
+}
+
+int EditSlotCommand::id() const {
+    return 1;
+}
+
+bool EditSlotCommand::mergeWith(const QUndoCommand* other) {
+    const auto* next = dynamic_cast<const EditSlotCommand*>(other);
+    if (next == nullptr || next->model_ != model_ || next->slot_ != slot_ ||
+        next->text() != text()) {
+        return false;
+    }
+    after_ = next->after_;
+    // A value taken back to where it was leaves nothing to undo.
+    setObsolete(after_ == before_);
+    return true;
+}
+
+void EditSlotCommand::put(const shaping::SoundEdits& edits) {
+    if (!model_->setEdits(slot_, edits)) {
+        throw std::logic_error("the slot's edits no longer fit in the list");
+    }
 }
 
 } // namespace zelk::app

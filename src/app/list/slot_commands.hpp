@@ -62,4 +62,26 @@ class MoveSlotsCommand : public QUndoCommand {
     SelectRows select_;
 };
 
+/// New edits of one slot's sound. Changes of the same slot's same edit in a row (a field's
+/// arrows held, a value typed digit by digit) join into one step, named `text`.
+class EditSlotCommand : public QUndoCommand {
+  public:
+    EditSlotCommand(SlotTableModel* model, int slot, shaping::SoundEdits before,
+                    shaping::SoundEdits after, const QString& text);
+    void redo() override;
+    void undo() override;
+    int id() const override;
+    bool mergeWith(const QUndoCommand* other) override;
+
+  private:
+    /// Both directions went back to a state that fitted when it was left; a refusal now means
+    /// the table is not what the stack thinks it is.
+    void put(const shaping::SoundEdits& edits);
+
+    SlotTableModel* model_;
+    int slot_;
+    shaping::SoundEdits before_;
+    shaping::SoundEdits after_;
+};
+
 } // namespace zelk::app

@@ -137,6 +137,14 @@ void SlotTableModel::reorder(const std::vector<int>& order) {
     }
 }
 
+bool SlotTableModel::setEdits(int slot, const shaping::SoundEdits& edits) {
+    if (!table_.setEdits(slot, edits)) {
+        return false;
+    }
+    announce(RowRange{slot, slot});
+    return true;
+}
+
 void SlotTableModel::restore(const SlotTable& table) {
     const int last = std::max(table.file_total_number(), table_.file_total_number()) - 1;
     table_ = table;

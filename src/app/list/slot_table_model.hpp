@@ -45,6 +45,9 @@ class SlotTableModel : public QAbstractTableModel {
     /// Puts deleted slots back, given top-most first.
     void insertSlots(const std::vector<PlacedSlot>& added);
     void reorder(const std::vector<int>& order);
+    /// Gives `slot` new edits (SlotTable::setEdits); false, changing nothing, when the total
+    /// would pass the limit.
+    bool setEdits(int slot, const shaping::SoundEdits& edits);
     /// Puts back a table kept from before a change that failed half-way.
     void restore(const SlotTable& table);
 

@@ -31,6 +31,15 @@ PreviewController::PreviewController(PreviewHooks hooks, QObject* parent)
     });
     connect(window_, &PreviewWindow::takeRequested, this, &PreviewController::playChosen);
     connect(window_, &PreviewWindow::stopRequested, this, &PreviewController::stop);
+    connect(window_, &PreviewWindow::editsRequested, this,
+            [this](int slot, const shaping::SoundEdits& edits, const QString& step) {
+                if (hooks_.setEdits) {
+                    hooks_.setEdits(slot, edits, step);
+                }
+                // Taken or refused, the fields show what the slot holds now, before the next
+                // change of a field is built on them.
+                showChosenEdits();
+            });
 
     QAbstractItemView* list = hooks_.list;
     list->setItemDelegateForColumn(
@@ -52,7 +61,12 @@ PreviewController::PreviewController(PreviewHooks hooks, QObject* parent)
     recount_->setInterval(0);
     connect(recount_, &QTimer::timeout, this, &PreviewController::countClipping);
     QAbstractItemModel* model = list->model();
-    const auto recount = [this] { recount_->start(); };
+    // The fields show the slot's edits as soon as the list holds them (an undo, say); the
+    // sound follows once it has been made.
+    const auto recount = [this] {
+        recount_->start();
+        showChosenEdits();
+    };
     connect(model, &QAbstractItemModel::modelReset, this, recount);
     connect(model, &QAbstractItemModel::layoutChanged, this, recount);
     connect(model, &QAbstractItemModel::dataChanged, this, recount);
@@ -207,9 +221,24 @@ void PreviewController::followChoice() {
             window_->showUnreadable(slot, path);
         } // else being made: shown when it is there
     }
+    showChosenEdits();
     window_->setPlaying(player_->isPlaying() && player_->slot() == slot
                             ? std::optional<Take>(player_->take())
                             : std::nullopt);
+}
+
+void PreviewController::showChosenEdits() {
+    if (!window_->isVisible()) {
+        return;
+    }
+    const int slot = chosenSlot();
+    const std::vector<SoundSource> sources = hooks_.sources();
+    if (slot < 0 || static_cast<std::size_t>(slot) >= sources.size() || !hooks_.uneditedFrames) {
+        window_->clearEdits();
+        return;
+    }
+    const SoundSource& source = sources[static_cast<std::size_t>(slot)];
+    window_->showEdits(slot, source.edits, hooks_.uneditedFrames(slot), source.isBankSound());
 }
 
 bool PreviewController::isWorking() const {

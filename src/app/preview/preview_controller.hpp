@@ -39,6 +39,11 @@ struct PreviewHooks {
     QAbstractButton* gainBox = nullptr;
     /// Where the sounds of the occupied slots come from, slot 00 first.
     std::function<std::vector<SoundSource>()> sources;
+    /// The length of an occupied slot's sound before its edits.
+    std::function<std::int64_t(int slot)> uneditedFrames;
+    /// Gives `slot` new edits as one undo step named `step`; false when they were refused
+    /// (the list is then as it was).
+    std::function<bool(int slot, const shaping::SoundEdits& edits, const QString& step)> setEdits;
     /// Where they are decoded, once for the whole window.
     std::shared_ptr<SoundPipeline> pipeline;
     /// Shows a text in the window's status line, with the reason behind it.
@@ -74,6 +79,8 @@ class PreviewController : public QObject {
 
   private:
     void followChoice();
+    /// The chosen slot's edits, as the list holds them, in the preview window's fields.
+    void showChosenEdits();
     /// Counts every slot's clipping on a worker, for the list as it is now.
     void countClipping();
     void countingEnded();

@@ -24,6 +24,42 @@ inline constexpr const char* kPreviewGainOff = "音量を下げていない音�
 inline constexpr const char* kPreviewUnchanged =
     "MIDIファイルから読み込んだ音声です。音量の変更や再圧縮をせず、そのまま登録されます。";
 
+// The slot's edits: fields under the figures, each named as its label says.
+inline constexpr const char* kEditStart = "開始";
+inline constexpr const char* kEditEnd = "終了";
+inline constexpr const char* kEditFadeIn = "フェードイン";
+inline constexpr const char* kEditFadeOut = "フェードアウト";
+inline constexpr const char* kEditGain = "音量";
+inline constexpr const char* kEditNormalize = "ノーマライズ";
+inline constexpr const char* kEditNormalizeTarget = "ノーマライズの目標";
+inline constexpr const char* kEditRemoveDc = "DC除去";
+inline constexpr const char* kEditSecondsSuffix = " 秒";
+inline constexpr const char* kEditMsSuffix = " ms";
+inline constexpr const char* kEditDbSuffix = " dB";
+inline constexpr const char* kEditDbfsSuffix = " dBFS";
+inline constexpr const char* kTipEditStart =
+    "登録する範囲の始まりを秒で指定します。\n元のファイルは変更されません。";
+inline constexpr const char* kTipEditEnd =
+    "登録する範囲の終わりを秒で指定します。\n短くした分、合計50秒の残りが増えます。";
+inline constexpr const char* kTipEditFadeIn =
+    "音の始まりを指定した長さ(ミリ秒)"
+    "で徐々に大きくします。\n始まりのプチッというノイズを防ぎます。";
+inline constexpr const char* kTipEditFadeOut =
+    "音の終わりを指定した長さ(ミリ秒)"
+    "で徐々に小さくします。\n終わりのプチッというノイズを防ぎます。";
+inline constexpr const char* kTipEditGain =
+    "音量を変更します(dB)。0で変更しません。\n上げすぎると音割れ(クリップ)します。";
+inline constexpr const char* kTipEditNormalize =
+    "最大音量が指定したレベル(dBFS)になるよう音量を揃えます。\n"
+    "音声圧縮方式(7bitのµ-Law)の性質により、小さな音はS/N比が下がるため、音量を揃えることを"
+    "推奨しています。";
+inline constexpr const char* kTipEditNormalizeTarget = "ノーマライズ後の最大音量(dBFS)です。";
+inline constexpr const char* kTipEditRemoveDc =
+    "音声の直流成分(波形の中心のずれ)を取り除きます。\nずれがあると圧縮後の音質が下がります。";
+/// In place of the other tooltips, on the fields a bank's sound cannot take.
+inline constexpr const char* kTipEditBankSound =
+    "MIDIファイルから読み込んだ音声は再圧縮しないため、\nトリミング(開始・終了)のみ変更できます。";
+
 /// Tooltip of a clipping slot's seconds cell; "%1" is the count.
 inline constexpr const char* kTipClipped =
     "音割れ(クリップ)しているサンプルが%1個あります。\n音量を下げても歪みは残ります。";

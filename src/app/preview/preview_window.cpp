@@ -1,16 +1,24 @@
 #include "preview/preview_window.hpp"
 
 #include "core/intake/slot_table.hpp"
+#include "core/limits.hpp"
+#include "core/shaping/apply_edits.hpp"
 #include "preview/preview_texts.hpp"
 #include "preview/waveform_view.hpp"
 #include "window_style.hpp"
+#include "window_texts.hpp"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace zelk::app {
@@ -46,6 +54,39 @@ QPushButton* button(const char* name, const QString& text, QWidget* parent) {
 
 QString slotText(int slot) {
     return QString::fromStdString(SlotTable::numberText(slot));
+}
+
+// The fields change the list only when a value is complete: by their arrows, the wheel, or a
+// value typed and entered. They take focus only from a click, so that the window's Space still
+// plays when it opens.
+QDoubleSpinBox* field(const char* name, const char* accessibleName, const char* suffix,
+                      int decimals, double step, QWidget* parent) {
+    auto* box = new QDoubleSpinBox(parent);
+    box->setObjectName(name);
+    box->setAccessibleName(QString::fromUtf8(accessibleName));
+    box->setSuffix(QString::fromUtf8(suffix));
+    box->setDecimals(decimals);
+    box->setSingleStep(step);
+    box->setKeyboardTracking(false);
+    box->setFocusPolicy(Qt::ClickFocus);
+    box->setAlignment(Qt::AlignRight);
+    return box;
+}
+
+QCheckBox* checkField(const char* name, const char* text, QWidget* parent) {
+    auto* box = new QCheckBox(QString::fromUtf8(text), parent);
+    box->setObjectName(name);
+    box->setAccessibleName(QString::fromUtf8(text));
+    box->setFocusPolicy(Qt::ClickFocus);
+    return box;
+}
+
+double secondsOf(std::int64_t frames) {
+    return static_cast<double>(frames) / SAMPLE_RATE;
+}
+
+std::int64_t framesOf(double seconds) {
+    return std::llround(seconds * SAMPLE_RATE);
 }
 
 } // namespace
@@ -124,7 +165,170 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     buttons->addStretch(1);
     layout->addLayout(buttons);
 
+    createEditFields();
     showNothing();
+}
+
+void PreviewWindow::createEditFields() {
+    using namespace shaping;
+    trimStart_ =
+        field("preview_trim_start", texts::kEditStart, texts::kEditSecondsSuffix, 3, 0.01, this);
+    trimEnd_ = field("preview_trim_end", texts::kEditEnd, texts::kEditSecondsSuffix, 3, 0.01, this);
+    fadeIn_ = field("preview_fade_in", texts::kEditFadeIn, texts::kEditMsSuffix, 0, 5, this);
+    fadeOut_ = field("preview_fade_out", texts::kEditFadeOut, texts::kEditMsSuffix, 0, 5, this);
+    gain_ = field("preview_gain", texts::kEditGain, texts::kEditDbSuffix, 1, 0.5, this);
+    normalize_ = checkField("preview_normalize", texts::kEditNormalize, this);
+    normalizeTarget_ = field("preview_normalize_target", texts::kEditNormalizeTarget,
+                             texts::kEditDbfsSuffix, 1, 0.5, this);
+    removeDc_ = checkField("preview_remove_dc", texts::kEditRemoveDc, this);
+    fadeIn_->setRange(kFadeMsRange.min, kFadeMsRange.max);
+    fadeOut_->setRange(kFadeMsRange.min, kFadeMsRange.max);
+    gain_->setRange(kGainDbRange.min, kGainDbRange.max);
+    normalizeTarget_->setRange(kNormalizeDbfsRange.min, kNormalizeDbfsRange.max);
+
+    connect(trimStart_, &QDoubleSpinBox::valueChanged, this, [this](double value) {
+        requestEdit(texts::kStepTrim, [&](SoundEdits& e) { e.trimStart = framesOf(value); });
+    });
+    connect(trimEnd_, &QDoubleSpinBox::valueChanged, this, [this](double value) {
+        requestEdit(texts::kStepTrim, [&](SoundEdits& e) {
+            const std::int64_t end = framesOf(value);
+            e.trimEnd = end >= uneditedFrames_ ? kSoundEnd : end;
+        });
+    });
+    connect(fadeIn_, &QDoubleSpinBox::valueChanged, this, [this](double value) {
+        requestEdit(texts::kStepFadeIn, [&](SoundEdits& e) { e.fadeInMs = value; });
+    });
+    connect(fadeOut_, &QDoubleSpinBox::valueChanged, this, [this](double value) {
+        requestEdit(texts::kStepFadeOut, [&](SoundEdits& e) { e.fadeOutMs = value; });
+    });
+    // 0 dB is no edit at all, so that a gain taken back to 0 leaves the slot unedited.
+    const auto gainOrNothing = [](SoundEdits& e, double dB) {
+        e.level = dB == 0.0 ? Level::Unchanged : Level::Gain;
+        e.levelDb = dB;
+    };
+    connect(gain_, &QDoubleSpinBox::valueChanged, this, [this, gainOrNothing](double value) {
+        requestEdit(texts::kStepGain, [&](SoundEdits& e) { gainOrNothing(e, value); });
+    });
+    connect(normalize_, &QCheckBox::toggled, this, [this, gainOrNothing](bool on) {
+        requestEdit(texts::kStepNormalize, [&](SoundEdits& e) {
+            if (on) {
+                e.level = Level::Normalize;
+                e.levelDb = normalizeTarget_->value();
+            } else {
+                gainOrNothing(e, gain_->value());
+            }
+        });
+    });
+    connect(normalizeTarget_, &QDoubleSpinBox::valueChanged, this, [this](double value) {
+        requestEdit(texts::kStepNormalize, [&](SoundEdits& e) {
+            e.level = Level::Normalize;
+            e.levelDb = value;
+        });
+    });
+    connect(removeDc_, &QCheckBox::toggled, this, [this](bool on) {
+        requestEdit(texts::kStepRemoveDc, [&](SoundEdits& e) { e.isRemoveDc = on; });
+    });
+
+    const QFont item = fontOf(12, false);
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(6);
+    int column = 0;
+    const auto add = [&](int row, const char* text, QWidget* widget) {
+        if (text != nullptr) {
+            QLabel* label = style::plainLabel("", this, item);
+            label->setText(QString::fromUtf8(text));
+            label->setBuddy(widget);
+            grid->addWidget(label, row, column++);
+        }
+        grid->addWidget(widget, row, column++);
+    };
+    add(0, texts::kEditStart, trimStart_);
+    add(0, texts::kEditEnd, trimEnd_);
+    add(0, texts::kEditFadeIn, fadeIn_);
+    add(0, texts::kEditFadeOut, fadeOut_);
+    column = 0;
+    add(1, texts::kEditGain, gain_);
+    add(1, nullptr, normalize_);
+    add(1, nullptr, normalizeTarget_);
+    add(1, nullptr, removeDc_);
+    grid->setColumnStretch(column + 1, 1);
+    static_cast<QVBoxLayout*>(layout())->addLayout(grid);
+}
+
+void PreviewWindow::requestEdit(const char* step,
+                                const std::function<void(shaping::SoundEdits&)>& change) {
+    if (editSlot_ < 0) {
+        return;
+    }
+    shaping::SoundEdits edits = shownEdits_;
+    change(edits);
+    if (shaping::editedFrameCount(uneditedFrames_, edits) <= 0) {
+        return; // nothing would be left; the fields' ranges keep this from being asked
+    }
+    emit editsRequested(editSlot_, edits, QString::fromUtf8(step));
+}
+
+void PreviewWindow::clearEdits() {
+    editSlot_ = -1;
+    shownEdits_ = {};
+    uneditedFrames_ = 0;
+    for (QDoubleSpinBox* box : {trimStart_, trimEnd_, fadeIn_, fadeOut_, gain_, normalizeTarget_}) {
+        const QSignalBlocker quiet(box);
+        box->setValue(box->minimum() < 0 && box != normalizeTarget_ ? 0.0 : box->minimum());
+        box->setEnabled(false);
+    }
+    for (QCheckBox* box : {normalize_, removeDc_}) {
+        const QSignalBlocker quiet(box);
+        box->setChecked(false);
+        box->setEnabled(false);
+    }
+}
+
+void PreviewWindow::showEdits(int slot, const shaping::SoundEdits& edits,
+                              std::int64_t uneditedFrames, bool isBankSound) {
+    using namespace shaping;
+    editSlot_ = slot;
+    shownEdits_ = edits;
+    uneditedFrames_ = uneditedFrames;
+    const KeptFrames kept = keptFrames(uneditedFrames, edits);
+    const double whole = secondsOf(uneditedFrames);
+    // The ends may not cross: one millisecond, the fields' last digit, stays between them.
+    const double ms = 0.001;
+    const QSignalBlocker quietStart(trimStart_);
+    const QSignalBlocker quietEnd(trimEnd_);
+    trimStart_->setRange(0.0, std::max(0.0, secondsOf(kept.end) - ms));
+    trimEnd_->setRange(std::min(whole, secondsOf(kept.start) + ms), whole);
+    trimStart_->setValue(secondsOf(kept.start));
+    trimEnd_->setValue(secondsOf(kept.end));
+    const QSignalBlocker quietFadeIn(fadeIn_);
+    const QSignalBlocker quietFadeOut(fadeOut_);
+    const QSignalBlocker quietGain(gain_);
+    const QSignalBlocker quietNormalize(normalize_);
+    const QSignalBlocker quietTarget(normalizeTarget_);
+    const QSignalBlocker quietDc(removeDc_);
+    fadeIn_->setValue(edits.fadeInMs);
+    fadeOut_->setValue(edits.fadeOutMs);
+    gain_->setValue(edits.level == Level::Gain ? edits.levelDb : 0.0);
+    normalize_->setChecked(edits.level == Level::Normalize);
+    normalizeTarget_->setValue(edits.level == Level::Normalize ? edits.levelDb
+                                                               : kNormalizeDbfsDefault);
+    removeDc_->setChecked(edits.isRemoveDc);
+
+    trimStart_->setEnabled(true);
+    trimEnd_->setEnabled(true);
+    trimStart_->setToolTip(texts::kTipEditStart);
+    trimEnd_->setToolTip(texts::kTipEditEnd);
+    const auto offer = [isBankSound](QWidget* widget, const char* tip, bool enabled) {
+        widget->setEnabled(!isBankSound && enabled);
+        widget->setToolTip(isBankSound ? texts::kTipEditBankSound : tip);
+    };
+    const bool normalizing = edits.level == Level::Normalize;
+    offer(fadeIn_, texts::kTipEditFadeIn, true);
+    offer(fadeOut_, texts::kTipEditFadeOut, true);
+    offer(gain_, texts::kTipEditGain, !normalizing);
+    offer(normalize_, texts::kTipEditNormalize, true);
+    offer(normalizeTarget_, texts::kTipEditNormalizeTarget, normalizing);
+    offer(removeDc_, texts::kTipEditRemoveDc, true);
 }
 
 void PreviewWindow::clearSound() {
@@ -140,12 +344,14 @@ void PreviewWindow::clearSound() {
 void PreviewWindow::showNothing() {
     slot_ = -1;
     clearSound();
+    clearEdits();
     slotLabel_->setText(texts::kPreviewNoSlot);
 }
 
 void PreviewWindow::showEmptySlot(int slot) {
     slot_ = slot;
     clearSound();
+    clearEdits();
     slotLabel_->setText(QString::fromUtf8(texts::kPreviewEmptySlot).arg(slotText(slot)));
 }
 

@@ -4,13 +4,18 @@
 #pragma once
 
 #include "core/preview/sound_preview.hpp"
+#include "core/shaping/sound_edits.hpp"
 #include "preview/player.hpp"
 
 #include <QString>
 #include <QWidget>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
+class QCheckBox;
+class QDoubleSpinBox;
 class QLabel;
 class QPushButton;
 
@@ -35,6 +40,12 @@ class PreviewWindow : public QWidget {
                    std::shared_ptr<const preview::SoundPreview> sound);
     /// Which take plays now, if any, for the buttons.
     void setPlaying(std::optional<Take> take);
+    /// The edits of `slot`, whose sound is `uneditedFrames` long before them, in the fields;
+    /// a bank's sound offers only its trim.
+    void showEdits(int slot, const shaping::SoundEdits& edits, std::int64_t uneditedFrames,
+                   bool isBankSound);
+    /// No slot to edit: the fields are emptied and disabled.
+    void clearEdits();
 
     /// The slot shown, or -1.
     int slot() const { return slot_; }
@@ -45,9 +56,15 @@ class PreviewWindow : public QWidget {
     void takeRequested(Take take);
     /// Escape was pressed.
     void stopRequested();
+    /// A field was changed: `slot` is to take `edits`, as a change of the edit named `step`.
+    /// The fields stay as they are until showEdits says what the slot holds now.
+    void editsRequested(int slot, const zelk::shaping::SoundEdits& edits, const QString& step);
 
   private:
     void clearSound();
+    void createEditFields();
+    /// Asks for the edits shown with `change` made to them.
+    void requestEdit(const char* step, const std::function<void(shaping::SoundEdits&)>& change);
 
     int slot_ = -1;
     std::shared_ptr<const preview::SoundPreview> sound_;
@@ -60,6 +77,18 @@ class PreviewWindow : public QWidget {
     QLabel* gainLabel_ = nullptr;
     QPushButton* playHeld_ = nullptr;
     QPushButton* playConverted_ = nullptr;
+
+    int editSlot_ = -1;
+    shaping::SoundEdits shownEdits_;
+    std::int64_t uneditedFrames_ = 0;
+    QDoubleSpinBox* trimStart_ = nullptr;
+    QDoubleSpinBox* trimEnd_ = nullptr;
+    QDoubleSpinBox* fadeIn_ = nullptr;
+    QDoubleSpinBox* fadeOut_ = nullptr;
+    QDoubleSpinBox* gain_ = nullptr;
+    QCheckBox* normalize_ = nullptr;
+    QDoubleSpinBox* normalizeTarget_ = nullptr;
+    QCheckBox* removeDc_ = nullptr;
 };
 
 /// "-6.0" for −6.02 dB; "-∞" and "∞" for the infinities, "-" for no figure.

@@ -2,6 +2,7 @@
 
 #include "error.hpp"
 #include "intake/seconds_text.hpp"
+#include "shaping/apply_edits.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -64,8 +65,9 @@ std::string SlotTable::fileSizesLine() const {
 }
 
 void SlotTable::append(SoundSource source, std::string sec, std::int64_t frames) {
+    const std::int64_t edited = shaping::editedFrameCount(frames, source.edits);
     insert(file_total_number_,
-           Slot{Row{std::move(sec), source.shownPath(), std::move(source)}, frames});
+           Slot{Row{std::move(sec), source.shownPath(), std::move(source), frames}, edited});
 }
 
 void SlotTable::append(std::string path, std::string sec, std::int64_t frames) {
@@ -99,6 +101,45 @@ void SlotTable::removeLast(int count) {
         file_sizes_[static_cast<std::size_t>(k)] = 0;
     }
     file_total_number_ -= count;
+}
+
+namespace {
+
+/// What of `edits` a slot can take: a bank sound's codes are only ever cut.
+shaping::SoundEdits editsTakenBy(const SoundSource& source, const shaping::SoundEdits& edits) {
+    if (!source.isBankSound()) {
+        return edits;
+    }
+    shaping::SoundEdits trimOnly;
+    trimOnly.trimStart = edits.trimStart;
+    trimOnly.trimEnd = edits.trimEnd;
+    return trimOnly;
+}
+
+} // namespace
+
+std::int64_t SlotTable::editedFrames(int slot, const shaping::SoundEdits& edits) const {
+    if (slot < 0 || slot >= file_total_number_) {
+        throw std::out_of_range("no sound in slot " + std::to_string(slot));
+    }
+    return shaping::editedFrameCount(row(slot).uneditedFrames, edits);
+}
+
+bool SlotTable::fitsWith(int slot, const shaping::SoundEdits& edits) const {
+    const std::int64_t others = file_total_size() - file_sizes_.at(static_cast<std::size_t>(slot));
+    return others + editedFrames(slot, edits) <= FRAME_NUM_MAX;
+}
+
+bool SlotTable::setEdits(int slot, const shaping::SoundEdits& edits) {
+    if (!fitsWith(slot, edits)) {
+        return false;
+    }
+    const auto k = static_cast<std::size_t>(slot);
+    Row& changed = rows_[k];
+    changed.source.edits = editsTakenBy(changed.source, edits);
+    file_sizes_[k] = editedFrames(slot, changed.source.edits);
+    changed.sec = secondsText(file_sizes_[k]);
+    return true;
 }
 
 std::optional<RowRange> SlotTable::deleteSlot(int k, std::ostream& diag) {

@@ -35,6 +35,9 @@ class SlotTable {
         std::string sec;
         std::string path;
         SoundSource source;
+        /// The length of the sound before the source's edits, so that an edit's length is
+        /// known without reading the sound again.
+        std::int64_t uneditedFrames = 0;
     };
     /// One occupied slot as a value, so that a deleted slot can be put back exactly.
     struct Slot {
@@ -61,8 +64,10 @@ class SlotTable {
     /// "[0, 0, …, 0]": the 32 frame counts in slot order.
     std::string fileSizesLine() const;
 
-    /// Fills slot n and raises n. The caller has made sure that a slot is free and that the
-    /// total stays within FRAME_NUM_MAX (see offerPath); a full table throws std::logic_error.
+    /// Fills slot n and raises n. `frames` is the sound's length before the source's edits;
+    /// the slot counts its length after them. The caller has made sure that a slot is free and
+    /// that the total stays within FRAME_NUM_MAX (see offerPath); a full table throws
+    /// std::logic_error.
     void append(SoundSource source, std::string sec, std::int64_t frames);
     /// A WAV file at `path`.
     void append(std::string path, std::string sec, std::int64_t frames);
@@ -71,6 +76,16 @@ class SlotTable {
     void insert(int at, Slot slot);
     /// Empties the last `count` occupied slots, as if they had never been appended.
     void removeLast(int count);
+
+    /// The length of `slot`'s sound with `edits` in place of its own (only the trim counts
+    /// for a bank sound). Throws std::out_of_range for a slot that is not occupied.
+    std::int64_t editedFrames(int slot, const shaping::SoundEdits& edits) const;
+    /// Whether the total would stay within FRAME_NUM_MAX with `edits` on `slot`.
+    bool fitsWith(int slot, const shaping::SoundEdits& edits) const;
+    /// Gives `slot` the edits `edits` (for a bank sound only their trim), its frame count and
+    /// seconds text following. Refused, changing nothing, when the total would pass
+    /// FRAME_NUM_MAX: returns false then. Throws std::out_of_range for an empty slot.
+    bool setEdits(int slot, const shaping::SoundEdits& edits);
 
     /// Removes the given slots (any order, duplicates and empty slots allowed) from the
     /// bottom-most up, so that every slot still waiting keeps the sound that was chosen. Each

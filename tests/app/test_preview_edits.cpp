@@ -1,0 +1,327 @@
+// Shaping a slot in the preview window: its fields set the slot's edits as undo steps, the list
+// and the counters follow the edited lengths, the export carries the edited sound, an edit past
+// 50 s is refused, and a bank's sound offers only its trim. Through the real widgets: values
+// typed and entered, arrow keys held on a field.
+#include "bank_fixture.hpp"
+#include "encoder/bank_build.hpp"
+#include "offscreen_test_main.hpp"
+#include "preview/preview_controller.hpp"
+#include "preview/preview_window.hpp"
+#include "wav_fixture.hpp"
+#include "window_harness.hpp"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QUndoStack>
+#include <sstream>
+
+using zelk::SoundSource;
+using zelk::app::PreviewWindow;
+using zelk::shaping::kSoundEnd;
+using zelk::shaping::SoundEdits;
+using zelktest::WindowHarness;
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+const QString kBankTip = QStringLiteral(
+    "MIDIファイルから読み込んだ音声は再圧縮しないため、\nトリミング(開始・終了)のみ変更できます。");
+
+QDoubleSpinBox* numberField(PreviewWindow& window, const char* name) {
+    auto* box = window.findChild<QDoubleSpinBox*>(name);
+    if (box == nullptr) {
+        QTest::qFail(name, __FILE__, __LINE__);
+    }
+    return box;
+}
+
+QCheckBox* checkField(PreviewWindow& window, const char* name) {
+    return window.findChild<QCheckBox*>(name);
+}
+
+/// Clicks into `box` in its window, made the active one, as a user does before typing.
+void focusByClick(QWidget* box) {
+    QApplication::setActiveWindow(box->window());
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(8, box->height() / 2));
+}
+
+/// Types `text` into `box` over what it shows and enters it.
+void type(QDoubleSpinBox* box, const QString& text) {
+    focusByClick(box);
+    box->selectAll();
+    QTest::keyClicks(box, text);
+    QTest::keyClick(box, Qt::Key_Return);
+}
+
+/// Opens the preview window on `row`, with the list's work done.
+PreviewWindow& previewOf(WindowHarness& h, int row) {
+    h.clickRow(row);
+    h.window().preview().openPreview();
+    return h.window().preview().previewWindow();
+}
+
+Bytes exportTo(WindowHarness& h, const std::string& name) {
+    h.saveAnswer = QString::fromStdString(h.dir.file(name));
+    if (!h.exportAndWait()) {
+        QTest::qFail("the export did not end", __FILE__, __LINE__);
+        return {};
+    }
+    return zelktest::readBytes(h.dir.file(name));
+}
+
+/// The bank the core makes of `sources` with the window's options.
+Bytes expectedBank(WindowHarness& h, const std::vector<SoundSource>& sources) {
+    std::ostringstream diag;
+    const zelk::BankOptions options{h.window().isOutReset(), h.window().isOutPlay(),
+                                    h.window().isApplyGain()};
+    return zelk::buildBank(sources, options, diag).bytes;
+}
+
+QString status(WindowHarness& h) {
+    return h->message_label->text();
+}
+
+} // namespace
+
+class PreviewEditsTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void fieldsAreNamedAndShowTheChosenSlot();
+    void fadeAndTrimChangeTheListTheCountersAndTheBank();
+    void undoAndRedoAnEdit();
+    void aFieldHeldDownIsOneStep();
+    void anEditPastFiftySecondsIsRefused();
+    void aBankSoundOffersOnlyItsTrim();
+};
+
+void PreviewEditsTest::fieldsAreNamedAndShowTheChosenSlot() {
+    WindowHarness h;
+    const std::string a = h.dir.file("a.wav");
+    zelktest::writeSineWav(a, 24000);
+    h.dropFiles({a});
+    PreviewWindow& window = previewOf(h, 0);
+    const std::pair<const char*, const char*> names[] = {
+        {"preview_trim_start", "開始"},
+        {"preview_trim_end", "終了"},
+        {"preview_fade_in", "フェードイン"},
+        {"preview_fade_out", "フェードアウト"},
+        {"preview_gain", "音量"},
+        {"preview_normalize", "ノーマライズ"},
+        {"preview_normalize_target", "ノーマライズの目標"},
+        {"preview_remove_dc", "DC除去"},
+    };
+    for (const auto& [name, accessible] : names) {
+        auto* widget = window.findChild<QWidget*>(name);
+        QVERIFY2(widget != nullptr, name);
+        QCOMPARE(widget->accessibleName(), QString::fromUtf8(accessible));
+        QVERIFY2(!widget->toolTip().isEmpty(), name);
+    }
+    QCOMPARE(numberField(window, "preview_trim_start")->value(), 0.0);
+    QCOMPARE(numberField(window, "preview_trim_end")->value(), 1.0);
+    QVERIFY(numberField(window, "preview_fade_in")->isEnabled());
+    QVERIFY(!numberField(window, "preview_normalize_target")->isEnabled());
+    // An empty slot has nothing to shape.
+    h.clickRow(3);
+    QVERIFY(!numberField(window, "preview_trim_start")->isEnabled());
+    QVERIFY(!numberField(window, "preview_fade_in")->isEnabled());
+    QVERIFY(!checkField(window, "preview_remove_dc")->isEnabled());
+}
+
+void PreviewEditsTest::fadeAndTrimChangeTheListTheCountersAndTheBank() {
+    WindowHarness h;
+    const std::string a = h.dir.file("a.wav");
+    const std::string b = h.dir.file("b.wav");
+    zelktest::writeSineWav(a, 24000);
+    zelktest::writeSineWav(b, 12000);
+    h.dropFiles({a, b});
+    const Bytes unedited = exportTo(h, "unedited.mid");
+    PreviewWindow& window = previewOf(h, 0);
+
+    type(numberField(window, "preview_fade_in"), QStringLiteral("50"));
+    QCOMPARE(status(h), QStringLiteral("フェードインを変更しました。"));
+    QCOMPARE(h.cell(0, 1), QStringLiteral("1.00"));
+    type(numberField(window, "preview_trim_end"), QStringLiteral("0.6"));
+    QCOMPARE(status(h), QStringLiteral("トリミングを変更しました。"));
+    QCOMPARE(h.cell(0, 1), QStringLiteral("0.60"));
+    QCOMPARE(h->rest_sec_label->text(), QStringLiteral("01.10/50.00[秒]"));
+    type(numberField(window, "preview_trim_start"), QStringLiteral("0.1"));
+    QCOMPARE(h.cell(0, 1), QStringLiteral("0.50"));
+    QCOMPARE(h->rest_sec_label->text(), QStringLiteral("01.00/50.00[秒]"));
+    // The start may not pass the end: its field stops a millisecond before it.
+    QCOMPARE(numberField(window, "preview_trim_start")->maximum(), 0.599);
+
+    SoundEdits edits;
+    edits.fadeInMs = 50;
+    edits.trimStart = 2400;
+    edits.trimEnd = 14400;
+    QCOMPARE(h->slotTable().row(0).source.edits, edits);
+    QCOMPARE(h->slotTable().file_sizes()[0], std::int64_t{12000});
+    SoundSource first = SoundSource::wav(a);
+    first.edits = edits;
+    const Bytes edited = exportTo(h, "edited.mid");
+    QVERIFY(edited != unedited);
+    QVERIFY(edited == expectedBank(h, {first, SoundSource::wav(b)}));
+
+    // The other slot keeps its own edits: none.
+    h.clickRow(1);
+    QCOMPARE(numberField(window, "preview_fade_in")->value(), 0.0);
+    QCOMPARE(numberField(window, "preview_trim_end")->value(), 0.5);
+    h.clickRow(0);
+    QCOMPARE(numberField(window, "preview_fade_in")->value(), 50.0);
+    QCOMPARE(numberField(window, "preview_trim_start")->value(), 0.1);
+}
+
+void PreviewEditsTest::undoAndRedoAnEdit() {
+    WindowHarness h;
+    const std::string a = h.dir.file("a.wav");
+    zelktest::writeSineWav(a, 24000);
+    h.dropFiles({a});
+    PreviewWindow& window = previewOf(h, 0);
+    QDoubleSpinBox* end = numberField(window, "preview_trim_end");
+    QDoubleSpinBox* fadeIn = numberField(window, "preview_fade_in");
+    QCheckBox* dc = checkField(window, "preview_remove_dc");
+    type(fadeIn, QStringLiteral("20"));
+    type(end, QStringLiteral("0.25"));
+    dc->click();
+    QVERIFY(h->slotTable().row(0).source.edits.isRemoveDc);
+    QCOMPARE(h.window().undoStack()->count(), 4); // the drop and three edits
+
+    h.window().undo();
+    QCOMPARE(status(h), QStringLiteral("DC除去を元に戻しました。"));
+    QVERIFY(!dc->isChecked());
+    h.window().undo();
+    QCOMPARE(status(h), QStringLiteral("トリミングを元に戻しました。"));
+    QCOMPARE(h.cell(0, 1), QStringLiteral("1.00"));
+    QCOMPARE(end->value(), 1.0);
+    QCOMPARE(h->rest_sec_label->text(), QStringLiteral("01.00/50.00[秒]"));
+    h.window().undo();
+    QCOMPARE(status(h), QStringLiteral("フェードインを元に戻しました。"));
+    QCOMPARE(fadeIn->value(), 0.0);
+    QVERIFY(h->slotTable().row(0).source.edits.isEmpty());
+
+    h.window().redo();
+    QCOMPARE(status(h), QStringLiteral("フェードインをやり直しました。"));
+    QCOMPARE(fadeIn->value(), 20.0);
+    h.window().redo();
+    QCOMPARE(h.cell(0, 1), QStringLiteral("0.25"));
+    QCOMPARE(end->value(), 0.25);
+    QCOMPARE(h->slotTable().row(0).source.edits.trimEnd, std::int64_t{6000});
+}
+
+void PreviewEditsTest::aFieldHeldDownIsOneStep() {
+    WindowHarness h;
+    const std::string a = h.dir.file("a.wav");
+    zelktest::writeSineWav(a, 24000);
+    h.dropFiles({a});
+    PreviewWindow& window = previewOf(h, 0);
+    QDoubleSpinBox* fadeOut = numberField(window, "preview_fade_out");
+    QDoubleSpinBox* gain = numberField(window, "preview_gain");
+    QUndoStack* stack = h.window().undoStack();
+    const int before = stack->count();
+    focusByClick(fadeOut);
+    for (int i = 0; i < 6; ++i) {
+        QTest::keyClick(fadeOut, Qt::Key_Up);
+    }
+    QCOMPARE(fadeOut->value(), 30.0);
+    QCOMPARE(stack->count(), before + 1);
+    QCOMPARE(h->slotTable().row(0).source.edits.fadeOutMs, 30.0);
+    // Another field is another step, and so is the first field again after it.
+    focusByClick(gain);
+    QTest::keyClick(gain, Qt::Key_Down);
+    QTest::keyClick(gain, Qt::Key_Down);
+    QCOMPARE(stack->count(), before + 2);
+    QCOMPARE(h->slotTable().row(0).source.edits.levelDb, -1.0);
+    focusByClick(fadeOut);
+    QTest::keyClick(fadeOut, Qt::Key_Down);
+    QCOMPARE(stack->count(), before + 3);
+
+    h.window().undo();
+    h.window().undo();
+    QCOMPARE(status(h), QStringLiteral("音量を元に戻しました。"));
+    QCOMPARE(gain->value(), 0.0);
+    QCOMPARE(fadeOut->value(), 30.0);
+    h.window().undo();
+    QCOMPARE(status(h), QStringLiteral("フェードアウトを元に戻しました。"));
+    QCOMPARE(fadeOut->value(), 0.0);
+    QVERIFY(h->slotTable().row(0).source.edits.isEmpty());
+    QCOMPARE(stack->index(), before);
+
+    // A field taken back to where it was leaves no step behind.
+    focusByClick(fadeOut);
+    QTest::keyClick(fadeOut, Qt::Key_Up);
+    QTest::keyClick(fadeOut, Qt::Key_Down);
+    QCOMPARE(stack->count(), before);
+}
+
+void PreviewEditsTest::anEditPastFiftySecondsIsRefused() {
+    WindowHarness h;
+    const std::string longer = h.dir.file("long.wav");
+    const std::string shorter = h.dir.file("short.wav");
+    zelktest::writeSineWav(longer, 40 * 24000);
+    zelktest::writeSineWav(shorter, 24000);
+    h.dropFiles({longer});
+    PreviewWindow& window = previewOf(h, 0);
+    QDoubleSpinBox* end = numberField(window, "preview_trim_end");
+    type(end, QStringLiteral("39"));
+    // 39 s and 10.5 s fit in 50 s; the trim of the first widened again would not.
+    const std::string third = h.dir.file("third.wav");
+    zelktest::writeSineWav(third, 9 * 24000 + 12000);
+    h.dropFiles({shorter, third});
+    QCOMPARE(h->rest_sec_label->text(), QStringLiteral("49.50/50.00[秒]"));
+    h.clickRow(0);
+    const int steps = h.window().undoStack()->count();
+    const zelk::SlotTable before = h->slotTable();
+
+    type(end, QStringLiteral("39.6"));
+    QCOMPARE(status(h), zelktest::kTooLong);
+    QCOMPARE(end->value(), 39.0);
+    QCOMPARE(h.cell(0, 1), QStringLiteral("39.00"));
+    QCOMPARE(h->rest_sec_label->text(), QStringLiteral("49.50/50.00[秒]"));
+    QCOMPARE(h.window().undoStack()->count(), steps);
+    QCOMPARE(h->slotTable().fileSizesLine(), before.fileSizesLine());
+    QVERIFY(h->slotTable().row(0).source == before.row(0).source);
+
+    // Up to 50 s exactly is taken.
+    type(end, QStringLiteral("39.5"));
+    QCOMPARE(h->rest_sec_label->text(), QStringLiteral("50.00/50.00[秒]"));
+}
+
+void PreviewEditsTest::aBankSoundOffersOnlyItsTrim() {
+    WindowHarness h;
+    const std::string bank = h.dir.file("old.mid");
+    zelktest::writeBank(bank, {zelktest::codeRun(3000, 20)});
+    h.dropFiles({bank});
+    PreviewWindow& window = previewOf(h, 0);
+    QVERIFY(numberField(window, "preview_trim_start")->isEnabled());
+    QVERIFY(numberField(window, "preview_trim_end")->isEnabled());
+    for (const char* name :
+         {"preview_fade_in", "preview_fade_out", "preview_gain", "preview_normalize",
+          "preview_normalize_target", "preview_remove_dc"}) {
+        auto* widget = window.findChild<QWidget*>(name);
+        QVERIFY2(!widget->isEnabled(), name);
+        QCOMPARE(widget->toolTip(), kBankTip);
+    }
+
+    type(numberField(window, "preview_trim_start"), QStringLiteral("0.01"));
+    QCOMPARE(h.cell(0, 1), QStringLiteral("0.12")); // 2,760 frames
+    SoundEdits edits;
+    edits.trimStart = 240;
+    QCOMPARE(h->slotTable().row(0).source.edits, edits);
+    SoundSource source = zelk::soundsOfBank(bank).at(0);
+    source.edits = edits;
+    QVERIFY(exportTo(h, "again.mid") == expectedBank(h, {source}));
+
+    // A WAV file chosen next offers everything again.
+    const std::string wav = h.dir.file("voice.wav");
+    zelktest::writeSineWav(wav, 6000);
+    h.dropFiles({wav});
+    h.clickRow(1);
+    QVERIFY(numberField(window, "preview_fade_in")->isEnabled());
+    QVERIFY(numberField(window, "preview_fade_in")->toolTip() != kBankTip);
+}
+
+ZELK_WINDOW_TEST_MAIN(PreviewEditsTest)
+#include "test_preview_edits.moc"
