@@ -65,6 +65,7 @@ inline constexpr const char* kStepFadeOut = "フェードアウト";
 inline constexpr const char* kStepGain = "音量";
 inline constexpr const char* kStepNormalize = "ノーマライズ";
 inline constexpr const char* kStepRemoveDc = "DC除去";
+inline constexpr const char* kStepTrimSilence = "無音の除去";
 inline constexpr const char* kStatusEdited = "%1を変更しました。";
 
 // Commands, as the context menu names them.

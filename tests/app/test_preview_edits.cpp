@@ -13,7 +13,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDoubleSpinBox>
+#include <QPushButton>
 #include <QUndoStack>
+#include <algorithm>
 #include <sstream>
 
 using zelk::SoundSource;
@@ -95,6 +97,7 @@ class PreviewEditsTest : public QObject {
     void aFieldHeldDownIsOneStep();
     void anEditPastFiftySecondsIsRefused();
     void aBankSoundOffersOnlyItsTrim();
+    void silenceIsTrimmedAtTheThreshold();
 };
 
 void PreviewEditsTest::fieldsAreNamedAndShowTheChosenSlot() {
@@ -321,6 +324,46 @@ void PreviewEditsTest::aBankSoundOffersOnlyItsTrim() {
     h.clickRow(1);
     QVERIFY(numberField(window, "preview_fade_in")->isEnabled());
     QVERIFY(numberField(window, "preview_fade_in")->toolTip() != kBankTip);
+}
+
+void PreviewEditsTest::silenceIsTrimmedAtTheThreshold() {
+    WindowHarness h;
+    // 0.5 s of silence, 0.5 s at 1,000 (about −30 dBFS), 0.5 s of silence; and silence only.
+    std::vector<std::int16_t> samples(36000, 0);
+    std::fill(samples.begin() + 12000, samples.begin() + 24000, std::int16_t{1000});
+    const std::string framed = h.dir.file("framed.wav");
+    const std::string silent = h.dir.file("silent.wav");
+    zelktest::writeWav16(framed, samples, 24000, 1);
+    zelktest::writeWav16(silent, std::vector<std::int16_t>(2400, 0), 24000, 1);
+    h.dropFiles({framed, silent});
+    PreviewWindow& window = previewOf(h, 0);
+    auto* trimSilence = window.findChild<QPushButton*>("preview_trim_silence");
+    QDoubleSpinBox* threshold = numberField(window, "preview_silence_threshold");
+    QCOMPARE(trimSilence->accessibleName(), QStringLiteral("無音を詰める"));
+    QCOMPARE(threshold->value(), -60.0);
+
+    // Above the sound's level nothing reaches the threshold: the sound stays whole.
+    type(threshold, QStringLiteral("-20"));
+    QTest::mouseClick(trimSilence, Qt::LeftButton);
+    QTRY_COMPARE(status(h), QStringLiteral("しきい値を超える音がないため、音声全体を残しました。"));
+    QVERIFY(h->slotTable().row(0).source.edits.isEmpty());
+
+    // 10 ms kept on either side: frames 11,760 … 24,240, 0.52 s.
+    type(threshold, QStringLiteral("-60"));
+    QTest::mouseClick(trimSilence, Qt::LeftButton);
+    QTRY_COMPARE(h.cell(0, 1), QStringLiteral("0.52"));
+    QCOMPARE(h->slotTable().row(0).source.edits.trimStart, std::int64_t{11760});
+    QCOMPARE(h->slotTable().row(0).source.edits.trimEnd, std::int64_t{24240});
+    QCOMPARE(numberField(window, "preview_trim_start")->value(), 0.49);
+    QCOMPARE(numberField(window, "preview_trim_end")->value(), 1.01);
+    h.window().undo();
+    QCOMPARE(status(h), QStringLiteral("無音の除去を元に戻しました。"));
+    QCOMPARE(h.cell(0, 1), QStringLiteral("1.50"));
+
+    h.clickRow(1);
+    QTest::mouseClick(trimSilence, Qt::LeftButton);
+    QTRY_COMPARE(status(h), QStringLiteral("しきい値を超える音がないため、音声全体を残しました。"));
+    QCOMPARE(h.cell(1, 1), QStringLiteral("0.10"));
 }
 
 ZELK_WINDOW_TEST_MAIN(PreviewEditsTest)

@@ -4,6 +4,7 @@
 #include "preview/clip_mark_delegate.hpp"
 #include "preview/preview_texts.hpp"
 #include "preview/preview_window.hpp"
+#include "window_texts.hpp"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -40,6 +41,10 @@ PreviewController::PreviewController(PreviewHooks hooks, QObject* parent)
                 // change of a field is built on them.
                 showChosenEdits();
             });
+
+    connect(window_, &PreviewWindow::silenceTrimRequested, this, &PreviewController::trimSilence);
+    connect(&findingSilence_, &QFutureWatcher<SilenceFound>::finished, this,
+            &PreviewController::silenceFound);
 
     QAbstractItemView* list = hooks_.list;
     list->setItemDelegateForColumn(
@@ -81,6 +86,7 @@ PreviewController::PreviewController(PreviewHooks hooks, QObject* parent)
 PreviewController::~PreviewController() {
     disconnect(&counting_, nullptr, this, nullptr);
     disconnect(&making_, nullptr, this, nullptr);
+    disconnect(&findingSilence_, nullptr, this, nullptr);
     countPool_.waitForDone();
     makePool_.waitForDone();
     // The preview window belongs to the main window and usually goes with it; if this goes
@@ -227,6 +233,47 @@ void PreviewController::followChoice() {
                             : std::nullopt);
 }
 
+void PreviewController::trimSilence(int slot, double thresholdDbfs) {
+    const std::vector<SoundSource> sources = hooks_.sources();
+    if (silenceRunning_ || slot < 0 || static_cast<std::size_t>(slot) >= sources.size()) {
+        return;
+    }
+    silenceRunning_ = true;
+    // The working sound is kept after the drop, but a changed file is read again: never here.
+    findingSilence_.setFuture(
+        QtConcurrent::run(&makePool_, [slot, source = sources[static_cast<std::size_t>(slot)],
+                                       thresholdDbfs, pipeline = hooks_.pipeline] {
+            SilenceFound found{slot, source, std::nullopt, {}};
+            try {
+                found.span = shaping::silenceTrim(*pipeline->workingSound(source), thresholdDbfs);
+            } catch (const Error& e) {
+                found.failure = e.what();
+            }
+            return found;
+        }));
+}
+
+void PreviewController::silenceFound() {
+    silenceRunning_ = false;
+    const SilenceFound found = findingSilence_.result();
+    const std::vector<SoundSource> sources = hooks_.sources();
+    // The list changed meanwhile: the trim found is for a sound no longer there.
+    if (static_cast<std::size_t>(found.slot) >= sources.size() ||
+        !(sources[static_cast<std::size_t>(found.slot)] == found.source)) {
+        return;
+    }
+    if (!found.failure.empty()) {
+        line(found.failure);
+        hooks_.showStatus(texts::kStatusActionFailed, QString::fromStdString(found.failure));
+    } else if (!found.span) {
+        hooks_.showStatus(texts::kStatusNoSoundAboveThreshold, {});
+    } else if (hooks_.setEdits) {
+        hooks_.setEdits(found.slot, shaping::withTrim(found.source.edits, *found.span),
+                        QString::fromUtf8(texts::kStepTrimSilence));
+    }
+    showChosenEdits();
+}
+
 void PreviewController::showChosenEdits() {
     if (!window_->isVisible()) {
         return;
@@ -242,7 +289,7 @@ void PreviewController::showChosenEdits() {
 }
 
 bool PreviewController::isWorking() const {
-    return recount_->isActive() || countRunning_ || countAgain_ || makeRunning_;
+    return recount_->isActive() || countRunning_ || countAgain_ || makeRunning_ || silenceRunning_;
 }
 
 void PreviewController::countClipping() {

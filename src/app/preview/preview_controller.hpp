@@ -8,6 +8,7 @@
 #pragma once
 
 #include "core/pipeline/sound_pipeline.hpp"
+#include "core/shaping/silence_trim.hpp"
 #include "preview/player.hpp"
 #include "preview/preview_window.hpp"
 
@@ -93,6 +94,9 @@ class PreviewController : public QObject {
     /// (nothing in `sound`, nothing in `failure`).
     Lookup lookUp(int slot);
     void madeEnded();
+    /// Finds the sound of `slot` at `thresholdDbfs` on a worker; its end sets the trim.
+    void trimSilence(int slot, double thresholdDbfs);
+    void silenceFound();
     void line(const std::string& text);
 
     PreviewHooks hooks_;
@@ -126,6 +130,16 @@ class PreviewController : public QObject {
     Made lastFailed_;
     /// The take asked for while its sound was being made, played once it is there.
     std::optional<Take> playWhenMade_;
+    /// A silence trim being found: the source it was asked for, so that its end changes the
+    /// slot only while the slot still holds that source.
+    struct SilenceFound {
+        int slot = -1;
+        SoundSource source;
+        std::optional<shaping::FrameSpan> span;
+        std::string failure;
+    };
+    QFutureWatcher<SilenceFound> findingSilence_;
+    bool silenceRunning_ = false;
     Player* player_ = nullptr;
     QPointer<PreviewWindow> window_;
     QTimer* recount_ = nullptr;

@@ -33,6 +33,8 @@ inline constexpr const char* kEditGain = "音量";
 inline constexpr const char* kEditNormalize = "ノーマライズ";
 inline constexpr const char* kEditNormalizeTarget = "ノーマライズの目標";
 inline constexpr const char* kEditRemoveDc = "DC除去";
+inline constexpr const char* kEditTrimSilence = "無音を詰める";
+inline constexpr const char* kEditSilenceThreshold = "無音のしきい値";
 inline constexpr const char* kEditSecondsSuffix = " 秒";
 inline constexpr const char* kEditMsSuffix = " ms";
 inline constexpr const char* kEditDbSuffix = " dB";
@@ -56,6 +58,14 @@ inline constexpr const char* kTipEditNormalize =
 inline constexpr const char* kTipEditNormalizeTarget = "ノーマライズ後の最大音量(dBFS)です。";
 inline constexpr const char* kTipEditRemoveDc =
     "音声の直流成分(波形の中心のずれ)を取り除きます。\nずれがあると圧縮後の音質が下がります。";
+inline constexpr const char* kTipEditTrimSilence =
+    "前後の無音を取り除き、開始と終了を音の前後10ミリ秒に合わせます。\n"
+    "しきい値(dBFS)より小さな音は無音とみなします。";
+inline constexpr const char* kTipEditSilenceThreshold =
+    "この大きさ(dBFS)より小さな音を無音とみなします。";
+/// Nothing in the sound reaches the threshold: it is left whole.
+inline constexpr const char* kStatusNoSoundAboveThreshold =
+    "しきい値を超える音がないため、音声全体を残しました。";
 /// In place of the other tooltips, on the fields a bank's sound cannot take.
 inline constexpr const char* kTipEditBankSound =
     "MIDIファイルから読み込んだ音声は再圧縮しないため、\nトリミング(開始・終了)のみ変更できます。";

@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDoubleSpinBox>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -20,6 +19,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <utility>
 
 namespace zelk::app {
 
@@ -104,8 +105,8 @@ QString decibelText(std::optional<double> dB) {
 PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName("preview_window");
     setWindowTitle(texts::kPreviewTitle);
-    resize(760, 420);
-    setMinimumSize(480, 320);
+    resize(760, 520);
+    setMinimumSize(480, 420);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, kBack);
     palette.setColor(QPalette::WindowText, kText);
@@ -181,6 +182,21 @@ void PreviewWindow::createEditFields() {
     normalizeTarget_ = field("preview_normalize_target", texts::kEditNormalizeTarget,
                              texts::kEditDbfsSuffix, 1, 0.5, this);
     removeDc_ = checkField("preview_remove_dc", texts::kEditRemoveDc, this);
+    trimSilence_ = button("preview_trim_silence", texts::kEditTrimSilence, this);
+    trimSilence_->setAccessibleName(QString::fromUtf8(texts::kEditTrimSilence));
+    trimSilence_->setToolTip(texts::kTipEditTrimSilence);
+    silenceThreshold_ = field("preview_silence_threshold", texts::kEditSilenceThreshold,
+                              texts::kEditDbfsSuffix, 1, 1, this);
+    // The top of the range is excluded: the field stops one step below it.
+    silenceThreshold_->setRange(kSilenceThresholdDbfsRange.min,
+                                kSilenceThresholdDbfsRange.max - 0.1);
+    silenceThreshold_->setValue(kSilenceThresholdDbfsDefault);
+    silenceThreshold_->setToolTip(texts::kTipEditSilenceThreshold);
+    connect(trimSilence_, &QPushButton::clicked, this, [this] {
+        if (editSlot_ >= 0) {
+            emit silenceTrimRequested(editSlot_, silenceThreshold_->value());
+        }
+    });
     fadeIn_->setRange(kFadeMsRange.min, kFadeMsRange.max);
     fadeOut_->setRange(kFadeMsRange.min, kFadeMsRange.max);
     gain_->setRange(kGainDbRange.min, kGainDbRange.max);
@@ -230,29 +246,39 @@ void PreviewWindow::createEditFields() {
     });
 
     const QFont item = fontOf(12, false);
-    auto* grid = new QGridLayout;
-    grid->setHorizontalSpacing(6);
-    int column = 0;
-    const auto add = [&](int row, const char* text, QWidget* widget) {
-        if (text != nullptr) {
-            QLabel* label = style::plainLabel("", this, item);
-            label->setText(QString::fromUtf8(text));
-            label->setBuddy(widget);
-            grid->addWidget(label, row, column++);
+    // One row per kind of edit: what is kept, the fades, the level.
+    QPalette checkPalette = normalize_->palette();
+    checkPalette.setColor(QPalette::WindowText, kText);
+    for (QCheckBox* box : {normalize_, removeDc_}) {
+        box->setPalette(checkPalette);
+        box->setFont(item);
+    }
+    trimSilence_->setFont(item);
+    const auto row = [&](std::initializer_list<std::pair<const char*, QWidget*>> fields) {
+        auto* line = new QHBoxLayout;
+        line->setSpacing(6);
+        for (const auto& [text, widget] : fields) {
+            if (text != nullptr) {
+                QLabel* label = style::plainLabel("", this, item);
+                label->setText(QString::fromUtf8(text));
+                label->setBuddy(widget);
+                line->addWidget(label);
+            }
+            line->addWidget(widget);
+            line->addSpacing(6);
         }
-        grid->addWidget(widget, row, column++);
+        line->addStretch(1);
+        static_cast<QVBoxLayout*>(layout())->addLayout(line);
     };
-    add(0, texts::kEditStart, trimStart_);
-    add(0, texts::kEditEnd, trimEnd_);
-    add(0, texts::kEditFadeIn, fadeIn_);
-    add(0, texts::kEditFadeOut, fadeOut_);
-    column = 0;
-    add(1, texts::kEditGain, gain_);
-    add(1, nullptr, normalize_);
-    add(1, nullptr, normalizeTarget_);
-    add(1, nullptr, removeDc_);
-    grid->setColumnStretch(column + 1, 1);
-    static_cast<QVBoxLayout*>(layout())->addLayout(grid);
+    row({{texts::kEditStart, trimStart_},
+         {texts::kEditEnd, trimEnd_},
+         {nullptr, trimSilence_},
+         {nullptr, silenceThreshold_}});
+    row({{texts::kEditFadeIn, fadeIn_}, {texts::kEditFadeOut, fadeOut_}});
+    row({{texts::kEditGain, gain_},
+         {nullptr, normalize_},
+         {nullptr, normalizeTarget_},
+         {nullptr, removeDc_}});
 }
 
 void PreviewWindow::requestEdit(const char* step,
@@ -282,6 +308,8 @@ void PreviewWindow::clearEdits() {
         box->setChecked(false);
         box->setEnabled(false);
     }
+    trimSilence_->setEnabled(false);
+    silenceThreshold_->setEnabled(false);
 }
 
 void PreviewWindow::showEdits(int slot, const shaping::SoundEdits& edits,
@@ -316,6 +344,8 @@ void PreviewWindow::showEdits(int slot, const shaping::SoundEdits& edits,
 
     trimStart_->setEnabled(true);
     trimEnd_->setEnabled(true);
+    trimSilence_->setEnabled(true);
+    silenceThreshold_->setEnabled(true);
     trimStart_->setToolTip(texts::kTipEditStart);
     trimEnd_->setToolTip(texts::kTipEditEnd);
     const auto offer = [isBankSound](QWidget* widget, const char* tip, bool enabled) {

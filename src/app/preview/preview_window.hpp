@@ -59,6 +59,8 @@ class PreviewWindow : public QWidget {
     /// A field was changed: `slot` is to take `edits`, as a change of the edit named `step`.
     /// The fields stay as they are until showEdits says what the slot holds now.
     void editsRequested(int slot, const zelk::shaping::SoundEdits& edits, const QString& step);
+    /// 無音を詰める was pressed: `slot` is to be trimmed to its sound at `thresholdDbfs`.
+    void silenceTrimRequested(int slot, double thresholdDbfs);
 
   private:
     void clearSound();
@@ -89,6 +91,8 @@ class PreviewWindow : public QWidget {
     QCheckBox* normalize_ = nullptr;
     QDoubleSpinBox* normalizeTarget_ = nullptr;
     QCheckBox* removeDc_ = nullptr;
+    QPushButton* trimSilence_ = nullptr;
+    QDoubleSpinBox* silenceThreshold_ = nullptr;
 };
 
 /// "-6.0" for −6.02 dB; "-∞" and "∞" for the infinities, "-" for no figure.
