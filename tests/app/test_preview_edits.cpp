@@ -252,11 +252,26 @@ void PreviewEditsTest::aFieldHeldDownIsOneStep() {
     QVERIFY(h->slotTable().row(0).source.edits.isEmpty());
     QCOMPARE(stack->index(), before);
 
-    // A field taken back to where it was leaves no step behind.
+    // A field taken back to where it was leaves no step behind, also the end of a sound that
+    // does not end on a whole millisecond.
     focusByClick(fadeOut);
     QTest::keyClick(fadeOut, Qt::Key_Up);
     QTest::keyClick(fadeOut, Qt::Key_Down);
     QCOMPARE(stack->count(), before);
+    const std::string odd = h.dir.file("odd.wav");
+    zelktest::writeSineWav(odd, 12345);
+    h.dropFiles({odd});
+    h.clickRow(1);
+    QDoubleSpinBox* end = numberField(window, "preview_trim_end");
+    QCOMPARE(end->value(), 0.514);
+    const int oddBefore = stack->count();
+    focusByClick(end);
+    QTest::keyClick(end, Qt::Key_Down);
+    QCOMPARE(h->slotTable().file_sizes()[1], std::int64_t{12096}); // 0.504 s
+    QTest::keyClick(end, Qt::Key_Up);
+    QVERIFY(h->slotTable().row(1).source.edits.isEmpty());
+    QCOMPARE(h->slotTable().file_sizes()[1], std::int64_t{12345});
+    QCOMPARE(stack->count(), oddBefore);
 }
 
 void PreviewEditsTest::anEditPastFiftySecondsIsRefused() {

@@ -207,8 +207,9 @@ void PreviewWindow::createEditFields() {
     });
     connect(trimEnd_, &QDoubleSpinBox::valueChanged, this, [this](double value) {
         requestEdit(texts::kStepTrim, [&](SoundEdits& e) {
+            // The field's top is the sound's end rounded to the millisecond: it means the end.
             const std::int64_t end = framesOf(value);
-            e.trimEnd = end >= uneditedFrames_ ? kSoundEnd : end;
+            e.trimEnd = value >= trimEnd_->maximum() || end >= uneditedFrames_ ? kSoundEnd : end;
         });
     });
     connect(fadeIn_, &QDoubleSpinBox::valueChanged, this, [this](double value) {
