@@ -8,6 +8,7 @@
 #include "preview/preview_controller.hpp"
 #include "temp_dir.hpp"
 #include "wav_fixture.hpp"
+#include "window_harness.hpp"
 
 #include <QApplication>
 #include <QMimeData>
@@ -60,7 +61,10 @@ int main(int argc, char** argv) {
     drop.setUrls({QUrl::fromLocalFile(QString::fromStdString(bell)),
                   QUrl::fromLocalFile(QString::fromStdString(loud))});
     window.drop_treeview(drop);
-    QTest::qWait(100);
+    if (!zelktest::waitForIntake(window)) {
+        std::fprintf(stderr, "the files were not taken in\n");
+        return 1;
+    }
     auto* tv = window.findChild<QTreeView*>("tv");
     tv->selectionModel()->setCurrentIndex(
         tv->model()->index(1, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
