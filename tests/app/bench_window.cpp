@@ -2,6 +2,7 @@
 // 44.1 kHz stereo) until the list shows them. Figures only; nothing here passes or fails.
 // Runs on the platform QT_QPA_PLATFORM names (offscreen when unset).
 #include "application.hpp"
+#include "intake/intake_controller.hpp"
 #include "main_window.hpp"
 #include "temp_dir.hpp"
 #include "wav_fixture.hpp"
@@ -112,9 +113,11 @@ int main(int argc, char** argv) {
         QElapsedTimer timer;
         timer.start();
         dropOnto(list->viewport(), urls);
-        // Until the list has repainted with the new rows.
+        // Until the files have been read on the worker and the list has repainted with them.
+        while (window->intake().isBusy()) {
+            QApplication::processEvents(QEventLoop::AllEvents, 1);
+        }
         list->viewport()->repaint();
-        QApplication::processEvents();
         dropMs.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
         if (window->slotTable().file_total_number() != 32) {
             std::fprintf(stderr, "the drop did not fill 32 slots\n");
@@ -123,8 +126,9 @@ int main(int argc, char** argv) {
         window->right_click_delete_all();
         QApplication::processEvents();
     }
+    // Later rounds find the sounds decoded already: the window keeps them for an undo.
     std::printf("drop of 32 files (1.5 s, 44.1 kHz stereo) until the list is updated: "
-                "first %.1f ms, median of %d %.1f ms, best %.1f ms\n",
+                "first %.1f ms, then (decoded already) median of %d %.1f ms, best %.1f ms\n",
                 dropMs.front(), kRounds, median(dropMs),
                 *std::min_element(dropMs.begin(), dropMs.end()));
     return 0;
