@@ -1,9 +1,11 @@
 // Figures for listening to the longest sound a bank can hold (50 s): from choosing its row to
-// a painted preview window, from Space to the first block of samples the audio output takes,
-// and painting one waveform. Prints figures; nothing here passes or fails. Playback needs an
-// audio server (bench/run_preview_bench.sh starts a private one); without one that figure is
-// left out. Runs on the platform QT_QPA_PLATFORM names (offscreen when unset).
+// a painted preview window, from an edit to the edited sound painted, from Space to the first block
+// of samples the audio output takes, and painting one waveform. Prints figures; nothing here passes
+// or fails. Playback needs an audio server (bench/run_preview_bench.sh starts a private one);
+// without one that figure is left out. Runs on the platform QT_QPA_PLATFORM names (offscreen when
+// unset).
 #include "application.hpp"
+#include "intake/intake_controller.hpp"
 #include "main_window.hpp"
 #include "preview/preview_controller.hpp"
 #include "preview/waveform_view.hpp"
@@ -11,6 +13,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QItemSelectionModel>
 #include <QMimeData>
@@ -20,6 +23,7 @@
 #include <QtTest>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <sstream>
 #include <vector>
 
@@ -68,11 +72,16 @@ void benchWindow(const QString& path, const char* kind) {
     QMimeData drop;
     drop.setUrls({QUrl::fromLocalFile(path)});
     window.drop_treeview(drop);
+    // The file is read on a worker, then its clipping is counted.
+    QElapsedTimer reading;
+    reading.start();
+    while ((window.intake().isBusy() || preview->isWorking()) && reading.elapsed() < 20'000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
     if (window.slotTable().file_total_number() != 1) {
         std::printf("%s: the file was refused\n", kind);
         return;
     }
-    QTest::qWait(50); // the clip count after the drop
     preview->openPreview();
     zelk::app::PreviewWindow& previewWindow = preview->previewWindow();
 
@@ -98,6 +107,35 @@ void benchWindow(const QString& path, const char* kind) {
                 gainToggled.add(msOf(timer));
             }
         }
+    }
+
+    // An edit until the preview window has painted the edited sound (made on a worker) and the
+    // list its new seconds. Every value is new, so each preview is made afresh.
+    Figures fadeEdit;
+    Figures trimEdit;
+    auto* fadeIn = previewWindow.findChild<QDoubleSpinBox*>("preview_fade_in");
+    auto* trimEnd = previewWindow.findChild<QDoubleSpinBox*>("preview_trim_end");
+    const auto timeEdit = [&](Figures& figures, const std::function<void()>& edit) {
+        const zelk::preview::SoundPreview* before = previewWindow.sound();
+        QElapsedTimer timer;
+        timer.start();
+        edit();
+        QElapsedTimer limit;
+        limit.start();
+        while (previewWindow.sound() == before && limit.elapsed() < 5000) {
+            QApplication::processEvents(QEventLoop::AllEvents, 1);
+        }
+        previewWindow.repaint();
+        tv->viewport()->repaint();
+        if (previewWindow.sound() == before) {
+            std::printf("(an edit showed no new sound)\n");
+            return;
+        }
+        figures.add(msOf(timer));
+    };
+    for (int run = 0; run < kRuns && fadeIn != nullptr && trimEnd != nullptr; ++run) {
+        timeEdit(fadeEdit, [&] { fadeIn->setValue(10.0 * (run + 1)); });
+        timeEdit(trimEdit, [&] { trimEnd->setValue(trimEnd->maximum() - 0.1 * (run + 1)); });
     }
 
     Figures space;
@@ -139,6 +177,8 @@ void benchWindow(const QString& path, const char* kind) {
     first.print("choose the row -> painted preview, first time");
     again.print("choose the row -> painted preview, again");
     gainToggled.print("toggle the gain -> painted preview, first time");
+    fadeEdit.print("fade-in edited -> painted preview and list");
+    trimEdit.print("end trimmed -> painted preview and list");
     space.print("Space -> first block taken by the output");
 }
 

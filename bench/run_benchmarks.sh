@@ -14,7 +14,7 @@ runs=${2:-9}
 cli="$build/src/cli/zelksampleconv-cli"
 make_workload="$build/bench/bench_make_workload"
 
-for program in "$cli" "$make_workload" "$build/bench/bench_wav_loader" "$build/bench/bench_encoder"; do
+for program in "$cli" "$make_workload" "$build/bench/bench_wav_loader" "$build/bench/bench_encoder" "$build/bench/bench_shaping"; do
   if [ ! -x "$program" ]; then
     echo "run_benchmarks: $program is missing; build the project in $build first" >&2
     exit 1
@@ -75,3 +75,6 @@ echo "== loading one sound"
 echo
 echo "== encode step alone, 1,200,000 samples (goal: under 3 ms)"
 "$build/bench/bench_encoder"
+echo
+echo "== shaping a 50 s sound (goal: silence trim under 10 ms)"
+"$build/bench/bench_shaping"

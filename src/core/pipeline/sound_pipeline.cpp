@@ -101,6 +101,9 @@ std::shared_ptr<const preview::SoundPreview> SoundPipeline::preview(const SoundS
             return nullptr; // a newer reading that failed
         }
     };
+    std::promise<SharedPreview> promise;
+    std::shared_future<SharedPreview> pending;
+    std::uint64_t id = 0;
     {
         const std::lock_guard lock(mutex_);
         if (Entry* entry = entryOfThisSound()) {
@@ -108,10 +111,35 @@ std::shared_ptr<const preview::SoundPreview> SoundPipeline::preview(const SoundS
                 return kept;
             }
         }
+        const auto same = std::find_if(making_.begin(), making_.end(), [&](const Making& m) {
+            return m.key == key && m.working == working && m.lowered == lowered &&
+                   m.edits == source.edits;
+        });
+        if (same != making_.end()) {
+            pending = same->preview;
+        } else {
+            id = ++makings_;
+            making_.push_back(
+                {id, key, working, source.edits, lowered, promise.get_future().share()});
+        }
     }
-    auto made = std::make_shared<const preview::SoundPreview>(
-        preview::previewOf(editedSound(*working, source), lowered));
+    if (pending.valid()) {
+        return pending.get(); // rethrows the failure of the making shared
+    }
+    SharedPreview made;
+    try {
+        made = std::make_shared<const preview::SoundPreview>(
+            preview::previewOf(editedSound(*working, source), lowered));
+        promise.set_value(made);
+    } catch (...) {
+        promise.set_exception(std::current_exception());
+        const std::lock_guard lock(mutex_);
+        forgetMaking(id);
+        throw;
+    }
+    // Kept in the same step as it stops being made, so that nobody starts it again between.
     const std::lock_guard lock(mutex_);
+    forgetMaking(id);
     if (Entry* entry = entryOfThisSound()) {
         if (auto kept = entry->find(source.edits, lowered)) {
             return kept;
@@ -119,6 +147,10 @@ std::shared_ptr<const preview::SoundPreview> SoundPipeline::preview(const SoundS
         entry->keep({source.edits, lowered, made});
     }
     return made;
+}
+
+void SoundPipeline::forgetMaking(std::uint64_t id) {
+    std::erase_if(making_, [id](const Making& m) { return m.id == id; });
 }
 
 std::size_t SoundPipeline::bytesOf(const Entry& entry) {

@@ -91,10 +91,26 @@ class SoundPipeline {
     static Key keyOf(const SoundSource& source);
     SharedSound decodeOnce(const SoundSource& source);
 
+    using SharedPreview = std::shared_ptr<const preview::SoundPreview>;
+    /// A preview being made: a second thread asking for the same one (the window's sound and
+    /// the list's clip count after an edit) waits for it instead of making it again.
+    struct Making {
+        std::uint64_t id = 0;
+        Key key;
+        SharedSound working;
+        shaping::SoundEdits edits;
+        bool lowered = false;
+        std::shared_future<SharedPreview> preview;
+    };
+    /// Takes the making `id` off the list; the mutex is held.
+    void forgetMaking(std::uint64_t id);
+
     SoundLoader decode_;
     std::mutex mutex_;
     std::map<Key, Entry> entries_;
+    std::vector<Making> making_;
     std::uint64_t uses_ = 0;
+    std::uint64_t makings_ = 0;
 };
 
 /// A loader for the intake and the bank's making that reads through `pipeline`: an unchanged
