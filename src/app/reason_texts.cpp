@@ -38,6 +38,10 @@ QString reasonText(ErrorKind kind) {
     case ErrorKind::CannotWrite:
         return QStringLiteral(
             "ファイルを書き込めません。空き容量と書き込みの権限を確認して下さい。");
+    case ErrorKind::NotProject:
+        return QStringLiteral("プロジェクトファイルではないか、壊れています。");
+    case ErrorKind::ProjectTooNew:
+        return QStringLiteral("作成したバージョンが新しすぎます。");
     case ErrorKind::Other:
         break;
     }

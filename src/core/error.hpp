@@ -20,6 +20,8 @@ enum class ErrorKind {
     NotBank,        ///< a file that holds no sample bank this tool can read
     OutputIsInput,  ///< the output would replace one of its own input files
     CannotWrite,    ///< the output could not be written (disk full, no permission, ...)
+    NotProject,     ///< not a project file, or one holding a value this tool cannot take
+    ProjectTooNew,  ///< a project written by a newer version of this tool
 };
 
 /// Every failure of the core library: the text says what went wrong in words a user can act

@@ -2,8 +2,7 @@
 
 #include "encoder/bank_format.hpp"
 #include "error.hpp"
-#include "file/file_descriptor.hpp"
-#include "file/open_regular_file.hpp"
+#include "file/read_whole_file.hpp"
 #include "limits.hpp"
 #include "midi/smf_reader.hpp"
 #include "midi/tempo_map.hpp"
@@ -11,11 +10,7 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <cstring>
 #include <memory>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace zelk::bank {
 
@@ -408,47 +403,6 @@ BankContents readBank(std::span<const std::uint8_t> bytes, const std::string& na
     return readBankIn(view, std::move(copy), name);
 }
 
-namespace {
-
-/// Opens the bank at `path` (a regular file only, never waiting on a named pipe), checks its
-/// size and reads it whole into `bytes`. Returns the bytes read: fewer than the size when the
-/// file shrank meanwhile, so that what is there gets checked.
-std::size_t readWholeBank(const std::string& path, std::vector<std::uint8_t>& bytes) {
-    const auto fail = [&path](int errorNumber) {
-        throw Error(errorKindOfErrno(errorNumber),
-                    path + ": cannot read the file: " + std::strerror(errorNumber));
-    };
-    const FileDescriptor fd = openRegularFile(path, "cannot read the file");
-    struct stat status {};
-    if (::fstat(fd.get(), &status) != 0) {
-        fail(errno);
-    }
-    if (static_cast<std::uint64_t>(status.st_size) > kMaxFileBytes) {
-        throw Error(ErrorKind::NotBank, path + ": " + std::to_string(status.st_size) +
-                                            " bytes is far larger than any bank; not read");
-    }
-    const auto size = static_cast<std::size_t>(status.st_size);
-    bytes.resize(size);
-    std::uint8_t* const into = bytes.data();
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t got = ::read(fd.get(), into + done, size - done);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            fail(errno);
-        }
-        if (got == 0) {
-            break;
-        }
-        done += static_cast<std::size_t>(got);
-    }
-    return done;
-}
-
-} // namespace
-
 BankContents readBankFile(const std::string& path) {
     auto bytes = std::make_shared<const std::vector<std::uint8_t>>(readBankFileBytes(path));
     const std::span<const std::uint8_t> view(*bytes);
@@ -456,10 +410,7 @@ BankContents readBankFile(const std::string& path) {
 }
 
 std::vector<std::uint8_t> readBankFileBytes(const std::string& path) {
-    std::vector<std::uint8_t> bytes;
-    const std::size_t done = readWholeBank(path, bytes);
-    bytes.resize(done);
-    return bytes;
+    return readWholeFile(path, kMaxFileBytes, ErrorKind::NotBank, "bank");
 }
 
 std::vector<std::int16_t> decodeSound(const BankContents& bank, const SoundEntry& sound) {

@@ -1,0 +1,214 @@
+// The project file: what it says for a list, that reading it gives the same list back, where
+// its paths lead, and every way a broken one is refused.
+#include "error.hpp"
+#include "project/project_file.hpp"
+#include "temp_dir.hpp"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+using namespace zelk::project;
+using zelk::ErrorKind;
+
+Project sampleProject(const std::string& folder) {
+    Project project;
+    project.options.play = false;
+    Slot kick;
+    kick.file = folder + "/drums/kick.wav";
+    kick.edits.trimStart = 1200;
+    kick.edits.trimEnd = 30000;
+    kick.edits.isRemoveDc = true;
+    kick.edits.level = zelk::shaping::Level::Normalize;
+    kick.edits.levelDb = -1.0;
+    kick.edits.fadeOutMs = 5;
+    Slot pad;
+    pad.file = "/home/me/pads/pad.wav";
+    pad.edits.level = zelk::shaping::Level::Gain;
+    pad.edits.levelDb = -3.0;
+    pad.edits.fadeInMs = 2.5;
+    Slot old;
+    old.file = folder + "/old.mid";
+    old.bankSound = 3;
+    old.edits.trimEnd = 24000;
+    project.slots = {kick, pad, old};
+    return project;
+}
+
+TEST(ProjectFile, WritesTheListAsStableIndentedJsonAndReadsItBack) {
+    const std::string folder = "/work/songs";
+    const std::string path = folder + "/set.zsc";
+    const Project project = sampleProject(folder);
+    const std::string text = projectText(project, path);
+    EXPECT_EQ(text, R"({
+  "format": "zelksampleconv-project",
+  "version": 1,
+  "options": {
+    "reset": true,
+    "play": false,
+    "gain": true
+  },
+  "slots": [
+    {
+      "file": "drums/kick.wav",
+      "start": 1200,
+      "end": 30000,
+      "remove_dc": true,
+      "normalize_dbfs": -1.0,
+      "fade_out_ms": 5
+    },
+    {
+      "file": "/home/me/pads/pad.wav",
+      "gain_db": -3.0,
+      "fade_in_ms": 2.5
+    },
+    {
+      "bank": "old.mid",
+      "sound": 3,
+      "start": 0,
+      "end": 24000
+    }
+  ]
+}
+)");
+    const Project back = parseProject(text, path);
+    EXPECT_EQ(back, project);
+    EXPECT_EQ(projectText(back, path), text);
+}
+
+TEST(ProjectFile, RelativePathsFollowTheProjectFileNotTheCurrentFolder) {
+    const Project project = sampleProject("/a/b");
+    const std::string text = projectText(project, "/a/b/set.zsc");
+    const Project moved = parseProject(text, "/c/set.zsc");
+    EXPECT_EQ(moved.slots[0].file, "/c/drums/kick.wav");
+    EXPECT_EQ(moved.slots[1].file, "/home/me/pads/pad.wav");
+    EXPECT_EQ(moved.slots[2].file, "/c/old.mid");
+    // A file beside the folder, not in it, stays absolute.
+    Project beside;
+    beside.slots = {Slot{"/a/bc/x.wav", -1, {}}};
+    EXPECT_NE(projectText(beside, "/a/b/set.zsc").find("\"/a/bc/x.wav\""), std::string::npos);
+}
+
+TEST(ProjectFile, KeepsPathBytesThatAreNotUtf8) {
+    Project project;
+    project.slots = {Slot{"/music/caf\xe9.wav", -1, {}}};
+    const std::string text = projectText(project, "/music/set.zsc");
+    EXPECT_NE(text.find("\"file\": \"caf\xef\xbf\xbd.wav\""), std::string::npos) << text;
+    EXPECT_NE(text.find("\"file_bytes\": \"636166e92e776176\""), std::string::npos) << text;
+    EXPECT_EQ(parseProject(text, "/music/set.zsc"), project);
+}
+
+TEST(ProjectFile, IgnoresKeysItDoesNotKnowAndTakesDefaultsForAbsentOnes) {
+    const Project project = parseProject(
+        R"({"format": "zelksampleconv-project", "version": 1, "colour": "red",
+            "slots": [{"file": "/x.wav", "note": "later"}]})",
+        "/p.zsc");
+    EXPECT_EQ(project.options, Options{});
+    ASSERT_EQ(project.slots.size(), 1u);
+    EXPECT_TRUE(project.slots[0].edits.isEmpty());
+}
+
+struct Broken {
+    const char* what;
+    std::string text;
+    ErrorKind kind = ErrorKind::NotProject;
+    const char* reason;
+};
+
+std::string withSlot(const std::string& slot) {
+    return R"({"format": "zelksampleconv-project", "version": 1, "slots": [)" + slot + "]}";
+}
+
+TEST(ProjectFile, RefusesABrokenProjectNamingItAndTheReason) {
+    std::string manySlots;
+    for (int i = 0; i < 33; ++i) {
+        manySlots += std::string(i > 0 ? "," : "") + R"({"file": "/x.wav"})";
+    }
+    const Broken cases[] = {
+        {"not JSON", "{\"format\": ", ErrorKind::NotProject, "not valid JSON"},
+        {"not an object", "[1, 2]", ErrorKind::NotProject, "not a JSON object"},
+        {"another format", R"({"format": "other", "version": 1, "slots": []})",
+         ErrorKind::NotProject, "\"format\" is not"},
+        {"a newer version", R"({"format": "zelksampleconv-project", "version": 2, "slots": []})",
+         ErrorKind::ProjectTooNew, "newer version"},
+        {"a version that is text",
+         R"({"format": "zelksampleconv-project", "version": "1", "slots": []})",
+         ErrorKind::NotProject, "\"version\""},
+        {"no slots", R"({"format": "zelksampleconv-project", "version": 1})", ErrorKind::NotProject,
+         "\"slots\""},
+        {"33 slots", withSlot(manySlots), ErrorKind::NotProject, "33 slots"},
+        {"an option that is text",
+         R"({"format": "zelksampleconv-project", "version": 1, "options": {"gain": "yes"},
+             "slots": []})",
+         ErrorKind::NotProject, "options: \"gain\""},
+        {"file and bank", withSlot(R"({"file": "/x.wav", "bank": "/b.mid", "sound": 0})"),
+         ErrorKind::NotProject, "slot 0: needs either"},
+        {"a bank without its sound", withSlot(R"({"bank": "/b.mid"})"), ErrorKind::NotProject,
+         "\"sound\""},
+        {"start not before end", withSlot(R"({"file": "/x.wav", "start": 10, "end": 10})"),
+         ErrorKind::NotProject, "\"start\" is not before \"end\""},
+        {"a start in seconds", withSlot(R"({"file": "/x.wav", "start": 0.5})"),
+         ErrorKind::NotProject, "\"start\" is not a whole number"},
+        {"a gain out of range", withSlot(R"({"file": "/x.wav", "gain_db": 48.5})"),
+         ErrorKind::NotProject, "\"gain_db\" is not a number from -48 to 48"},
+        {"gain and normalise",
+         withSlot(R"({"file": "/x.wav", "gain_db": 1, "normalize_dbfs": -1})"),
+         ErrorKind::NotProject, "exclude each other"},
+        {"a negative fade", withSlot(R"({"file": "/x.wav", "fade_in_ms": -1})"),
+         ErrorKind::NotProject, "\"fade_in_ms\""},
+        {"a bank sound with a fade",
+         withSlot(R"({"bank": "/b.mid", "sound": 1, "fade_out_ms": 5})"), ErrorKind::NotProject,
+         "takes only \"start\" and \"end\""},
+        {"bad path bytes", withSlot(R"({"file": "/x.wav", "file_bytes": "2f7"})"),
+         ErrorKind::NotProject, "\"file_bytes\""},
+    };
+    for (const Broken& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            (void)parseProject(c.text, "/songs/set.zsc");
+            ADD_FAILURE() << "accepted";
+        } catch (const zelk::Error& e) {
+            EXPECT_EQ(e.kind(), c.kind);
+            const std::string text = e.what();
+            EXPECT_EQ(text.rfind("/songs/set.zsc: ", 0), 0u) << text;
+            EXPECT_NE(text.find(c.reason), std::string::npos) << text;
+        }
+    }
+}
+
+TEST(ProjectFile, SavesAtomicallyAndReadsFromDisk) {
+    zelktest::TempDir dir;
+    const std::string path = dir.file("set.zsc");
+    const Project project = sampleProject(dir.path());
+    saveProject(path, project);
+    EXPECT_EQ(readProject(path), project);
+    EXPECT_EQ(std::filesystem::directory_iterator(dir.path())->path().filename(), "set.zsc");
+    try {
+        (void)readProject(dir.file("gone.zsc"));
+        ADD_FAILURE() << "read a missing file";
+    } catch (const zelk::Error& e) {
+        EXPECT_EQ(e.kind(), ErrorKind::NotFound);
+    }
+}
+
+TEST(ProjectFile, ATrimMustFitItsSound) {
+    Slot slot{"/x.wav", -1, {}};
+    slot.edits.trimStart = 100;
+    EXPECT_NO_THROW(checkTrimFits(slot, 101, "/p.zsc", 0));
+    EXPECT_THROW(checkTrimFits(slot, 100, "/p.zsc", 0), zelk::Error);
+    slot.edits.trimEnd = 500;
+    EXPECT_NO_THROW(checkTrimFits(slot, 500, "/p.zsc", 0));
+    EXPECT_THROW(checkTrimFits(slot, 499, "/p.zsc", 0), zelk::Error);
+}
+
+TEST(ProjectFile, KnowsItsNameInAnyCase) {
+    EXPECT_TRUE(isProjectPath("a/set.zsc"));
+    EXPECT_TRUE(isProjectPath("SET.ZSC"));
+    EXPECT_FALSE(isProjectPath("set.zsc.wav"));
+    EXPECT_FALSE(isProjectPath("zsc"));
+}
+
+} // namespace
