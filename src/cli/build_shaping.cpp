@@ -151,17 +151,15 @@ Shaping shapingOf(const ShapingOptions& options) {
     return result;
 }
 
-ShapedSound shapedSound(Sound working, const Shaping& shaping) {
-    ShapedSound shaped;
-    shaping::SoundEdits edits = shaping.edits;
+ShapedEdits editsFor(const Sound& working, const Shaping& shaping) {
+    ShapedEdits shaped{shaping.edits, false};
     if (shaping.silenceThresholdDbfs) {
         if (const auto span = shaping::silenceTrim(working, *shaping.silenceThresholdDbfs)) {
-            edits = shaping::withTrim(edits, *span);
+            shaped.edits = shaping::withTrim(shaped.edits, *span);
         } else {
             shaped.isNothingAboveThreshold = true;
         }
     }
-    shaped.sound = edits.isEmpty() ? std::move(working) : shaping::applyEdits(working, edits);
     return shaped;
 }
 

@@ -40,15 +40,16 @@ struct Shaping {
 /// The options' values. They have passed the parser's checks.
 Shaping shapingOf(const ShapingOptions& options);
 
-struct ShapedSound {
-    Sound sound;
+struct ShapedEdits {
+    /// The edits for one sound: the options' edits, with the trim its silence decides.
+    shaping::SoundEdits edits;
     /// The silence trim was asked for and no frame reached its threshold: the sound was left
     /// whole, which the caller tells the user.
     bool isNothingAboveThreshold = false;
 };
 
-/// `working` with the silence trim (when asked for) and then the other edits applied.
-ShapedSound shapedSound(Sound working, const Shaping& shaping);
+/// The edits the options ask of `working`: its silence trim (when asked for) and the others.
+ShapedEdits editsFor(const Sound& working, const Shaping& shaping);
 
 /// The line that says an input was left whole: "<path>: nothing reaches <T> dBFS; ...".
 std::string nothingAboveThresholdText(const std::string& path, double thresholdDbfs);

@@ -31,5 +31,11 @@ void addInfoCommand(CLI::App& app, int& status);
 void addExtractCommand(CLI::App& app, int& status);
 void addPortsCommand(CLI::App& app, int& status);
 void addSendCommand(CLI::App& app, int& status);
+void addProjectCommand(CLI::App& app, int& status, const CoreFunctions& core);
+
+/// What `info` prints for the project file `path`: its options, its slots with their edits and
+/// lengths, and the total length. Every slot whose sound is missing is named on standard error,
+/// and the status is then a failure.
+int runProjectInfo(const std::string& path, bool json);
 
 } // namespace zelk::cli

@@ -1,5 +1,6 @@
 // `info`: what a bank file will give the synthesizer, read back from the file itself — the sound
-// table, the options that were on, and how long the file takes to play and to send.
+// table, the options that were on, and how long the file takes to play and to send. A project
+// file's summary comes from `project`'s side.
 #include "bank/bank_reader.hpp"
 #include "cli_output.hpp"
 #include "commands.hpp"
@@ -7,6 +8,7 @@
 #include "intake/seconds_text.hpp"
 #include "json_output.hpp"
 #include "preview/sound_figures.hpp"
+#include "project/project_file.hpp"
 #include "sound_table.hpp"
 
 #include <cstdint>
@@ -122,6 +124,9 @@ Json jsonOf(const std::string& path, const BankContents& b) {
 }
 
 int runInfo(const InfoOptions& options) {
+    if (project::isProjectPath(options.bankPath)) {
+        return runProjectInfo(options.bankPath, options.json);
+    }
     BankContents bank;
     try {
         bank = bank::readBankFile(options.bankPath);
@@ -144,11 +149,11 @@ void addInfoCommand(CLI::App& app, int& status) {
     auto options = std::make_shared<InfoOptions>();
     CLI::App* info = app.add_subcommand(
         "info", "Check a bank file and show what it gives the synthesizer: its sounds, options "
-                "and sending time");
+                "and sending time; or show a project's slots and their length");
     info->add_flag("--json", options->json, "Print everything as one JSON object");
-    info->add_option("bank", options->bankPath, "The bank's MIDI file")
+    info->add_option("bank", options->bankPath, "The bank's MIDI file, or a project file")
         ->required()
-        ->type_name("BANK.mid");
+        ->type_name("BANK.mid|PROJECT.zsc");
     info->callback([options, &status] { status = runInfo(*options); });
 }
 

@@ -31,6 +31,7 @@ int parseAndRun(int argc, char** argv, const CoreFunctions& core) {
 
     int status = kExitOk;
     addBuildCommand(app, status, core);
+    addProjectCommand(app, status, core);
     addInfoCommand(app, status);
     addExtractCommand(app, status);
     addPortsCommand(app, status);

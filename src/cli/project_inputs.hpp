@@ -1,0 +1,35 @@
+// The sounds a project names, checked as `build` checks its inputs: every WAV file through the
+// window's intake check, every bank's sound read from its bank, every trim against its sound,
+// and the edited lengths against the bank's 50 seconds.
+#pragma once
+
+#include "build_inputs.hpp"
+#include "project/project_file.hpp"
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace zelk::cli {
+
+/// One slot of a project, checked.
+struct SlotCheck {
+    SoundSource source; ///< with the slot's edits
+    Sound working;      ///< a WAV file's working sound, before the edits
+    std::int64_t uneditedFrames = 0;
+    std::int64_t frames = 0; ///< after the edits
+    std::string refusal;     ///< why the slot cannot be used; empty when it can
+    std::string diagnostics;
+};
+
+/// Every slot of `project` checked on its own, in parallel, in slot order.
+std::vector<SlotCheck> checkSlots(const project::Project& project, const std::string& projectPath,
+                                  const CoreFunctions& core);
+
+/// The sources of `project` (read from `projectPath`) with their edits, and the working sound
+/// of each WAV file. Every slot whose sound is missing, unreadable or too short for its trim
+/// gets a refusal line naming it, so that the user sees all of them at once.
+CheckedInputs checkProject(const project::Project& project, const std::string& projectPath,
+                           const CoreFunctions& core, std::ostream& diag);
+
+} // namespace zelk::cli

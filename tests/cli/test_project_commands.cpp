@@ -1,0 +1,158 @@
+// Projects on the command line, end to end: `project` saves a list that `build` turns into the
+// very bank the same files give directly, wherever the folder is moved; a project is the only
+// input of its build; every missing sound is named; `info` sums a project up.
+#include "bank_fixture.hpp"
+#include "run_cli.hpp"
+#include "temp_dir.hpp"
+#include "wav_fixture.hpp"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using zelktest::CliRun;
+using zelktest::kErrorPrefix;
+using zelktest::kExitFailure;
+using zelktest::kExitOk;
+using zelktest::kExitUsage;
+using zelktest::readBytes;
+using zelktest::runCli;
+using zelktest::TempDir;
+
+namespace fs = std::filesystem;
+
+/// A folder with two WAV files (one in a subfolder) and a bank of two sounds.
+struct Inputs {
+    TempDir dir;
+    std::string folder = dir.file("songs");
+    std::string kick = folder + "/drums/kick.wav";
+    std::string pad = folder + "/pad.wav";
+    std::string bank = folder + "/old.mid";
+
+    Inputs() {
+        fs::create_directories(folder + "/drums");
+        zelktest::writeSineWav(kick, 12000, 44100, 2);
+        zelktest::writeSineWav(pad, 30000, 24000, 1);
+        zelktest::writeBank(bank, {zelktest::codeRun(5000), zelktest::codeRun(7000, 30)});
+    }
+};
+
+void writeText(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string readText(const std::string& path) {
+    const std::vector<std::uint8_t> bytes = readBytes(path);
+    return {bytes.begin(), bytes.end()};
+}
+
+TEST(CliProject, AProjectBuildsTheBankItsFilesGiveEvenAfterItsFolderMoved) {
+    Inputs in;
+    const std::string project = in.folder + "/set.zsc";
+    const CliRun made = runCli(
+        {"project", "-o", project, "--fade-in", "10", "--no-play", in.kick, in.bank, in.pad});
+    ASSERT_EQ(made.exitCode, kExitOk) << made.err;
+    const std::string text = readText(project);
+    EXPECT_NE(text.find("\"file\": \"drums/kick.wav\""), std::string::npos) << text;
+    EXPECT_NE(text.find("\"bank\": \"old.mid\""), std::string::npos) << text;
+    EXPECT_NE(text.find("\"play\": false"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"fade_in_ms\": 10"), std::string::npos) << text;
+
+    const std::string direct = in.dir.file("direct.mid");
+    ASSERT_EQ(
+        runCli({"build", "-o", direct, "--fade-in", "10", "--no-play", in.kick, in.bank, in.pad})
+            .exitCode,
+        kExitOk);
+    const std::string moved = in.dir.file("moved");
+    fs::rename(in.folder, moved);
+    const std::string fromProject = in.dir.file("project.mid");
+    const CliRun built = runCli({"build", "-o", fromProject, moved + "/set.zsc"});
+    ASSERT_EQ(built.exitCode, kExitOk) << built.err;
+    EXPECT_EQ(readBytes(fromProject), readBytes(direct));
+
+    // The flags given with the project turn its options off.
+    const std::string quiet = in.dir.file("quiet.mid");
+    ASSERT_EQ(runCli({"build", "-o", quiet, "--no-gain", moved + "/set.zsc"}).exitCode, kExitOk);
+    const std::string quietDirect = in.dir.file("quiet-direct.mid");
+    fs::rename(moved, in.folder);
+    ASSERT_EQ(runCli({"build", "-o", quietDirect, "--fade-in", "10", "--no-play", "--no-gain",
+                      in.kick, in.bank, in.pad})
+                  .exitCode,
+              kExitOk);
+    EXPECT_EQ(readBytes(quiet), readBytes(quietDirect));
+}
+
+TEST(CliProject, TrimsFromTheProjectReachTheBankAndInfo) {
+    Inputs in;
+    const std::string project = in.folder + "/set.zsc";
+    writeText(project, R"({"format": "zelksampleconv-project", "version": 1,
+      "slots": [{"file": "pad.wav", "start": 2400, "end": 12000},
+                {"bank": "old.mid", "sound": 1, "start": 1000}]})");
+    const CliRun info = runCli({"info", project});
+    ASSERT_EQ(info.exitCode, kExitOk) << info.err;
+    EXPECT_NE(info.out.find("Slots: 2"), std::string::npos) << info.out;
+    EXPECT_NE(info.out.find("pad.wav  [trim to 0.100-0.500 s]"), std::string::npos) << info.out;
+    EXPECT_NE(info.out.find("(15600 samples)"), std::string::npos) << info.out;
+
+    const std::string out = in.dir.file("out.mid");
+    ASSERT_EQ(runCli({"build", "-o", out, project}).exitCode, kExitOk);
+    const CliRun bank = runCli({"info", "--json", out});
+    EXPECT_NE(bank.out.find("\"length\":9600"), std::string::npos) << bank.out;
+    EXPECT_NE(bank.out.find("\"length\":6000"), std::string::npos) << bank.out;
+}
+
+TEST(CliProject, NamesEveryMissingSoundAndWritesNothing) {
+    Inputs in;
+    const std::string project = in.folder + "/set.zsc";
+    writeText(project, R"({"format": "zelksampleconv-project", "version": 1,
+      "slots": [{"file": "gone.wav"}, {"file": "pad.wav", "end": 40000},
+                {"bank": "old.mid", "sound": 5}, {"file": "drums/kick.wav"}]})");
+    const std::string out = in.dir.file("out.mid");
+    const CliRun built = runCli({"build", "-o", out, project});
+    EXPECT_EQ(built.exitCode, kExitFailure);
+    EXPECT_NE(built.err.find(in.folder + "/gone.wav"), std::string::npos) << built.err;
+    EXPECT_NE(built.err.find(project + ": slot 1: the trim reaches past"), std::string::npos)
+        << built.err;
+    EXPECT_NE(built.err.find("old.mid: the bank has no sound 5 (it holds 2)"), std::string::npos)
+        << built.err;
+    EXPECT_FALSE(fs::exists(out));
+
+    const CliRun info = runCli({"info", project});
+    EXPECT_EQ(info.exitCode, kExitFailure);
+    EXPECT_NE(info.out.find("(missing)"), std::string::npos) << info.out;
+}
+
+TEST(CliProject, RefusesWrongUseAndBrokenProjects) {
+    Inputs in;
+    const std::string project = in.folder + "/set.zsc";
+    ASSERT_EQ(runCli({"project", "-o", project, in.pad}).exitCode, kExitOk);
+    const std::string out = in.dir.file("out.mid");
+    struct Case {
+        std::vector<std::string> args;
+        int exit;
+        std::string says;
+    };
+    const std::string tooNew = in.dir.file("new.zsc");
+    writeText(tooNew, R"({"format": "zelksampleconv-project", "version": 9, "slots": []})");
+    const Case cases[] = {
+        {{"build", "-o", out, project, in.pad}, kExitUsage, "must be the only input"},
+        {{"build", "-o", out, "--normalize", project}, kExitUsage, "carry their own edits"},
+        {{"project", "-o", in.dir.file("set.txt"), in.pad}, kExitUsage, "ends in .zsc"},
+        {{"project", "-o", in.dir.file("b.zsc"), project}, kExitUsage, "cannot be an input"},
+        {{"build", "-o", out, tooNew}, kExitFailure, tooNew + ": written by a newer version"},
+        {{"build", "-o", out, in.pad + ".zsc"}, kExitFailure, in.pad + ".zsc: "},
+    };
+    for (const Case& c : cases) {
+        const CliRun run = runCli(c.args);
+        EXPECT_EQ(run.exitCode, c.exit) << c.says << "\n" << run.err;
+        EXPECT_EQ(run.err.rfind(kErrorPrefix, 0), 0u) << run.err;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+        EXPECT_FALSE(fs::exists(out));
+    }
+}
+
+} // namespace
