@@ -94,10 +94,10 @@ int runProjectInfo(const std::string& path, bool json) {
         printError(e.what());
         return kExitFailure;
     }
-    const std::vector<SlotCheck> checks = checkSlots(read, path, CoreFunctions{});
+    const std::vector<project::SlotCheck> checks = checkSlots(read, path, CoreFunctions{});
     std::int64_t total = 0;
     std::vector<std::string> refusals;
-    for (const SlotCheck& check : checks) {
+    for (const project::SlotCheck& check : checks) {
         total += check.frames;
         if (!check.refusal.empty()) {
             refusals.push_back(check.refusal);

@@ -5,6 +5,7 @@
 
 #include "build_inputs.hpp"
 #include "project/project_file.hpp"
+#include "project/project_slot_check.hpp"
 
 #include <ostream>
 #include <string>
@@ -12,19 +13,10 @@
 
 namespace zelk::cli {
 
-/// One slot of a project, checked.
-struct SlotCheck {
-    SoundSource source; ///< with the slot's edits
-    Sound working;      ///< a WAV file's working sound, before the edits
-    std::int64_t uneditedFrames = 0;
-    std::int64_t frames = 0; ///< after the edits
-    std::string refusal;     ///< why the slot cannot be used; empty when it can
-    std::string diagnostics;
-};
-
 /// Every slot of `project` checked on its own, in parallel, in slot order.
-std::vector<SlotCheck> checkSlots(const project::Project& project, const std::string& projectPath,
-                                  const CoreFunctions& core);
+std::vector<project::SlotCheck> checkSlots(const project::Project& project,
+                                           const std::string& projectPath,
+                                           const CoreFunctions& core);
 
 /// The sources of `project` (read from `projectPath`) with their edits, and the working sound
 /// of each WAV file. Every slot whose sound is missing, unreadable or too short for its trim

@@ -1,0 +1,77 @@
+#include "project/project_slot_check.hpp"
+
+#include "shaping/apply_edits.hpp"
+
+#include <sstream>
+#include <utility>
+#include <vector>
+
+namespace zelk::project {
+namespace {
+
+void refuse(SlotCheck& check, const std::string& path, const CheckResult& result) {
+    // The check's own texts and the decoder's name the file already.
+    if (result.message.empty()) {
+        check.refusal = path + ": unsupported file";
+    } else if (result.message.find(path) == std::string::npos) {
+        check.refusal = path + ": " + result.message;
+    } else {
+        check.refusal = result.message;
+    }
+    check.kind = result.kind;
+}
+
+void checkWav(const Slot& slot, const FileCheck& checkFile, const SoundLoader& load,
+              SlotCheck& check) {
+    std::ostringstream diag;
+    const CheckResult result = checkFile(slot.file, diag, &check.working);
+    check.diagnostics = diag.str();
+    if (result.status == CheckStatus::TooLong && slot.edits.isTrimmed()) {
+        // Longer than a bank as a whole, but the slot keeps only a part of it.
+        check.working = load ? load(slot.file) : loadWorkingSound(slot.file);
+    } else if (!result.ok()) {
+        refuse(check, slot.file, result);
+        return;
+    }
+    check.source = SoundSource::wav(slot.file);
+}
+
+void checkBankSound(const Slot& slot, SlotCheck& check) {
+    std::vector<SoundSource> sounds = soundsOfBank(slot.file);
+    if (static_cast<std::size_t>(slot.bankSound) >= sounds.size()) {
+        check.refusal = slot.file + ": the bank has no sound " + std::to_string(slot.bankSound) +
+                        " (it holds " + std::to_string(sounds.size()) + ")";
+        check.kind = ErrorKind::NotBank;
+        return;
+    }
+    check.source = std::move(sounds[static_cast<std::size_t>(slot.bankSound)]);
+}
+
+} // namespace
+
+SlotCheck checkSlot(const Slot& slot, std::size_t index, const std::string& projectPath,
+                    const FileCheck& check, const SoundLoader& load) {
+    SlotCheck result;
+    try {
+        if (slot.isBankSound()) {
+            checkBankSound(slot, result);
+        } else {
+            checkWav(slot, check, load, result);
+        }
+        if (!result.ok()) {
+            return result;
+        }
+        result.uneditedFrames = slot.isBankSound()
+                                    ? static_cast<std::int64_t>(result.source.codes->size())
+                                    : result.working.frameCount();
+        checkTrimFits(slot, result.uneditedFrames, projectPath, index);
+        result.source.edits = slot.edits;
+        result.frames = shaping::editedFrameCount(result.uneditedFrames, slot.edits);
+    } catch (const Error& e) {
+        result.refusal = e.what();
+        result.kind = e.kind();
+    }
+    return result;
+}
+
+} // namespace zelk::project
