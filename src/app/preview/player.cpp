@@ -158,8 +158,15 @@ void Player::play(Samples samples, int slot, Take take) {
     connect(sink_, &QAudioSink::stateChanged, this, &Player::onStateChanged);
     slot_ = slot;
     take_ = take;
+    frames_ = static_cast<std::int64_t>(samples->size());
+    sinceFirstBuffer_.invalidate();
     stream_ = new PcmStream(
-        std::move(pcm), std::move(samples), [this] { emit firstBufferTaken(); }, this);
+        std::move(pcm), std::move(samples),
+        [this] {
+            sinceFirstBuffer_.start();
+            emit firstBufferTaken();
+        },
+        this);
     stream_->open(QIODevice::ReadOnly);
     playing_ = true;
     sink_->start(stream_);
@@ -171,6 +178,14 @@ void Player::play(Samples samples, int slot, Take take) {
         return;
     }
     emit started(slot_, take_);
+}
+
+std::int64_t Player::playedFrames() const {
+    if (!playing_ || !sinceFirstBuffer_.isValid()) {
+        return 0;
+    }
+    const std::int64_t played = sinceFirstBuffer_.nsecsElapsed() * SAMPLE_RATE / 1'000'000'000;
+    return std::min(played, frames_);
 }
 
 void Player::stop() {

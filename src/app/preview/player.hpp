@@ -42,6 +42,10 @@ class Player : public QObject {
     }
     int slot() const { return slot_; }
     Take take() const { return take_; }
+    /// Frames of the sound playing now that the output has played, counted by the clock from
+    /// when it took its first block (what the audio system reports runs ahead by what it
+    /// buffers); 0 before that and when nothing plays.
+    std::int64_t playedFrames() const;
     /// The format the output accepted for the sound playing now (or last played).
     QAudioFormat format() const { return format_; }
 
@@ -69,6 +73,8 @@ class Player : public QObject {
     int slot_ = -1;
     Take take_ = Take::Held;
     QElapsedTimer sinceRelease_;
+    QElapsedTimer sinceFirstBuffer_;
+    std::int64_t frames_ = 0; ///< of the sound playing now
 };
 
 } // namespace zelk::app

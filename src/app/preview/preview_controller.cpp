@@ -1,6 +1,8 @@
 #include "preview/preview_controller.hpp"
 
 #include "core/error.hpp"
+#include "core/limits.hpp"
+#include "core/shaping/apply_edits.hpp"
 #include "preview/clip_mark_delegate.hpp"
 #include "preview/preview_texts.hpp"
 #include "preview/preview_window.hpp"
@@ -16,6 +18,19 @@
 
 namespace zelk::app {
 
+namespace {
+
+/// What a source reads, whatever its edits.
+SoundSource readingOf(SoundSource source) {
+    source.edits = {};
+    return source;
+}
+
+// About as often as a screen can show a line moving smoothly, and no more.
+constexpr int kPlayCursorMs = 33;
+
+} // namespace
+
 PreviewController::PreviewController(PreviewHooks hooks, QObject* parent)
     : QObject(parent), hooks_(std::move(hooks)) {
     setObjectName("preview");
@@ -23,10 +38,30 @@ PreviewController::PreviewController(PreviewHooks hooks, QObject* parent)
     player_->setObjectName("player");
     window_ = new PreviewWindow(hooks_.owner);
 
-    connect(player_, &Player::started, this, [this](int, Take take) { window_->setPlaying(take); });
-    connect(player_, &Player::stopped, this, [this] { window_->setPlaying(std::nullopt); });
-    connect(player_, &Player::failed, this, [this](const QString& reason) {
+    cursorTimer_ = new QTimer(this);
+    cursorTimer_->setInterval(kPlayCursorMs);
+    connect(cursorTimer_, &QTimer::timeout, this, &PreviewController::movePlayCursor);
+    connect(player_, &Player::started, this, [this](int slot, Take take) {
+        // The sound played is the edited one: it starts at the trim's start.
+        const std::vector<SoundSource> sources = hooks_.sources();
+        playedFrom_ =
+            slot >= 0 && static_cast<std::size_t>(slot) < sources.size() && hooks_.uneditedFrames
+                ? shaping::keptFrames(hooks_.uneditedFrames(slot),
+                                      sources[static_cast<std::size_t>(slot)].edits)
+                      .start
+                : 0;
+        cursorTimer_->start();
+        movePlayCursor();
+        window_->setPlaying(take);
+    });
+    const auto ended = [this] {
+        cursorTimer_->stop();
+        window_->setPlayCursor(std::nullopt);
         window_->setPlaying(std::nullopt);
+    };
+    connect(player_, &Player::stopped, this, ended);
+    connect(player_, &Player::failed, this, [this, ended](const QString& reason) {
+        ended();
         line("playback failed: " + reason.toStdString());
         hooks_.showStatus(texts::kStatusCannotPlay, reason);
     });
@@ -124,34 +159,49 @@ PreviewController::Lookup PreviewController::lookUp(int slot) {
     }
     const SoundSource& source = sources[static_cast<std::size_t>(slot)];
     const bool gain = hooks_.gainBox == nullptr || hooks_.gainBox->isChecked();
+    const bool failedBefore =
+        lastFailed_.source == source && lastFailed_.gain == gain && !lastFailed_.failure.empty();
+    std::shared_ptr<const Sound> working =
+        working_.source == readingOf(source) ? working_.sound : nullptr;
+    if (!failedBefore && !(working && working_.isCurrent)) {
+        startMaking(source, gain); // the preview, when it is kept, is only looked up there
+    }
     if (auto kept = hooks_.pipeline->keptPreview(source, gain)) {
-        return {std::move(kept), {}};
+        return {std::move(kept), std::move(working), {}};
     }
     if (justMade_.sound && justMade_.source == source && justMade_.gain == gain) {
-        return {justMade_.sound, {}};
+        return {justMade_.sound, std::move(working), {}};
     }
-    if (lastFailed_.source == source && lastFailed_.gain == gain && !lastFailed_.failure.empty()) {
-        return {nullptr, QString::fromStdString(lastFailed_.failure)};
+    if (failedBefore) {
+        return {nullptr, nullptr, QString::fromStdString(lastFailed_.failure)};
     }
+    startMaking(source, gain); // its end looks again, at what is chosen then
+    return {nullptr, std::move(working), {}};
+}
+
+void PreviewController::startMaking(const SoundSource& source, bool gain) {
     if (makeRunning_) {
-        return {}; // its end looks again, at what is chosen then
+        return;
     }
     makeRunning_ = true;
     making_.setFuture(QtConcurrent::run(&makePool_, [source, gain, pipeline = hooks_.pipeline] {
-        Made made{source, gain, nullptr, {}};
+        Made made{source, gain, nullptr, nullptr, {}};
         try {
+            made.working = pipeline->workingSound(source);
             made.sound = pipeline->preview(source, gain);
         } catch (const Error& e) {
             made.failure = e.what();
         }
         return made;
     }));
-    return {};
 }
 
 void PreviewController::madeEnded() {
     makeRunning_ = false;
     Made made = making_.result();
+    if (made.working) {
+        working_ = {readingOf(made.source), made.working, true};
+    }
     if (!made.failure.empty()) {
         line(made.failure);
         lastFailed_ = std::move(made);
@@ -226,6 +276,10 @@ void PreviewController::followChoice() {
         } else if (!found.failure.isEmpty()) {
             window_->showUnreadable(slot, path);
         } // else being made: shown when it is there
+        if (found.failure.isEmpty()) {
+            // Nothing while another slot's sound is fetched: never that sound under this trim.
+            window_->showWorkingSound(found.working);
+        }
     }
     showChosenEdits();
     window_->setPlaying(player_->isPlaying() && player_->slot() == slot
@@ -285,7 +339,23 @@ void PreviewController::showChosenEdits() {
         return;
     }
     const SoundSource& source = sources[static_cast<std::size_t>(slot)];
-    window_->showEdits(slot, source.edits, hooks_.uneditedFrames(slot), source.isBankSound());
+    const std::int64_t unedited = hooks_.uneditedFrames(slot);
+    window_->showEdits(slot, source.edits, unedited, source.isBankSound());
+    // The list's 50 s count the edited lengths.
+    std::int64_t total = 0;
+    for (std::size_t k = 0; k < sources.size(); ++k) {
+        total +=
+            shaping::editedFrameCount(hooks_.uneditedFrames(static_cast<int>(k)), sources[k].edits);
+    }
+    const std::int64_t edited = shaping::editedFrameCount(unedited, source.edits);
+    window_->showLength(edited, unedited - edited, FRAME_NUM_MAX - total);
+}
+
+void PreviewController::movePlayCursor() {
+    const bool shown = window_->isVisible() && player_->isPlaying() &&
+                       player_->slot() == window_->slot() && player_->slot() == chosenSlot();
+    window_->setPlayCursor(
+        shown ? std::optional<std::int64_t>(playedFrom_ + player_->playedFrames()) : std::nullopt);
 }
 
 bool PreviewController::isWorking() const {
@@ -326,6 +396,7 @@ void PreviewController::countingEnded() {
         countClipping();
         return;
     }
+    working_.isCurrent = false; // a file read again since is shown as it is now
     Count count = counting_.result();
     if (hooks_.diag != nullptr && !count.diagText.empty()) {
         *hooks_.diag << count.diagText << std::flush;

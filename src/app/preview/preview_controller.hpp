@@ -85,17 +85,25 @@ class PreviewController : public QObject {
     /// Counts every slot's clipping on a worker, for the list as it is now.
     void countClipping();
     void countingEnded();
-    /// What is known of the chosen slot's sound: made, failed, or being made on a worker.
+    /// What is known of the chosen slot's sound: made, failed, or being made on a worker; and
+    /// its whole working sound before the edits, when it has been fetched.
     struct Lookup {
         std::shared_ptr<const preview::SoundPreview> sound;
+        std::shared_ptr<const Sound> working;
         QString failure;
     };
     /// The sound of `slot` with the gain as chosen, when it is made; otherwise starts making it
-    /// (nothing in `sound`, nothing in `failure`).
+    /// (nothing in `sound`, nothing in `failure`). Fetches the working sound too when it is not
+    /// known yet, or not since the list was last counted.
     Lookup lookUp(int slot);
+    /// Makes the preview of `source` and fetches its working sound on the worker, unless it is
+    /// busy already.
+    void startMaking(const SoundSource& source, bool gain);
     void madeEnded();
     /// Finds the sound of `slot` at `thresholdDbfs` on a worker; its end sets the trim.
     void trimSilence(int slot, double thresholdDbfs);
+    /// Where the playing slot's sound is, on the preview window's trim view.
+    void movePlayCursor();
     void silenceFound();
     void line(const std::string& text);
 
@@ -119,12 +127,22 @@ class PreviewController : public QObject {
         SoundSource source;
         bool gain = true;
         std::shared_ptr<const preview::SoundPreview> sound;
+        std::shared_ptr<const Sound> working;
         std::string failure;
     };
     QFutureWatcher<Made> making_;
     bool makeRunning_ = false;
     /// The sound just made, while its end shows or plays it (even if the file changed since).
     Made justMade_;
+    /// The working sound last fetched, for the reading of `source` (a source without edits:
+    /// edits change no sample of it). Fetched again once after each count of the list, so
+    /// that a file read again since is shown as it is now; shown meanwhile.
+    struct Working {
+        SoundSource source;
+        std::shared_ptr<const Sound> sound;
+        bool isCurrent = false;
+    };
+    Working working_;
     /// The last sound that could not be made: shown as unreadable until the list changes or
     /// playing it asks again.
     Made lastFailed_;
@@ -143,6 +161,10 @@ class PreviewController : public QObject {
     Player* player_ = nullptr;
     QPointer<PreviewWindow> window_;
     QTimer* recount_ = nullptr;
+    /// Moves the play cursor while a sound plays.
+    QTimer* cursorTimer_ = nullptr;
+    /// The frame of the unedited sound where the sound playing now starts.
+    std::int64_t playedFrom_ = 0;
 };
 
 } // namespace zelk::app

@@ -70,6 +70,23 @@ inline constexpr const char* kStatusNoSoundAboveThreshold =
 inline constexpr const char* kTipEditBankSound =
     "MIDIファイルから読み込んだ音声は再圧縮しないため、\nトリミング(開始・終了)のみ変更できます。";
 
+// The trim view above the waveforms, and the line of lengths under it.
+inline constexpr const char* kTrimViewName = "トリミング";
+inline constexpr const char* kTipTrimView =
+    "元の音声全体です。つまみをドラッグして、登録する範囲(開始・終了)を変更します。\n"
+    "←→キーでつまみを10ミリ秒、Shift+"
+    "←→キーで1サンプル動かします。Tabキーで開始と終了を切り替えます。"
+    "\n[ キーと ] キーで、再生中は再生位置に、それ以外はマウスの位置に開始・終了を合わせます。\n"
+    "Ctrl+ホイールかCtrl+プラス/マイナスキーで拡大・縮小、Ctrl+0キーで全体を表示します。";
+/// "%1" the slot's length now, "%2" what its edits took off, "%3" what is left of the 50 s
+/// for the whole list; all in seconds.
+inline constexpr const char* kPreviewLength = "長さ: %1秒 (編集で%2秒短縮)    残り: %3秒 / 50秒";
+/// The same for a slot whose edits take nothing off: "%1" its length, "%2" what is left.
+inline constexpr const char* kPreviewLengthUnshortened = "長さ: %1秒    残り: %2秒 / 50秒";
+inline constexpr const char* kTipPreviewLength =
+    "このスロットの編集後の長さと、編集で短くなった長さです。\n"
+    "残りは、全スロットの編集後の長さの合計が50秒に達するまでの長さです。";
+
 /// Tooltip of a clipping slot's seconds cell; "%1" is the count.
 inline constexpr const char* kTipClipped =
     "音割れ(クリップ)しているサンプルが%1個あります。\n音量を下げても歪みは残ります。";

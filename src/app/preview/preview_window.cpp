@@ -4,6 +4,7 @@
 #include "core/limits.hpp"
 #include "core/shaping/apply_edits.hpp"
 #include "preview/preview_texts.hpp"
+#include "preview/trim_view.hpp"
 #include "preview/waveform_view.hpp"
 #include "window_style.hpp"
 #include "window_texts.hpp"
@@ -105,8 +106,8 @@ QString decibelText(std::optional<double> dB) {
 PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName("preview_window");
     setWindowTitle(texts::kPreviewTitle);
-    resize(760, 520);
-    setMinimumSize(480, 420);
+    resize(760, 720);
+    setMinimumSize(480, 580);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, kBack);
     palette.setColor(QPalette::WindowText, kText);
@@ -116,6 +117,17 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     const QFont item = fontOf(12, false);
     slotLabel_ = style::plainLabel("preview_slot_label", this, fontOf(13, true));
     slotLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    trimView_ = new TrimView(this);
+    trimView_->setObjectName("preview_trim_view");
+    connect(trimView_, &TrimView::trimRequested, this,
+            [this](std::int64_t start, std::int64_t end) {
+                requestEdit(texts::kStepTrim, [&](shaping::SoundEdits& e) {
+                    e.trimStart = start;
+                    e.trimEnd = end >= uneditedFrames_ ? shaping::kSoundEnd : end;
+                });
+            });
+    lengthLabel_ = style::plainLabel("preview_length_label", this, item);
+    lengthLabel_->setToolTip(texts::kTipPreviewLength);
     convertedLabel_ = style::plainLabel("preview_converted_label", this, item);
     convertedLabel_->setText(texts::kPreviewConverted);
     heldLabel_ = style::plainLabel("preview_held_label", this, item);
@@ -152,6 +164,9 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     layout->setContentsMargins(10, 10, 10, 10);
     layout->setSpacing(4);
     layout->addWidget(slotLabel_);
+    layout->addSpacing(4);
+    layout->addWidget(trimView_, 1);
+    layout->addWidget(lengthLabel_);
     layout->addSpacing(4);
     layout->addWidget(convertedLabel_);
     layout->addWidget(convertedView_, 1);
@@ -311,6 +326,8 @@ void PreviewWindow::clearEdits() {
     }
     trimSilence_->setEnabled(false);
     silenceThreshold_->setEnabled(false);
+    trimView_->clear();
+    lengthLabel_->clear();
 }
 
 void PreviewWindow::showEdits(int slot, const shaping::SoundEdits& edits,
@@ -329,6 +346,7 @@ void PreviewWindow::showEdits(int slot, const shaping::SoundEdits& edits,
     trimEnd_->setRange(std::min(whole, secondsOf(kept.start) + ms), whole);
     trimStart_->setValue(secondsOf(kept.start));
     trimEnd_->setValue(secondsOf(kept.end));
+    trimView_->setTrim(kept.start, kept.end, uneditedFrames);
     const QSignalBlocker quietFadeIn(fadeIn_);
     const QSignalBlocker quietFadeOut(fadeOut_);
     const QSignalBlocker quietGain(gain_);
@@ -389,6 +407,7 @@ void PreviewWindow::showEmptySlot(int slot) {
 void PreviewWindow::showUnreadable(int slot, const QString& path) {
     slot_ = slot;
     clearSound();
+    trimView_->setSound(nullptr);
     slotLabel_->setText(QString::fromUtf8(texts::kPreviewUnreadable).arg(slotText(slot)) +
                         QLatin1Char(' ') + path);
 }
@@ -426,6 +445,26 @@ void PreviewWindow::showSound(int slot, const QString& path, Road road,
     }
     playHeld_->setEnabled(true);
     playConverted_->setEnabled(true);
+}
+
+void PreviewWindow::showWorkingSound(std::shared_ptr<const Sound> working) {
+    trimView_->setSound(std::move(working));
+}
+
+void PreviewWindow::setPlayCursor(std::optional<std::int64_t> frame) {
+    trimView_->setPlayCursor(frame);
+}
+
+void PreviewWindow::showLength(std::int64_t frames, std::int64_t savedFrames,
+                               std::int64_t remainingFrames) {
+    const auto seconds = [](std::int64_t count) {
+        return QString::number(secondsOf(count), 'f', 3);
+    };
+    lengthLabel_->setText(
+        savedFrames > 0 ? QString::fromUtf8(texts::kPreviewLength)
+                              .arg(seconds(frames), seconds(savedFrames), seconds(remainingFrames))
+                        : QString::fromUtf8(texts::kPreviewLengthUnshortened)
+                              .arg(seconds(frames), seconds(remainingFrames)));
 }
 
 void PreviewWindow::setPlaying(std::optional<Take> take) {

@@ -1,6 +1,7 @@
 // The preview window: one slot's file, its converted sound and what the synthesizer will hold
 // drawn one above the other on the same scale, the figures of the sound, and a play button for
-// each. It shows what it is given; the wiring decides which slot that is and plays the sound.
+// each; above them the whole unedited sound with its trim, and a line of lengths. It shows what
+// it is given; the wiring decides which slot that is and plays the sound.
 #pragma once
 
 #include "core/preview/sound_preview.hpp"
@@ -19,8 +20,13 @@ class QDoubleSpinBox;
 class QLabel;
 class QPushButton;
 
+namespace zelk {
+struct Sound;
+}
+
 namespace zelk::app {
 
+class TrimView;
 class WaveformView;
 
 class PreviewWindow : public QWidget {
@@ -38,6 +44,13 @@ class PreviewWindow : public QWidget {
     enum class Road { Lowered, AsConverted, Unchanged };
     void showSound(int slot, const QString& path, Road road,
                    std::shared_ptr<const preview::SoundPreview> sound);
+    /// The whole working sound of the slot shown, before its edits, for its trim.
+    void showWorkingSound(std::shared_ptr<const Sound> working);
+    /// The frame of the unedited sound that plays now, or nothing when the slot does not play.
+    void setPlayCursor(std::optional<std::int64_t> frame);
+    /// The slot's length with its edits, what they took off, and what the list has left of
+    /// its 50 s; all in frames.
+    void showLength(std::int64_t frames, std::int64_t savedFrames, std::int64_t remainingFrames);
     /// Which take plays now, if any, for the buttons.
     void setPlaying(std::optional<Take> take);
     /// The edits of `slot`, whose sound is `uneditedFrames` long before them, in the fields;
@@ -71,6 +84,8 @@ class PreviewWindow : public QWidget {
     int slot_ = -1;
     std::shared_ptr<const preview::SoundPreview> sound_;
     QLabel* slotLabel_ = nullptr;
+    TrimView* trimView_ = nullptr;
+    QLabel* lengthLabel_ = nullptr;
     QLabel* convertedLabel_ = nullptr;
     QLabel* heldLabel_ = nullptr;
     WaveformView* convertedView_ = nullptr;

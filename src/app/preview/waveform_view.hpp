@@ -4,6 +4,8 @@
 // in red behind the waveform.
 #pragma once
 
+#include "preview/wave_columns.hpp"
+
 #include <QColor>
 #include <QWidget>
 #include <cstdint>
@@ -38,17 +40,12 @@ class WaveformView : public QWidget {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
-    struct Column {
-        std::int16_t min = 0;
-        std::int16_t max = 0;
-        bool clipped = false;
-    };
     void computeColumns();
 
     std::shared_ptr<const void> owner_;
     std::span<const std::int16_t> samples_;
     std::span<const std::int16_t> clipSource_;
-    std::vector<Column> columns_; // one per pixel column of the current width
+    std::vector<WaveColumn> columns_; // one per pixel column of the current width
     QColor waveColour_{0x6f, 0xb3, 0xe0};
 };
 
