@@ -25,6 +25,10 @@ Examples:
       Write kick.wav as sound 00 and snare.wav as sound 01 of bank.mid.
   zelksampleconv-cli build --trim-silence --normalize -o bank.mid kick.wav snare.wav
       The same, with the silence around each sound cut and each peak brought to -1 dBFS.
+  zelksampleconv-cli project --trim-silence -o set.zsc kick.wav snare.wav
+      Save the two files, each with its silence trim, as the project set.zsc.
+  zelksampleconv-cli build -o bank.mid set.zsc
+      Write the bank the project set.zsc describes.
   zelksampleconv-cli info bank.mid
       Show the sounds, options and sending time of bank.mid.
   zelksampleconv-cli extract bank.mid -d sounds

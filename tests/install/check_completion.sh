@@ -14,7 +14,7 @@ source "$completion"
 
 cd "$work" || exit 1
 mkdir sounds
-touch kick.wav SNARE.WAV bank.mid OLD.MID notes.txt
+touch kick.wav SNARE.WAV bank.mid OLD.MID notes.txt set.zsc
 
 # offers WORD...: the sorted words that completing the last WORD offers.
 offers() {
@@ -30,16 +30,18 @@ offers() {
 failures=0
 # Each case: the words typed (the last is being completed) | what must be offered.
 cases=(
-    "zelksampleconv-cli ''|--help --version -h build extract info ports send"
+    "zelksampleconv-cli ''|--help --version -h build extract info ports project send"
     "zelksampleconv-cli b|build"
     "zelksampleconv-cli build --no-|--no-gain --no-play --no-reset"
-    "zelksampleconv-cli build ''|OLD.MID SNARE.WAV bank.mid kick.wav sounds"
+    "zelksampleconv-cli build ''|OLD.MID SNARE.WAV bank.mid kick.wav set.zsc sounds"
     "zelksampleconv-cli build -o ''|OLD.MID bank.mid sounds"
-    "zelksampleconv-cli build -o out.mid kick.wav ''|OLD.MID SNARE.WAV bank.mid kick.wav sounds"
+    "zelksampleconv-cli build -o out.mid kick.wav ''|OLD.MID SNARE.WAV bank.mid kick.wav set.zsc sounds"
     "zelksampleconv-cli build --trim|--trim-silence"
-    "zelksampleconv-cli build --trim-silence ''|OLD.MID SNARE.WAV bank.mid kick.wav sounds"
+    "zelksampleconv-cli build --trim-silence ''|OLD.MID SNARE.WAV bank.mid kick.wav set.zsc sounds"
+    "zelksampleconv-cli project -o ''|set.zsc sounds"
+    "zelksampleconv-cli project -o set.zsc ''|OLD.MID SNARE.WAV bank.mid kick.wav sounds"
     "zelksampleconv-cli build --gain-db ''|"
-    "zelksampleconv-cli info ''|OLD.MID bank.mid sounds"
+    "zelksampleconv-cli info ''|OLD.MID bank.mid set.zsc sounds"
     "zelksampleconv-cli extract bank.mid -d ''|sounds"
     "zelksampleconv-cli extract --|--dir --force --help"
     "zelksampleconv-cli send bank.mid --api ''|alsa jack"
