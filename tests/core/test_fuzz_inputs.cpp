@@ -1,12 +1,14 @@
 // Replays the fuzzers' committed inputs (the seed corpus and every finding kept as a regression
 // case) in the ordinary and the sanitizer builds, with the properties the harnesses check: the
-// intake's check and the export's loader agree on every WAV input, and the bank reader either
-// reads a consistent bank or refuses with an error.
+// intake's check and the export's loader agree on every WAV input, the bank reader either
+// reads a consistent bank or refuses with an error, and a project read is written and read back
+// the same.
 #include "audio/wav_loader.hpp"
 #include "bank/bank_reader.hpp"
 #include "error.hpp"
 #include "intake/check_file.hpp"
 #include "limits.hpp"
+#include "project/project_file.hpp"
 #include "temp_dir.hpp"
 #include "wav_fixture.hpp"
 
@@ -86,6 +88,25 @@ TEST(FuzzInputs, BankInputsAreReadOrRefused) {
         } catch (const zelk::Error& e) {
             EXPECT_EQ(std::string(e.what()).rfind(input, 0), 0u) << e.what();
         }
+    }
+}
+
+TEST(FuzzInputs, ProjectsAreRefusedOrReadBackAsWritten) {
+    const std::vector<std::string> inputs = inputsOf("project");
+    ASSERT_FALSE(inputs.empty());
+    const std::string path = "/fuzz/songs/set.zsc";
+    for (const std::string& input : inputs) {
+        SCOPED_TRACE(input);
+        const std::vector<std::uint8_t> bytes = zelktest::readBytes(input);
+        zelk::project::Project project;
+        try {
+            project = zelk::project::parseProject(
+                std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), path);
+        } catch (const zelk::Error&) {
+            continue;
+        }
+        const std::string text = zelk::project::projectText(project, path);
+        EXPECT_EQ(zelk::project::parseProject(text, path), project) << text;
     }
 }
 

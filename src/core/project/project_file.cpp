@@ -80,9 +80,11 @@ std::string pathToWrite(const std::string& file, const fs::path& folder) {
     return absolute.string();
 }
 
+// Both forms normalised as pathToWrite normalises them, so that a project read and saved again
+// names the same files in the same words.
 std::string pathToOpen(const std::string& written, const fs::path& folder) {
     const fs::path path(written);
-    return path.is_absolute() ? written : (folder / path).lexically_normal().string();
+    return (path.is_absolute() ? path : folder / path).lexically_normal().string();
 }
 
 // Milliseconds as people write them: 5, not 5.0; 2.5 stays 2.5.
