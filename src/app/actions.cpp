@@ -36,8 +36,8 @@ QList<QKeySequence> keysOf(QKeySequence::StandardKey standard,
 } // namespace
 
 QList<QAction*> WindowActions::contextMenuEntries() const {
-    return {deleteSelected, deleteAll, nullptr, moveUp,      moveDown,   nullptr,
-            undo,           redo,      nullptr, openPreview, sendToSynth};
+    return {deleteSelected, deleteAll, nullptr, moveUp, moveDown, nullptr,     trimSilence,
+            resetEdits,     nullptr,   undo,    redo,   nullptr,  openPreview, sendToSynth};
 }
 
 WindowActions createActions(QWidget* window, QWidget* list) {
@@ -51,6 +51,11 @@ WindowActions createActions(QWidget* window, QWidget* list) {
                                 {QKeySequence(Qt::ALT | Qt::Key_Up)}, Qt::WidgetShortcut);
     actions.moveDown = makeAction(list, "action_move_down", texts::kMenuMoveDown,
                                   {QKeySequence(Qt::ALT | Qt::Key_Down)}, Qt::WidgetShortcut);
+    // Shaping the chosen slots, from the context menu: no standard key says either.
+    actions.trimSilence =
+        makeAction(list, "action_trim_silence", texts::kMenuTrimSilence, {}, Qt::WidgetShortcut);
+    actions.resetEdits =
+        makeAction(list, "action_reset_edits", texts::kMenuResetEdits, {}, Qt::WidgetShortcut);
     actions.showMenu = makeAction(list, "action_show_menu", "",
                                   {QKeySequence(Qt::SHIFT | Qt::Key_F10)}, Qt::WidgetShortcut);
     // Listening to the chosen slot, on the list like the keys above.

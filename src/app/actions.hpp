@@ -39,6 +39,8 @@ struct WindowActions {
     QAction* playConverted = nullptr;  ///< the chosen slot before compression, Shift+Space
     QAction* stopPlayback = nullptr;   ///< Escape on the list
     QAction* sendToSynth = nullptr;    ///< "シンセへ送信…", Ctrl+Return
+    QAction* trimSilence = nullptr;    ///< "無音を詰める" for the chosen slots
+    QAction* resetEdits = nullptr;     ///< "編集をリセット" for the chosen slots
 
     /// The entries of the list's context menu, in order; nullptr stands for a separator.
     QList<QAction*> contextMenuEntries() const;

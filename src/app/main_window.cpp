@@ -16,6 +16,8 @@
 #include "preview/preview_controller.hpp"
 #include "reason_texts.hpp"
 #include "send/send_controller.hpp"
+#include "shaping/edited_mark.hpp"
+#include "shaping/list_edits_controller.hpp"
 #include "window_style.hpp"
 #include "window_texts.hpp"
 
@@ -145,6 +147,7 @@ MainWindow::MainWindow(SaveDialog saveDialog, std::ostream& diag, OpenDialog ope
     setAcceptDrops(true);
     actions_ = createActions(this, tv_);
     createPreview();
+    createListEdits();
     connectActions();
     attachTooltips();
     connect(model_, &SlotTableModel::slotsChanged, this,
@@ -210,6 +213,7 @@ void MainWindow::createWidgets() {
     connect(save_button_, &QPushButton::clicked, this, [this] { output_midi(); });
 
     tv_ = new SoundListView(model_, frame_bottom_);
+    tv_->setItemDelegateForColumn(SlotTableModel::col_Number, new EditedMarkDelegate(tv_));
     // Qt has no style named "default"; Fusion (set for the whole application) draws the
     // palette and fonts given to the list, which is what it has to show.
     line(quotedList(QStyleFactory::keys()));
@@ -315,6 +319,32 @@ void MainWindow::createPreview() {
     connect(&preview_->player(), &Player::failed, this, [this] { updateActions(); });
 }
 
+void MainWindow::createListEdits() {
+    ListEditsHooks hooks;
+    hooks.model = model_;
+    hooks.push = [this](std::unique_ptr<QUndoCommand> step) {
+        bool done = false;
+        guarded(texts::kStatusActionFailed, [&] {
+            pushStep(undoStack_, std::move(step));
+            done = true;
+        });
+        return done;
+    };
+    hooks.listWaits = [this] { return intake_->isBusy(); };
+    hooks.showStatus = [this](const QString& text, const QString& why) { setStatus(text, why); };
+    hooks.pipeline = pipeline_;
+    hooks.diag = &diag_;
+    listEdits_ = new ListEditsController(std::move(hooks), this);
+    connect(listEdits_, &ListEditsController::busyChanged, this, [this] { updateActions(); });
+    // 無音を詰める in the list uses the threshold last used in the preview window.
+    connect(&preview_->previewWindow(), &PreviewWindow::silenceTrimRequested, listEdits_,
+            [this](int, double thresholdDbfs) { listEdits_->setSilenceThreshold(thresholdDbfs); });
+}
+
+bool MainWindow::listWaits() const {
+    return intake_->isBusy() || listEdits_->isBusy();
+}
+
 void MainWindow::connectActions() {
     connect(actions_.deleteSelected, &QAction::triggered, this, [this] { delete_selected_item(); });
     connect(actions_.deleteAll, &QAction::triggered, this, [this] { right_click_delete_all(); });
@@ -332,6 +362,16 @@ void MainWindow::connectActions() {
     connect(actions_.playConverted, &QAction::triggered, preview_,
             [this] { preview_->playChosen(Take::Converted); });
     connect(actions_.stopPlayback, &QAction::triggered, preview_, &PreviewController::stop);
+    connect(actions_.trimSilence, &QAction::triggered, this, [this] {
+        if (!listWaits()) {
+            listEdits_->trimSilence(selectedSlots());
+        }
+    });
+    connect(actions_.resetEdits, &QAction::triggered, this, [this] {
+        if (!listWaits()) {
+            listEdits_->resetEdits(selectedSlots());
+        }
+    });
     for (QAction* entry : actions_.contextMenuEntries()) {
         if (entry == nullptr) {
             rmenu_->addSeparator();
@@ -382,8 +422,11 @@ void MainWindow::createSender() {
 void MainWindow::intakeBusyChanged(bool busy) {
     if (busy) {
         setCursor(Qt::BusyCursor);
-    } else if (!exporter_->isRunning()) {
-        unsetCursor();
+    } else {
+        if (!exporter_->isRunning()) {
+            unsetCursor();
+        }
+        listEdits_->listFreed(); // a trim found while the files were read
     }
     updateActions();
 }
@@ -398,8 +441,8 @@ void MainWindow::updateActions() {
     // Both also clear a selection of empty rows, so they act on any selection.
     const bool anySelected = !tv_->selectedRows().isEmpty();
     // While dropped files are read, the list waits for them: what they are decided against
-    // must stay as it is.
-    const bool canChange = !intake_->isBusy();
+    // must stay as it is; so it does for silence being found, until its trims are in.
+    const bool canChange = !listWaits();
     actions_.deleteSelected->setEnabled(canChange && anySelected);
     actions_.deleteAll->setEnabled(canChange && (n > 0 || anySelected));
     actions_.moveUp->setEnabled(canChange && canMove(-1));
@@ -412,6 +455,8 @@ void MainWindow::updateActions() {
     actions_.undo->setEnabled(canChange && undoStack_->canUndo());
     actions_.redo->setEnabled(canChange && undoStack_->canRedo());
     actions_.sendToSynth->setEnabled(n > 0);
+    actions_.trimSilence->setEnabled(canChange && !chosen.isEmpty());
+    actions_.resetEdits->setEnabled(canChange && listEdits_->anyEdited(chosen));
     actions_.undo->setToolTip(undoStack_->undoText());
     actions_.redo->setToolTip(undoStack_->redoText());
 }
@@ -593,15 +638,15 @@ void MainWindow::applyIntake(const IntakeOutcome& outcome, const std::exception_
 }
 
 void MainWindow::delete_selected_item() {
-    if (intake_->isBusy()) {
-        return; // the list waits for the files being read
+    if (listWaits()) {
+        return; // the list waits for the files being read or the silence found
     }
     deleteSelectedRows(QString::fromUtf8(texts::kStepDelete), texts::kStatusDeleted);
 }
 
 void MainWindow::right_click_delete_all() {
-    if (intake_->isBusy()) {
-        return; // the list waits for the files being read
+    if (listWaits()) {
+        return; // the list waits for the files being read or the silence found
     }
     const int n = model_->table().file_total_number();
     if (n > 0) {
@@ -635,8 +680,8 @@ void MainWindow::deleteSelectedRows(const QString& stepText, const char* doneTex
 }
 
 void MainWindow::move_selected_items(int step) {
-    if (intake_->isBusy()) {
-        return; // the list waits for the files being read
+    if (listWaits()) {
+        return; // the list waits for the files being read or the silence found
     }
     const QList<int> chosen = selectedSlots();
     const std::vector<int> order = orderMovingByOne(
@@ -655,7 +700,7 @@ void MainWindow::move_selected_items(int step) {
 }
 
 void MainWindow::move_items(const QList<int>& rows, int before) {
-    if (intake_->isBusy()) {
+    if (listWaits()) {
         return;
     }
     std::vector<int> chosen;
@@ -679,8 +724,8 @@ void MainWindow::move_items(const QList<int>& rows, int before) {
 }
 
 bool MainWindow::edit_slot(int slot, const shaping::SoundEdits& edits, const QString& step) {
-    if (intake_->isBusy()) {
-        return false; // the list waits for the files being read
+    if (listWaits()) {
+        return false; // the list waits for the files being read or the silence found
     }
     const SlotTable& table = model_->table();
     if (slot < 0 || slot >= table.file_total_number()) {
@@ -704,8 +749,8 @@ bool MainWindow::edit_slot(int slot, const shaping::SoundEdits& edits, const QSt
 }
 
 void MainWindow::undo() {
-    if (intake_->isBusy()) {
-        return; // the list waits for the files being read
+    if (listWaits()) {
+        return; // the list waits for the files being read or the silence found
     }
     if (!undoStack_->canUndo()) {
         return;
@@ -718,8 +763,8 @@ void MainWindow::undo() {
 }
 
 void MainWindow::redo() {
-    if (intake_->isBusy()) {
-        return; // the list waits for the files being read
+    if (listWaits()) {
+        return; // the list waits for the files being read or the silence found
     }
     if (!undoStack_->canRedo()) {
         return;

@@ -38,6 +38,7 @@ namespace zelk::app {
 
 class ExportController;
 class IntakeController;
+class ListEditsController;
 struct IntakeOutcome;
 struct ExportJob;
 class PreviewController;
@@ -76,6 +77,8 @@ class MainWindow : public QWidget {
     ExportController& exporter() const { return *exporter_; }
     /// Reading what is dropped or opened, on a worker.
     IntakeController& intake() const { return *intake_; }
+    /// 無音を詰める and 編集をリセット for the chosen slots.
+    ListEditsController& listEdits() const { return *listEdits_; }
     /// Every slot's sound, decoded once and shared by the list, the preview, the export and
     /// the send.
     const std::shared_ptr<SoundPipeline>& pipeline() const { return pipeline_; }
@@ -130,6 +133,9 @@ class MainWindow : public QWidget {
     void applyIntake(const IntakeOutcome& outcome, const std::exception_ptr& failure,
                      const QString& openedFrom);
     void createIntake();
+    void createListEdits();
+    /// While files are read or silence is found, the commands that change the list wait.
+    bool listWaits() const;
     void createSender();
     void intakeBusyChanged(bool busy);
     /// Removes the chosen slots as one step named `stepText`; the status line then says
@@ -157,6 +163,7 @@ class MainWindow : public QWidget {
     PreviewController* preview_ = nullptr;
     ExportController* exporter_ = nullptr;
     IntakeController* intake_ = nullptr;
+    ListEditsController* listEdits_ = nullptr;
     SendController* sender_ = nullptr;
     std::shared_ptr<SoundPipeline> pipeline_;
 

@@ -67,6 +67,17 @@ inline constexpr const char* kStepNormalize = "ノーマライズ";
 inline constexpr const char* kStepRemoveDc = "DC除去";
 inline constexpr const char* kStepTrimSilence = "無音の除去";
 inline constexpr const char* kStatusEdited = "%1を変更しました。";
+// The list's own shaping commands, each one step for all the chosen slots.
+inline constexpr const char* kStepResetEdits = "編集のリセット";
+inline constexpr const char* kStatusTrimmedSilence = "無音を詰めました。";
+/// Some chosen slots had nothing above the threshold; "%1" lists their numbers ("03、05").
+inline constexpr const char* kStatusTrimmedSilenceSomeWhole =
+    "無音を詰めました。スロット%1は、しきい値を超える音がないため、音声全体を残しました。";
+inline constexpr const char* kStatusFindingSilence = "無音を検出中…";
+inline constexpr const char* kStatusEditsReset = "編集をリセットしました。";
+// A slot's edits in the list's tooltip: "編集: " and the edits, joined by "、".
+inline constexpr const char* kTipEditsHeading = "編集: ";
+inline constexpr const char* kTipEditsSeparator = "、";
 
 // Commands, as the context menu names them.
 inline constexpr const char* kMenuDelete = "削除";
@@ -80,6 +91,8 @@ inline constexpr const char* kMenuPreview = "試聴…";
 inline constexpr const char* kMenuPlayHeld = "登録される音を再生";
 inline constexpr const char* kMenuPlayConverted = "圧縮前の音を再生";
 inline constexpr const char* kMenuStopPlayback = "再生を停止";
+inline constexpr const char* kMenuTrimSilence = "無音を詰める";
+inline constexpr const char* kMenuResetEdits = "編集をリセット";
 
 // The open dialog: Qt's own, like the save dialog.
 inline constexpr const char* kOpenTitle = "ファイルを開く";

@@ -70,8 +70,9 @@ void MoveSlotsCommand::undo() {
 }
 
 EditSlotCommand::EditSlotCommand(SlotTableModel* model, int slot, shaping::SoundEdits before,
-                                 shaping::SoundEdits after, const QString& text)
-    : QUndoCommand(text), model_(model), slot_(slot), before_(before), after_(after) {}
+                                 shaping::SoundEdits after, const QString& text,
+                                 QUndoCommand* parent)
+    : QUndoCommand(text, parent), model_(model), slot_(slot), before_(before), after_(after) {}
 
 void EditSlotCommand::redo() {
     put(after_);

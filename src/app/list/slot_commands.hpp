@@ -63,11 +63,12 @@ class MoveSlotsCommand : public QUndoCommand {
 };
 
 /// New edits of one slot's sound. Changes of the same slot's same edit in a row (a field's
-/// arrows held, a value typed digit by digit) join into one step, named `text`.
+/// arrows held, a value typed digit by digit) join into one step, named `text`. With a
+/// `parent`, it is one part of that step (several slots edited at once).
 class EditSlotCommand : public QUndoCommand {
   public:
     EditSlotCommand(SlotTableModel* model, int slot, shaping::SoundEdits before,
-                    shaping::SoundEdits after, const QString& text);
+                    shaping::SoundEdits after, const QString& text, QUndoCommand* parent = nullptr);
     void redo() override;
     void undo() override;
     int id() const override;

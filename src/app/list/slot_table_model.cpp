@@ -1,6 +1,8 @@
 #include "list/slot_table_model.hpp"
 
 #include "path_text.hpp"
+#include "shaping/edit_texts.hpp"
+#include "shaping/edited_mark.hpp"
 
 #include <algorithm>
 
@@ -41,6 +43,9 @@ QVariant SlotTableModel::data(const QModelIndex& index, int role) const {
     if (role == RowIdRole) {
         return QString::fromStdString(SlotTable::rowId(slot));
     }
+    if (role == Qt::DecorationRole || role == Qt::ToolTipRole) {
+        return editedMarkOf(index, role);
+    }
     if (role != Qt::DisplayRole) {
         return {};
     }
@@ -54,6 +59,21 @@ QVariant SlotTableModel::data(const QModelIndex& index, int role) const {
     default:
         return {};
     }
+}
+
+QVariant SlotTableModel::editedMarkOf(const QModelIndex& index, int role) const {
+    // On the number, which never scrolls out of sight and has no other tooltip.
+    if (index.column() != col_Number || index.row() >= table_.file_total_number()) {
+        return {};
+    }
+    const SlotTable::Row& row = table_.row(index.row());
+    if (row.source.edits.isEmpty()) {
+        return {};
+    }
+    if (role == Qt::DecorationRole) {
+        return editedMark();
+    }
+    return editsSummary(row.source.edits, row.uneditedFrames);
 }
 
 QVariant SlotTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -152,7 +172,8 @@ void SlotTableModel::restore(const SlotTable& table) {
 }
 
 void SlotTableModel::announce(RowRange rows) {
-    emit dataChanged(index(rows.first, col_sec), index(rows.last, col_Filepath), {Qt::DisplayRole});
+    emit dataChanged(index(rows.first, col_Number), index(rows.last, col_Filepath),
+                     {Qt::DisplayRole, Qt::DecorationRole, Qt::ToolTipRole});
     emit slotsChanged(rows.first, rows.last);
 }
 

@@ -10,7 +10,8 @@
 namespace zelk::app {
 
 /// The sound list's rows over the slot table: 32 fixed rows, three columns (`col_Number`,
-/// `col_sec`, `col_Filepath`). Every cell is read from the table itself, so the list can never
+/// `col_sec`, `col_Filepath`); the number of a slot with edits carries a mark and a tooltip
+/// naming them. Every cell is read from the table itself, so the list can never
 /// show anything the table does not hold; every change goes through here, so that the view
 /// hears of every changed cell and the window of every change (slotsChanged).
 class SlotTableModel : public QAbstractTableModel {
@@ -57,6 +58,8 @@ class SlotTableModel : public QAbstractTableModel {
 
   private:
     void announce(RowRange rows);
+    /// The edited mark (Qt::DecorationRole) or its tooltip (Qt::ToolTipRole) of a cell.
+    QVariant editedMarkOf(const QModelIndex& index, int role) const;
 
     SlotTable table_;
 };

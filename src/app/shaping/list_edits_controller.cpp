@@ -1,0 +1,192 @@
+#include "shaping/list_edits_controller.hpp"
+
+#include "limits.hpp"
+#include "list/slot_commands.hpp"
+#include "preview/preview_texts.hpp"
+#include "reason_texts.hpp"
+#include "window_texts.hpp"
+
+#include <QUndoCommand>
+#include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
+
+namespace zelk::app {
+
+ListEditsController::ListEditsController(ListEditsHooks hooks, QObject* parent)
+    : QObject(parent), hooks_(std::move(hooks)) {
+    setObjectName("list_edits");
+    pool_.setMaxThreadCount(1);
+    connect(&finding_, &QFutureWatcher<std::vector<Found>>::finished, this,
+            &ListEditsController::silenceFound);
+}
+
+ListEditsController::~ListEditsController() {
+    disconnect(&finding_, nullptr, this, nullptr);
+    pool_.waitForDone();
+}
+
+void ListEditsController::setSilenceThreshold(double thresholdDbfs) {
+    if (shaping::kSilenceThresholdDbfsRange.contains(thresholdDbfs)) {
+        thresholdDbfs_ = thresholdDbfs;
+    }
+}
+
+bool ListEditsController::anyEdited(const QList<int>& chosen) const {
+    const SlotTable& table = hooks_.model->table();
+    return std::any_of(chosen.begin(), chosen.end(), [&](int slot) {
+        return slot >= 0 && slot < table.file_total_number() &&
+               !table.row(slot).source.edits.isEmpty();
+    });
+}
+
+void ListEditsController::trimSilence(const QList<int>& chosen) {
+    if (busy_) {
+        return;
+    }
+    const SlotTable& table = hooks_.model->table();
+    std::vector<Found> asked;
+    for (const int slot : chosen) {
+        if (slot >= 0 && slot < table.file_total_number()) {
+            asked.push_back(Found{slot, table.row(slot).source, std::nullopt, nullptr});
+        }
+    }
+    if (asked.empty()) {
+        return;
+    }
+    busy_ = true;
+    emit busyChanged(true);
+    hooks_.showStatus(QString::fromUtf8(texts::kStatusFindingSilence), {});
+    // Each sound is decoded once for the whole window; a file changed on disk is read again,
+    // which must never happen on the window's thread.
+    finding_.setFuture(QtConcurrent::run(&pool_, [asked = std::move(asked),
+                                                  threshold = thresholdDbfs_,
+                                                  pipeline = hooks_.pipeline]() mutable {
+        for (Found& each : asked) {
+            try {
+                each.span = shaping::silenceTrim(*pipeline->workingSound(each.source), threshold);
+            } catch (const std::exception&) {
+                each.failure = std::current_exception();
+            }
+        }
+        return asked;
+    }));
+}
+
+void ListEditsController::silenceFound() {
+    waitingToApply_ = finding_.result();
+    applyFoundWhenFree();
+}
+
+void ListEditsController::listFreed() {
+    applyFoundWhenFree();
+}
+
+void ListEditsController::applyFoundWhenFree() {
+    if (!waitingToApply_ || (hooks_.listWaits && hooks_.listWaits())) {
+        return;
+    }
+    const std::vector<Found> found = std::move(*waitingToApply_);
+    waitingToApply_.reset();
+    busy_ = false;
+    applyTrims(found);
+    emit busyChanged(false);
+}
+
+void ListEditsController::applyTrims(const std::vector<Found>& found) {
+    const SlotTable& table = hooks_.model->table();
+    std::vector<Change> changes;
+    QStringList whole;
+    for (const Found& each : found) {
+        // Nothing may change the list meanwhile; should it have, these trims are for sounds
+        // no longer there.
+        if (each.slot >= table.file_total_number() ||
+            !(table.row(each.slot).source == each.source)) {
+            hooks_.showStatus({}, {});
+            return;
+        }
+        if (each.failure) {
+            try {
+                std::rethrow_exception(each.failure);
+            } catch (const std::exception& e) {
+                if (hooks_.diag != nullptr) {
+                    *hooks_.diag << e.what() << '\n';
+                }
+                hooks_.showStatus(QString::fromUtf8(texts::kStatusActionFailed), failureTip(e));
+            }
+            return; // all or nothing, as for every other step
+        }
+        if (!each.span) {
+            whole.push_back(QString::fromStdString(SlotTable::numberText(each.slot)));
+            continue;
+        }
+        const shaping::SoundEdits& before = each.source.edits;
+        const shaping::SoundEdits after = shaping::withTrim(before, *each.span);
+        if (!(after == before)) {
+            changes.push_back(Change{each.slot, before, after});
+        }
+    }
+    if (whole.size() == static_cast<qsizetype>(found.size())) {
+        hooks_.showStatus(QString::fromUtf8(texts::kStatusNoSoundAboveThreshold), {});
+        return;
+    }
+    if (!changes.empty() &&
+        applyAsOneStep(std::move(changes), QString::fromUtf8(texts::kStepTrimSilence)) !=
+            Applied::Done) {
+        return;
+    }
+    hooks_.showStatus(whole.isEmpty()
+                          ? QString::fromUtf8(texts::kStatusTrimmedSilence)
+                          : QString::fromUtf8(texts::kStatusTrimmedSilenceSomeWhole)
+                                .arg(whole.join(QString::fromUtf8(texts::kTipEditsSeparator))),
+                      {});
+}
+
+void ListEditsController::resetEdits(const QList<int>& chosen) {
+    if (busy_) {
+        return;
+    }
+    const SlotTable& table = hooks_.model->table();
+    std::vector<Change> changes;
+    for (const int slot : chosen) {
+        if (slot >= 0 && slot < table.file_total_number() &&
+            !table.row(slot).source.edits.isEmpty()) {
+            changes.push_back(Change{slot, table.row(slot).source.edits, {}});
+        }
+    }
+    if (changes.empty()) {
+        return;
+    }
+    if (applyAsOneStep(std::move(changes), QString::fromUtf8(texts::kStepResetEdits)) ==
+        Applied::Done) {
+        hooks_.showStatus(QString::fromUtf8(texts::kStatusEditsReset), {});
+    }
+}
+
+ListEditsController::Applied ListEditsController::applyAsOneStep(std::vector<Change> changes,
+                                                                 const QString& step) {
+    const SlotTable& table = hooks_.model->table();
+    const auto growth = [&](const Change& change) {
+        return table.editedFrames(change.slot, change.after) -
+               table.file_sizes()[static_cast<std::size_t>(change.slot)];
+    };
+    std::int64_t total = table.file_total_size();
+    for (const Change& change : changes) {
+        total += growth(change);
+    }
+    if (total > FRAME_NUM_MAX) {
+        hooks_.showStatus(QString::fromUtf8(texts::kStatusTooLong), {});
+        return Applied::TooLong;
+    }
+    // Shorter sounds first: every slot's edit then fits on its own, undone in the reverse
+    // order as well, since the total only falls and then rises to a total that fits.
+    std::stable_partition(changes.begin(), changes.end(),
+                          [&](const Change& change) { return growth(change) <= 0; });
+    auto parent = std::make_unique<QUndoCommand>(step);
+    for (const Change& change : changes) {
+        new EditSlotCommand(hooks_.model, change.slot, change.before, change.after, step,
+                            parent.get());
+    }
+    return hooks_.push(std::move(parent)) ? Applied::Done : Applied::Failed;
+}
+
+} // namespace zelk::app

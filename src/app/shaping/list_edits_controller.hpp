@@ -1,0 +1,112 @@
+// The list's own shaping commands, for all the chosen slots at once: 無音を詰める (the silence
+// trim at the threshold last used in the preview window) and 編集をリセット. Each is one undo
+// step however many slots it changes, and is refused whole, as too long, when the list would
+// pass 50 s.
+//
+// The silence is found on a worker of its own; from then until its trims are in the list, the
+// window holds back the commands that change the list (as while files are read), so the slots
+// the trims were found for are still the ones they are applied to.
+#pragma once
+
+#include "core/pipeline/sound_pipeline.hpp"
+#include "core/shaping/silence_trim.hpp"
+#include "list/slot_table_model.hpp"
+
+#include <QFutureWatcher>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QThreadPool>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <vector>
+
+class QUndoCommand;
+
+namespace zelk::app {
+
+struct ListEditsHooks {
+    /// The list: its slots are read here and changed only through `push`.
+    SlotTableModel* model = nullptr;
+    /// Applies `step` and keeps it as one undo step; false when it failed (the list is then as
+    /// it was, and the status line says why).
+    std::function<bool(std::unique_ptr<QUndoCommand> step)> push;
+    /// While the list waits for something else (files being read, decided against the list as
+    /// it is): trims found meanwhile wait for it too.
+    std::function<bool()> listWaits;
+    /// Shows a text in the window's status line, with the reason behind it.
+    std::function<void(const QString& text, const QString& why)> showStatus;
+    /// Where the sounds are decoded, once for the whole window.
+    std::shared_ptr<SoundPipeline> pipeline;
+    /// Where diagnostic lines go.
+    std::ostream* diag = nullptr;
+};
+
+class ListEditsController : public QObject {
+    Q_OBJECT
+
+  public:
+    ListEditsController(ListEditsHooks hooks, QObject* parent);
+    ~ListEditsController() override;
+    ListEditsController(const ListEditsController&) = delete;
+    ListEditsController& operator=(const ListEditsController&) = delete;
+
+    /// The threshold 無音を詰める uses, in dBFS: the preview window's when its own button was
+    /// last pressed; a value outside kSilenceThresholdDbfsRange is ignored.
+    void setSilenceThreshold(double thresholdDbfs);
+    double silenceThreshold() const { return thresholdDbfs_; }
+
+    /// From the start of a silence search until its trims are in the list.
+    bool isBusy() const { return busy_; }
+    /// Whether any of `chosen` carries edits, so that 編集をリセット has something to do.
+    bool anyEdited(const QList<int>& chosen) const;
+
+    /// Trims the silence around the sounds of `chosen` (occupied slots), found on the worker.
+    /// A slot with nothing above the threshold is left whole, and the status line says so.
+    void trimSilence(const QList<int>& chosen);
+    /// Takes every edit off `chosen` at once.
+    void resetEdits(const QList<int>& chosen);
+    /// The list no longer waits: trims found meanwhile are applied now.
+    void listFreed();
+
+  signals:
+    /// Busy or idle again: the window's commands that change the list follow it.
+    void busyChanged(bool busy);
+
+  private:
+    /// What the worker found for one slot; `source` as the slot held it when asked.
+    struct Found {
+        int slot = -1;
+        SoundSource source;
+        std::optional<shaping::FrameSpan> span;
+        std::exception_ptr failure;
+    };
+    struct Change {
+        int slot = -1;
+        shaping::SoundEdits before;
+        shaping::SoundEdits after;
+    };
+    enum class Applied { Done, TooLong, Failed };
+
+    void silenceFound();
+    void applyFoundWhenFree();
+    void applyTrims(const std::vector<Found>& found);
+    /// `changes` as one step named `step`: refused whole, with the "too long" status, when the
+    /// total would pass the limit.
+    Applied applyAsOneStep(std::vector<Change> changes, const QString& step);
+
+    ListEditsHooks hooks_;
+    double thresholdDbfs_ = shaping::kSilenceThresholdDbfsDefault;
+    /// One worker, apart from the preview's, so that a search never waits behind a sound made
+    /// for listening.
+    QThreadPool pool_;
+    QFutureWatcher<std::vector<Found>> finding_;
+    /// What the worker found, until the list is free to take it.
+    std::optional<std::vector<Found>> waitingToApply_;
+    bool busy_ = false;
+};
+
+} // namespace zelk::app
