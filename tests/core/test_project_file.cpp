@@ -130,6 +130,8 @@ TEST(ProjectFile, RefusesABrokenProjectNamingItAndTheReason) {
     const Broken cases[] = {
         {"not JSON", "{\"format\": ", ErrorKind::NotProject, "not valid JSON"},
         {"not an object", "[1, 2]", ErrorKind::NotProject, "not a JSON object"},
+        {"a number too large", withSlot(R"({"file": "/x.wav", "fade_in_ms": 1201e308})"),
+         ErrorKind::NotProject, "a number is too large"},
         {"another format", R"({"format": "other", "version": 1, "slots": []})",
          ErrorKind::NotProject, "\"format\" is not"},
         {"a newer version", R"({"format": "zelksampleconv-project", "version": 2, "slots": []})",

@@ -109,6 +109,10 @@ class Reader {
             root = Json::parse(text);
         } catch (const Json::parse_error& e) {
             fail("not a project file: not valid JSON (at byte " + std::to_string(e.byte) + ")");
+        } catch (const Json::exception&) {
+            // A number too large for any value: nlohmann calls it out of range, not a syntax
+            // error.
+            fail("not a project file: a number is too large");
         }
         if (!root.is_object()) {
             fail("not a project file: not a JSON object");
