@@ -1,5 +1,6 @@
 #include "actions.hpp"
 
+#include "project/project_texts.hpp"
 #include "send/send_texts.hpp"
 #include "window_texts.hpp"
 
@@ -38,6 +39,10 @@ QList<QKeySequence> keysOf(QKeySequence::StandardKey standard,
 QList<QAction*> WindowActions::contextMenuEntries() const {
     return {deleteSelected, deleteAll, nullptr, moveUp, moveDown, nullptr,     trimSilence,
             resetEdits,     nullptr,   undo,    redo,   nullptr,  openPreview, sendToSynth};
+}
+
+QList<QAction*> WindowActions::fileMenuEntries() const {
+    return {newProject, open, save, saveAs};
 }
 
 WindowActions createActions(QWidget* window, QWidget* list) {
@@ -79,6 +84,15 @@ WindowActions createActions(QWidget* window, QWidget* list) {
                    Qt::WindowShortcut);
     actions.open = makeAction(window, "action_open", texts::kMenuOpen, keysOf(QKeySequence::Open),
                               Qt::WindowShortcut);
+    // The project: the whole list with its edits and options, as one document.
+    actions.newProject = makeAction(window, "action_new", texts::kMenuNew,
+                                    keysOf(QKeySequence::New), Qt::WindowShortcut);
+    actions.save = makeAction(window, "action_save", texts::kMenuSave, keysOf(QKeySequence::Save),
+                              Qt::WindowShortcut);
+    actions.saveAs =
+        makeAction(window, "action_save_as", texts::kMenuSaveAs,
+                   keysOf(QKeySequence::SaveAs, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}),
+                   Qt::WindowShortcut);
     // Return on the main keyboard and Enter on the keypad, as Qt tells them apart.
     actions.sendToSynth = makeAction(
         window, "action_send", texts::kMenuSend,

@@ -41,9 +41,14 @@ struct WindowActions {
     QAction* sendToSynth = nullptr;    ///< "シンセへ送信…", Ctrl+Return
     QAction* trimSilence = nullptr;    ///< "無音を詰める" for the chosen slots
     QAction* resetEdits = nullptr;     ///< "編集をリセット" for the chosen slots
+    QAction* newProject = nullptr;     ///< "新規", Ctrl+N
+    QAction* save = nullptr;           ///< "保存" the project, Ctrl+S
+    QAction* saveAs = nullptr;         ///< "名前を付けて保存…" the project, Ctrl+Shift+S
 
     /// The entries of the list's context menu, in order; nullptr stands for a separator.
     QList<QAction*> contextMenuEntries() const;
+    /// The entries of the context menu's "ファイル" submenu, at its end.
+    QList<QAction*> fileMenuEntries() const;
 };
 
 /// Makes every action, owned by `window`, and adds each to the widget its key acts on.

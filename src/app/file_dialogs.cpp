@@ -2,6 +2,7 @@
 
 #include "folder_check.hpp"
 #include "name_only_icon_provider.hpp"
+#include "project/project_texts.hpp"
 #include "window_texts.hpp"
 
 #include <QDir>
@@ -105,12 +106,33 @@ std::unique_ptr<QFileDialog> makeSaveDialog(QWidget* parent, const QString& star
     return dialog;
 }
 
-std::optional<QString> askSavePath(QWidget* parent, const QString& startFolder) {
-    const std::unique_ptr<QFileDialog> dialog = makeSaveDialog(parent, startFolder);
-    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) {
+namespace {
+
+std::optional<QString> askOnePath(QFileDialog& dialog) {
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
-    return dialog->selectedFiles().constFirst();
+    return dialog.selectedFiles().constFirst();
+}
+
+} // namespace
+
+std::optional<QString> askSavePath(QWidget* parent, const QString& startFolder) {
+    return askOnePath(*makeSaveDialog(parent, startFolder));
+}
+
+std::unique_ptr<QFileDialog> makeProjectSaveDialog(QWidget* parent, const QString& startFolder) {
+    std::unique_ptr<QFileDialog> dialog = makeDialog(parent, startFolder);
+    dialog->setWindowTitle(QString::fromUtf8(texts::kProjectSaveTitle));
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setNameFilter(QString::fromUtf8(texts::kProjectFilter));
+    dialog->setDefaultSuffix(QString::fromUtf8(texts::kProjectSuffix));
+    return dialog;
+}
+
+std::optional<QString> askProjectSavePath(QWidget* parent, const QString& startFolder) {
+    return askOnePath(*makeProjectSaveDialog(parent, startFolder));
 }
 
 std::unique_ptr<QFileDialog> makeOpenDialog(QWidget* parent, const QString& startFolder) {
@@ -118,7 +140,10 @@ std::unique_ptr<QFileDialog> makeOpenDialog(QWidget* parent, const QString& star
     dialog->setWindowTitle(QString::fromUtf8(texts::kOpenTitle));
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::ExistingFiles);
-    dialog->setNameFilters(QString::fromUtf8(texts::kOpenFilter).split(QStringLiteral(";;")));
+    // Projects beside sounds and banks, before the catch-all.
+    QStringList filters = QString::fromUtf8(texts::kOpenFilter).split(QStringLiteral(";;"));
+    filters.insert(1, QString::fromUtf8(texts::kProjectFilter));
+    dialog->setNameFilters(filters);
     return dialog;
 }
 

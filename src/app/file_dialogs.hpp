@@ -29,8 +29,14 @@ std::unique_ptr<QFileDialog> makeSaveDialog(QWidget* parent, const QString& star
 /// Shows makeSaveDialog modally.
 std::optional<QString> askSavePath(QWidget* parent, const QString& startFolder);
 
-/// The open dialog, set up but not yet shown: several existing files, WAV files and banks; it
-/// starts in a folder as makeSaveDialog does.
+/// The save dialog of a project: as makeSaveDialog, for a ".zsc" file.
+std::unique_ptr<QFileDialog> makeProjectSaveDialog(QWidget* parent,
+                                                   const QString& startFolder = {});
+/// Shows makeProjectSaveDialog modally.
+std::optional<QString> askProjectSavePath(QWidget* parent, const QString& startFolder);
+
+/// The open dialog, set up but not yet shown: several existing files, WAV files and banks, or
+/// a project; it starts in a folder as makeSaveDialog does.
 std::unique_ptr<QFileDialog> makeOpenDialog(QWidget* parent, const QString& startFolder = {});
 /// Shows makeOpenDialog modally.
 QStringList askOpenPaths(QWidget* parent, const QString& startFolder);

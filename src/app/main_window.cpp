@@ -14,6 +14,7 @@
 #include "list/sound_list_view.hpp"
 #include "path_text.hpp"
 #include "preview/preview_controller.hpp"
+#include "project/project_texts.hpp"
 #include "reason_texts.hpp"
 #include "send/send_controller.hpp"
 #include "shaping/edited_mark.hpp"
@@ -117,7 +118,8 @@ const char* onOff(bool value) {
 
 } // namespace
 
-MainWindow::MainWindow(SaveDialog saveDialog, std::ostream& diag, OpenDialog openDialog)
+MainWindow::MainWindow(SaveDialog saveDialog, std::ostream& diag, OpenDialog openDialog,
+                       ProjectDialogs projectDialogs)
     : saveDialog_(std::move(saveDialog)), openDialog_(std::move(openDialog)), diag_(diag) {
     // The slot table starts empty; its frame counts are written once for the record.
     model_ = new SlotTableModel(this);
@@ -148,6 +150,7 @@ MainWindow::MainWindow(SaveDialog saveDialog, std::ostream& diag, OpenDialog ope
     actions_ = createActions(this, tv_);
     createPreview();
     createListEdits();
+    createProject(std::move(projectDialogs));
     connectActions();
     attachTooltips();
     connect(model_, &SlotTableModel::slotsChanged, this,
@@ -164,6 +167,7 @@ MainWindow::~MainWindow() {
     // The children are deleted after this object has stopped being a MainWindow; the undo
     // stack, the selection and the player signal on their way out and must not reach it then.
     disconnect(undoStack_, nullptr, this, nullptr);
+    disconnect(undoStack_, nullptr, project_, nullptr);
     disconnect(tv_->selectionModel(), nullptr, this, nullptr);
     disconnect(&preview_->player(), nullptr, this, nullptr);
 }
@@ -342,7 +346,49 @@ void MainWindow::createListEdits() {
 }
 
 bool MainWindow::listWaits() const {
-    return intake_->isBusy() || listEdits_->isBusy();
+    return intake_->isBusy() || listEdits_->isBusy() || project_->isBusy();
+}
+
+void MainWindow::createProject(ProjectDialogs dialogs) {
+    ProjectHooks hooks;
+    hooks.window = this;
+    hooks.undoStack = undoStack_;
+    hooks.table = [this]() -> const SlotTable& { return model_->table(); };
+    hooks.options = [this] { return project::Options{isOutReset(), isOutPlay(), isApplyGain()}; };
+    hooks.setOptions = [this](const project::Options& options) {
+        chkbox_isOutReset_->setChecked(options.reset);
+        chkbox_isOutPlayCom_->setChecked(options.play);
+        chkbox_isApplyGain_->setChecked(options.gain);
+    };
+    hooks.replaceList = [this](const SlotTable& table) { replaceList(table); };
+    hooks.listWaits = [this] { return intake_->isBusy() || listEdits_->isBusy(); };
+    hooks.dialogStartFolder = [this] { return dialogStartFolder(); };
+    hooks.showStatus = [this](const QString& text, const QString& why) { setStatus(text, why); };
+    hooks.pipeline = pipeline_;
+    hooks.diag = &diag_;
+    project_ = new ProjectController(std::move(hooks), std::move(dialogs), this);
+    connect(project_, &ProjectController::busyChanged, this, [this](bool busy) {
+        if (busy) {
+            setCursor(Qt::BusyCursor);
+        } else if (!intake_->isBusy() && !exporter_->isRunning()) {
+            unsetCursor();
+        }
+        updateActions();
+    });
+    connect(listEdits_, &ListEditsController::busyChanged, project_,
+            [this] { project_->listFreed(); });
+}
+
+void MainWindow::replaceList(const SlotTable& table) {
+    tv_->clearSelection();
+    model_->restore(table);
+    QList<QString> shown;
+    for (const std::string& path : table.paths()) {
+        shown.push_back(textOf(path));
+    }
+    tv_->fitPathColumn(shown);
+    update_subMessage();
+    manageDrawings();
 }
 
 void MainWindow::connectActions() {
@@ -353,6 +399,9 @@ void MainWindow::connectActions() {
     connect(actions_.undo, &QAction::triggered, this, [this] { undo(); });
     connect(actions_.redo, &QAction::triggered, this, [this] { redo(); });
     connect(actions_.open, &QAction::triggered, this, [this] { open_files(); });
+    connect(actions_.newProject, &QAction::triggered, project_, [this] { project_->newProject(); });
+    connect(actions_.save, &QAction::triggered, project_, [this] { project_->save(); });
+    connect(actions_.saveAs, &QAction::triggered, project_, [this] { project_->saveAs(); });
     connect(actions_.sendToSynth, &QAction::triggered, this, [this] { send_to_synth(); });
     connect(actions_.showMenu, &QAction::triggered, tv_,
             [this] { tv_->requestMenuAtCurrentRow(); });
@@ -379,6 +428,10 @@ void MainWindow::connectActions() {
             rmenu_->addAction(entry);
         }
     }
+    rmenu_->addSeparator();
+    QMenu* fileMenu = rmenu_->addMenu(QString::fromUtf8(texts::kMenuFile));
+    fileMenu->setObjectName("rmenu_file");
+    fileMenu->addActions(actions_.fileMenuEntries());
 }
 
 void MainWindow::createExporter() {
@@ -427,6 +480,7 @@ void MainWindow::intakeBusyChanged(bool busy) {
             unsetCursor();
         }
         listEdits_->listFreed(); // a trim found while the files were read
+        project_->listFreed();   // a project read meanwhile replaces what they brought
     }
     updateActions();
 }
@@ -455,6 +509,9 @@ void MainWindow::updateActions() {
     actions_.undo->setEnabled(canChange && undoStack_->canUndo());
     actions_.redo->setEnabled(canChange && undoStack_->canRedo());
     actions_.sendToSynth->setEnabled(n > 0);
+    actions_.newProject->setEnabled(canChange);
+    actions_.save->setEnabled(!project_->isBusy());
+    actions_.saveAs->setEnabled(!project_->isBusy());
     actions_.trimSilence->setEnabled(canChange && !chosen.isEmpty());
     actions_.resetEdits->setEnabled(canChange && listEdits_->anyEdited(chosen));
     actions_.undo->setToolTip(undoStack_->undoText());
@@ -581,7 +638,22 @@ void MainWindow::drop_treeview(const QMimeData& data) {
     for (const QUrl& url : data.urls()) {
         paths.push_back(pathOf(url));
     }
-    offerPaths(paths);
+    if (!takeProject(paths)) {
+        offerPaths(paths);
+    }
+}
+
+bool MainWindow::takeProject(const std::vector<std::string>& paths) {
+    if (std::none_of(paths.begin(), paths.end(),
+                     [](const std::string& path) { return project::isProjectPath(path); })) {
+        return false;
+    }
+    if (paths.size() != 1) {
+        setStatus(QString::fromUtf8(texts::kStatusProjectNotAlone));
+    } else {
+        project_->open(paths.front());
+    }
+    return true;
 }
 
 void MainWindow::open_files() {
@@ -593,10 +665,17 @@ void MainWindow::open_files() {
     for (const QString& each : chosen) {
         paths.push_back(pathOf(each));
     }
-    offerPaths(paths, chosen.front());
+    if (!takeProject(paths)) {
+        offerPaths(paths, chosen.front());
+    }
 }
 
 void MainWindow::offerPaths(const std::vector<std::string>& paths, const QString& openedFrom) {
+    if (project_->isBusy()) {
+        // What is dropped while a project is read joins the project's list, once it is in.
+        project_->afterReading([this, paths, openedFrom] { offerPaths(paths, openedFrom); });
+        return;
+    }
     intake_->offer(
         paths, [this, openedFrom](const IntakeOutcome& outcome, const std::exception_ptr& failure) {
             applyIntake(outcome, failure, openedFrom);
@@ -876,12 +955,13 @@ void MainWindow::send_to_synth() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (!sender_->confirmStop()) {
+    if (!project_->confirmDiscard() || !sender_->confirmStop()) {
         event->ignore();
         return;
     }
     // Files still being read are not waited for: the list they would join is going.
     intake_->abandon();
+    project_->abandon();
     // Never a window gone while its file is half written: the rest of an export is short.
     exporter_->finishNow();
     QWidget::closeEvent(event);

@@ -6,6 +6,7 @@
 #include "actions.hpp"
 #include "core/intake/slot_table.hpp"
 #include "file_dialogs.hpp"
+#include "project/project_controller.hpp"
 
 #include <QList>
 #include <QPixmap>
@@ -49,13 +50,14 @@ class SoundListView;
 
 /// The one main window, `root`. Its widgets are made once, in the constructor, and are found by
 /// their object names (the names the window's behaviour is known by). Diagnostic lines go to
-/// `diag`; the file dialogs are asked through `saveDialog` and `openDialog`.
+/// `diag`; the file dialogs are asked through `saveDialog` and `openDialog`, a project's through
+/// `projectDialogs`.
 class MainWindow : public QWidget {
     Q_OBJECT
 
   public:
     explicit MainWindow(SaveDialog saveDialog = askSavePath, std::ostream& diag = std::cout,
-                        OpenDialog openDialog = askOpenPaths);
+                        OpenDialog openDialog = askOpenPaths, ProjectDialogs projectDialogs = {});
     ~MainWindow() override;
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;
@@ -79,6 +81,8 @@ class MainWindow : public QWidget {
     IntakeController& intake() const { return *intake_; }
     /// 無音を詰める and 編集をリセット for the chosen slots.
     ListEditsController& listEdits() const { return *listEdits_; }
+    /// Saving and opening the list as a project, the title, unsaved changes.
+    ProjectController& project() const { return *project_; }
     /// Every slot's sound, decoded once and shared by the list, the preview, the export and
     /// the send.
     const std::shared_ptr<SoundPipeline>& pipeline() const { return pipeline_; }
@@ -134,6 +138,11 @@ class MainWindow : public QWidget {
                      const QString& openedFrom);
     void createIntake();
     void createListEdits();
+    void createProject(ProjectDialogs dialogs);
+    /// A project among `paths` is opened, alone; true when there was one.
+    bool takeProject(const std::vector<std::string>& paths);
+    /// Puts `table` in place of the whole list (an opened project, 新規).
+    void replaceList(const SlotTable& table);
     /// While files are read or silence is found, the commands that change the list wait.
     bool listWaits() const;
     void createSender();
@@ -164,6 +173,7 @@ class MainWindow : public QWidget {
     ExportController* exporter_ = nullptr;
     IntakeController* intake_ = nullptr;
     ListEditsController* listEdits_ = nullptr;
+    ProjectController* project_ = nullptr;
     SendController* sender_ = nullptr;
     std::shared_ptr<SoundPipeline> pipeline_;
 

@@ -112,7 +112,16 @@ WindowHarness::WindowHarness() {
             ++openDialogCalls;
             dialogStartFolder = startFolder;
             return openAnswer;
-        });
+        },
+        zelk::app::ProjectDialogs{[this](QWidget*, const QString& startFolder) {
+                                      ++projectSaveDialogCalls;
+                                      dialogStartFolder = startFolder;
+                                      return projectSaveAnswer;
+                                  },
+                                  [this](QWidget*, const QString&) {
+                                      ++unsavedQuestions;
+                                      return unsavedAnswer;
+                                  }});
     widgets_ = std::make_unique<WindowWidgets>(window_.get());
     modelTester_ = std::make_unique<QAbstractItemModelTester>(
         widgets_->tv->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);

@@ -145,6 +145,13 @@ class WindowHarness {
     /// The folder the last dialog was asked to start in.
     QString dialogStartFolder;
     int openDialogCalls = 0;
+    /// What the project's save dialog answers next; nothing means the user cancels.
+    std::optional<QString> projectSaveAnswer;
+    int projectSaveDialogCalls = 0;
+    /// The answer to the question about unsaved changes; giving them up unless a test says
+    /// otherwise, so that closing a window with a list never waits for a user.
+    zelk::app::UnsavedAnswer unsavedAnswer = zelk::app::UnsavedAnswer::Discard;
+    int unsavedQuestions = 0;
 
   private:
     std::unique_ptr<zelk::app::MainWindow> window_;

@@ -1,0 +1,226 @@
+#include "project/project_controller.hpp"
+
+#include "path_text.hpp"
+#include "project/project_saving.hpp"
+#include "project/project_texts.hpp"
+#include "reason_texts.hpp"
+
+#include <QFileInfo>
+#include <QUndoStack>
+#include <QWidget>
+#include <QtConcurrent/QtConcurrentRun>
+#include <utility>
+
+namespace zelk::app {
+
+ProjectController::ProjectController(ProjectHooks hooks, ProjectDialogs dialogs, QObject* parent)
+    : QObject(parent), hooks_(std::move(hooks)), dialogs_(std::move(dialogs)),
+      plainTitle_(hooks_.window->windowTitle()) {
+    // One project at a time, on a thread of its own: Qt's global pool paints.
+    pool_.setMaxThreadCount(1);
+    connect(&watcher_, &QFutureWatcher<ProjectReading>::finished, this, [this] { readingDone(); });
+    connect(hooks_.undoStack, &QUndoStack::cleanChanged, this, [this] { updateTitle(); });
+}
+
+ProjectController::~ProjectController() {
+    disconnect(&watcher_, nullptr, this, nullptr);
+    pool_.waitForDone();
+}
+
+QString ProjectController::projectName() const {
+    return projectPath_.empty() ? QString() : QFileInfo(textOf(projectPath_)).completeBaseName();
+}
+
+void ProjectController::updateTitle() {
+    if (projectPath_.empty()) {
+        hooks_.window->setWindowModified(false);
+        hooks_.window->setWindowTitle(plainTitle_);
+        return;
+    }
+    hooks_.window->setWindowTitle(QStringLiteral("%1[*] — %2").arg(projectName(), plainTitle_));
+    hooks_.window->setWindowModified(!hooks_.undoStack->isClean());
+}
+
+void ProjectController::status(const char* text, const QString& why) {
+    hooks_.showStatus(QString::fromUtf8(text), why);
+}
+
+bool ProjectController::save() {
+    if (busy_) {
+        return false;
+    }
+    return projectPath_.empty() ? saveAs() : saveTo(projectPath_);
+}
+
+bool ProjectController::saveAs() {
+    if (busy_) {
+        return false;
+    }
+    const std::optional<QString> chosen =
+        dialogs_.save ? dialogs_.save(hooks_.window, hooks_.dialogStartFolder()) : std::nullopt;
+    if (!chosen || chosen->isEmpty()) {
+        return false;
+    }
+    std::string path = pathOf(*chosen);
+    // Only a ".zsc" name is opened again as a project; any other would be taken for a bank.
+    if (!project::isProjectPath(path)) {
+        path += std::string(".") + texts::kProjectSuffix;
+    }
+    return saveTo(path);
+}
+
+bool ProjectController::saveTo(const std::string& path) {
+    try {
+        writeProjectFile(path, projectOf(hooks_.table(), hooks_.options()));
+    } catch (const std::exception& e) {
+        status(texts::kStatusProjectSaveFailed, failureTip(e));
+        try {
+            *hooks_.diag << e.what() << '\n';
+            hooks_.diag->flush();
+        } catch (...) {
+            // The diagnostic stream itself may be what failed; the status line has the reason.
+        }
+        return false;
+    }
+    projectPath_ = path;
+    hooks_.undoStack->setClean();
+    updateTitle();
+    rememberFolderOf(textOf(path));
+    status(texts::kStatusProjectSaved, QString::fromUtf8(texts::kTipProjectFile).arg(textOf(path)));
+    return true;
+}
+
+bool ProjectController::confirmDiscard() {
+    if (hooks_.undoStack->isClean()) {
+        return true;
+    }
+    const UnsavedAnswer answer =
+        dialogs_.unsaved ? dialogs_.unsaved(hooks_.window, projectName()) : UnsavedAnswer::Cancel;
+    switch (answer) {
+    case UnsavedAnswer::Save:
+        return save();
+    case UnsavedAnswer::Discard:
+        return true;
+    case UnsavedAnswer::Cancel:
+        break;
+    }
+    return false;
+}
+
+void ProjectController::newProject() {
+    if (busy_ || hooks_.listWaits() || !confirmDiscard()) {
+        return;
+    }
+    hooks_.undoStack->clear();
+    hooks_.replaceList(SlotTable{});
+    projectPath_.clear();
+    updateTitle();
+    status(texts::kStatusNewProject);
+}
+
+void ProjectController::open(const std::string& path) {
+    if (busy_ || !confirmDiscard()) {
+        return;
+    }
+    busy_ = true;
+    abandoned_ = false;
+    readingPath_ = path;
+    emit busyChanged(true);
+    status(texts::kStatusProjectReading);
+    future_ = QtConcurrent::run(&pool_, [path, load = loaderThrough(hooks_.pipeline)] {
+        return readProjectForList(path, load);
+    });
+    watcher_.setFuture(future_);
+}
+
+void ProjectController::readingDone() {
+    if (!busy_ || !future_.isFinished()) {
+        return;
+    }
+    if (abandoned_) {
+        finishBusy();
+        return;
+    }
+    if (hooks_.listWaits()) {
+        readingWaits_ = true; // the files being read go in first; the project replaces them
+        return;
+    }
+    takeReading(future_.result());
+    finishBusy();
+}
+
+void ProjectController::listFreed() {
+    if (readingWaits_ && !hooks_.listWaits()) {
+        readingWaits_ = false;
+        readingDone();
+    }
+}
+
+void ProjectController::abandon() {
+    abandoned_ = true;
+    afterReading_.clear();
+}
+
+void ProjectController::afterReading(std::function<void()> work) {
+    if (busy_) {
+        afterReading_.push_back(std::move(work));
+    } else {
+        work();
+    }
+}
+
+void ProjectController::finishBusy() {
+    busy_ = false;
+    readingWaits_ = false;
+    emit busyChanged(false);
+    std::vector<std::function<void()>> waiting = std::exchange(afterReading_, {});
+    for (const std::function<void()>& work : waiting) {
+        work();
+    }
+}
+
+void ProjectController::takeReading(const ProjectReading& reading) {
+    try {
+        *hooks_.diag << reading.diagText;
+        hooks_.diag->flush();
+    } catch (...) {
+        // Only the record is lost; the project is what the user asked for.
+    }
+    if (reading.failure) {
+        try {
+            std::rethrow_exception(reading.failure);
+        } catch (const std::exception& e) {
+            hooks_.showStatus(
+                QString::fromUtf8(texts::kStatusProjectOpenFailed).arg(reasonText(kindOf(e))),
+                failureTip(e));
+        } catch (...) {
+            hooks_.showStatus(QString::fromUtf8(texts::kStatusProjectOpenFailed)
+                                  .arg(reasonText(ErrorKind::Other)),
+                              {});
+        }
+        return;
+    }
+    if (!reading.refused.empty()) {
+        hooks_.showStatus(QString::fromUtf8(texts::kStatusProjectOpenFailed)
+                              .arg(QString::fromUtf8(texts::kReasonProjectFilesMissing)),
+                          intakeTip(0, reading.refused));
+        return;
+    }
+    const QString tip = QString::fromUtf8(texts::kTipProjectFile).arg(textOf(readingPath_));
+    if (reading.tooLong) {
+        hooks_.showStatus(QString::fromUtf8(texts::kStatusProjectOpenFailed)
+                              .arg(QString::fromUtf8(texts::kReasonProjectTooLong)),
+                          tip);
+        return;
+    }
+    hooks_.undoStack->clear();
+    hooks_.replaceList(reading.table);
+    hooks_.setOptions(reading.options);
+    hooks_.undoStack->setClean();
+    projectPath_ = readingPath_;
+    updateTitle();
+    rememberFolderOf(textOf(readingPath_));
+    hooks_.showStatus(QString::fromUtf8(texts::kStatusProjectOpened), tip);
+}
+
+} // namespace zelk::app

@@ -1,0 +1,118 @@
+// Projects in the window: saving the list with its edits and options, opening one in place of
+// the list (read and checked on a worker), starting anew, the window's title with the
+// project's name and its modified mark, and the question before unsaved changes are lost.
+// "Unsaved" is the undo stack's word: the stack is marked clean when the list is saved or
+// opened, and any step away from that point is a change.
+#pragma once
+
+#include "core/intake/slot_table.hpp"
+#include "core/pipeline/sound_pipeline.hpp"
+#include "file_dialogs.hpp"
+#include "project/core_project_file.hpp"
+#include "project/project_reading.hpp"
+#include "project/unsaved_question.hpp"
+
+#include <QFuture>
+#include <QFutureWatcher>
+#include <QObject>
+#include <QString>
+#include <QThreadPool>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+class QUndoStack;
+class QWidget;
+
+namespace zelk::app {
+
+/// The dialogs a project asks through; tests answer in place of the user.
+struct ProjectDialogs {
+    SaveDialog save = askProjectSavePath;
+    UnsavedQuestion unsaved = askUnsavedChanges;
+};
+
+/// What the controller needs of the window.
+struct ProjectHooks {
+    QWidget* window = nullptr; ///< its title, and the dialogs' parent
+    QUndoStack* undoStack = nullptr;
+    std::function<const SlotTable&()> table;
+    std::function<project::Options()> options;
+    std::function<void(const project::Options&)> setOptions;
+    /// Puts `table` in place of the list, as a whole (the undo stack is cleared first).
+    std::function<void(const SlotTable&)> replaceList;
+    /// Files are being read or silence found for the list: an opened project waits for them,
+    /// so that what they bring cannot land on it.
+    std::function<bool()> listWaits;
+    std::function<QString()> dialogStartFolder;
+    std::function<void(const QString& text, const QString& why)> showStatus;
+    std::shared_ptr<SoundPipeline> pipeline;
+    std::ostream* diag = nullptr;
+};
+
+class ProjectController : public QObject {
+    Q_OBJECT
+
+  public:
+    /// Takes the window's title as it is now as the one shown without a project.
+    ProjectController(ProjectHooks hooks, ProjectDialogs dialogs, QObject* parent);
+    /// Waits for a project being read; it is not reported.
+    ~ProjectController() override;
+    ProjectController(const ProjectController&) = delete;
+    ProjectController& operator=(const ProjectController&) = delete;
+
+    /// 保存: under the project's name, asking for one the first time. True when saved.
+    bool save();
+    /// 名前を付けて保存…: always asks. True when saved.
+    bool saveAs();
+    /// 新規: an empty list and no project, once unsaved changes are saved or given up.
+    void newProject();
+    /// Opens the project file `path` in place of the list and the options, once unsaved
+    /// changes are saved or given up; read on a worker.
+    void open(const std::string& path);
+    /// Asks about unsaved changes, if there are any, and saves when told to. False when the
+    /// user cancels (or the save fails): whatever was about to happen must not.
+    bool confirmDiscard();
+
+    /// From open() until the project is in the list or refused.
+    bool isBusy() const { return busy_; }
+    /// Runs `work` now, or once the project being read is in the list (drops made meanwhile
+    /// land on the project, in order).
+    void afterReading(std::function<void()> work);
+    /// The list has stopped waiting: a project read meanwhile goes in now.
+    void listFreed();
+    /// Forgets a project being read: the window is closing.
+    void abandon();
+
+    /// The project's file; empty without one.
+    const std::string& projectPath() const { return projectPath_; }
+
+  signals:
+    void busyChanged(bool busy);
+
+  private:
+    bool saveTo(const std::string& path);
+    void readingDone();
+    void takeReading(const ProjectReading& reading);
+    void finishBusy();
+    void updateTitle();
+    void status(const char* text, const QString& why = {});
+    QString projectName() const;
+
+    ProjectHooks hooks_;
+    ProjectDialogs dialogs_;
+    QString plainTitle_;
+    std::string projectPath_;
+    std::string readingPath_;
+    bool busy_ = false;
+    bool readingWaits_ = false;
+    bool abandoned_ = false;
+    std::vector<std::function<void()>> afterReading_;
+    QThreadPool pool_;
+    QFuture<ProjectReading> future_;
+    QFutureWatcher<ProjectReading> watcher_;
+};
+
+} // namespace zelk::app

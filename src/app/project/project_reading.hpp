@@ -1,0 +1,38 @@
+// Reading a project for the list, as a plain function of the file and the loader, so that it
+// runs on a worker and hands back a value: every slot checked as a drop checks its file (and
+// decoded through the window's pipeline, so nothing is decoded again later), the slots ready
+// for the list, or every reason the project cannot be taken. A project is taken whole or not
+// at all.
+#pragma once
+
+#include "audio/wav_loader.hpp"
+#include "core/intake/slot_table.hpp"
+#include "project/core_project_file.hpp"
+#include "reason_texts.hpp"
+
+#include <exception>
+#include <string>
+#include <vector>
+
+namespace zelk::app {
+
+struct ProjectReading {
+    project::Options options;
+    /// The list the project describes, when it can be taken.
+    SlotTable table;
+    /// Every slot whose sound is missing, unreadable or too short for its trim.
+    std::vector<RefusedFile> refused;
+    /// The sounds fit one by one but not together in a bank.
+    bool tooLong = false;
+    /// The project file itself could not be read (a zelk::Error naming it, with its kind).
+    std::exception_ptr failure;
+    std::string diagText;
+
+    bool ok() const { return !failure && refused.empty() && !tooLong; }
+};
+
+/// Reads the project `path` and checks each of its slots; WAV files are decoded through `load`.
+/// Never throws: what went wrong is in the result.
+ProjectReading readProjectForList(const std::string& path, const SoundLoader& load);
+
+} // namespace zelk::app

@@ -1,0 +1,54 @@
+#include "project/unsaved_question.hpp"
+
+#include "project/project_texts.hpp"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace zelk::app {
+
+std::unique_ptr<QMessageBox> makeUnsavedQuestion(QWidget* parent, const QString& projectName) {
+    const QString question = projectName.isEmpty()
+                                 ? QString::fromUtf8(texts::kUnsavedQuestion)
+                                 : QString::fromUtf8(texts::kUnsavedQuestionNamed).arg(projectName);
+    auto box =
+        std::make_unique<QMessageBox>(QMessageBox::Warning, QString::fromUtf8(texts::kUnsavedTitle),
+                                      question, QMessageBox::NoButton, parent);
+    box->setObjectName("unsaved_question");
+    QPushButton* save =
+        box->addButton(QString::fromUtf8(texts::kUnsavedSave), QMessageBox::AcceptRole);
+    save->setObjectName("unsaved_save");
+    box->addButton(QString::fromUtf8(texts::kUnsavedDiscard), QMessageBox::DestructiveRole)
+        ->setObjectName("unsaved_discard");
+    QPushButton* cancel =
+        box->addButton(QString::fromUtf8(texts::kUnsavedCancel), QMessageBox::RejectRole);
+    cancel->setObjectName("unsaved_cancel");
+    box->setDefaultButton(save);
+    box->setEscapeButton(cancel);
+    return box;
+}
+
+UnsavedAnswer answerOf(const QMessageBox& box) {
+    const QAbstractButton* clicked = box.clickedButton();
+    if (clicked == nullptr) {
+        return UnsavedAnswer::Cancel;
+    }
+    switch (box.buttonRole(const_cast<QAbstractButton*>(clicked))) {
+    case QMessageBox::AcceptRole:
+        return UnsavedAnswer::Save;
+    case QMessageBox::DestructiveRole:
+        return UnsavedAnswer::Discard;
+    default:
+        break;
+    }
+    return UnsavedAnswer::Cancel;
+}
+
+UnsavedAnswer askUnsavedChanges(QWidget* parent, const QString& projectName) {
+    const std::unique_ptr<QMessageBox> box = makeUnsavedQuestion(parent, projectName);
+    box->exec();
+    return answerOf(*box);
+}
+
+} // namespace zelk::app
