@@ -100,6 +100,7 @@ class ProjectTest : public QObject {
     void saveThenOpenGivesTheSameListAndBytes();
     void openedProjectExportsWhatTheListByHandExports();
     void openedSoundsAreDecodedOnce();
+    void failedSaveSaysWhyAndChangesNothing();
     void titleFollowsTheUndoStack();
     void unsavedQuestionOnClose_data();
     void unsavedQuestionOnClose();
@@ -215,6 +216,24 @@ void ProjectTest::openedSoundsAreDecodedOnce() {
     h.saveAnswer = QString::fromStdString(h.dir.file("out.mid"));
     QVERIFY(h.exportAndWait());
     QCOMPARE(decoded, once);
+}
+
+void ProjectTest::failedSaveSaysWhyAndChangesNothing() {
+    WindowHarness h;
+    h.dropSines({2400});
+    const std::vector<std::string> rows = h.rows();
+    const std::string nowhere = h.dir.file("gone/p.zsc");
+    h.projectSaveAnswer = QString::fromStdString(nowhere);
+    trigger(h, "action_save");
+    QCOMPARE(h->message_label->text(),
+             QStringLiteral("プロジェクトを保存できません。再度試して下さい。"));
+    QVERIFY(h->message_label->toolTip().contains(QString::fromStdString(nowhere)));
+    QCOMPARE(h.rows(), rows);
+    QCOMPARE(h.window().windowTitle(), kPlainTitle);
+    QVERIFY(!h.window().undoStack()->isClean());
+    // Still no name: the next save asks again.
+    trigger(h, "action_save");
+    QCOMPARE(h.projectSaveDialogCalls, 2);
 }
 
 void ProjectTest::titleFollowsTheUndoStack() {
