@@ -2,6 +2,7 @@
 // the slot's trim (and the 開始/終了 fields) as the fields do, a drag is one undo step, the
 // handles never cross, zoom and fit, the line of lengths, and a bank's sound. Through the real
 // widgets of a real main window.
+#include "audio_server.hpp"
 #include "bank_fixture.hpp"
 #include "offscreen_test_main.hpp"
 #include "preview/preview_controller.hpp"
@@ -84,6 +85,7 @@ class PreviewTrimViewTest : public QObject {
     void zoomAndFit();
     void theLengthLineFollowsEditsAndTheList();
     void aBankSoundIsTrimmedByItsHandles();
+    void thePlayCursorFollowsTheEditedSound();
 };
 
 void PreviewTrimViewTest::keysMoveTheFocusedHandle_data() {
@@ -322,6 +324,38 @@ void PreviewTrimViewTest::aBankSoundIsTrimmedByItsHandles() {
     QCOMPARE(h->slotTable().row(0).source.edits, edits);
     QCOMPARE(fieldValue(window, "preview_trim_start"), 0.01);
     QCOMPARE(h.cell(0, 1), QStringLiteral("0.11"));
+}
+
+void PreviewTrimViewTest::thePlayCursorFollowsTheEditedSound() {
+    const zelktest::AudioServer server; // private, for this test alone
+    QVERIFY2(server.running(), server.failure().c_str());
+    WindowHarness h;
+    h.dropSines({72000});
+    PreviewWindow& window = previewOf(h, 0);
+    TrimView* view = focusedTrimView(window);
+    QVERIFY(view != nullptr);
+    hover(view, onWave(view, view->xOfFrame(24000)));
+    QTest::keyClick(view, Qt::Key_BracketLeft);
+    const std::int64_t start = view->trimStart();
+    QVERIFY(std::abs(start - 24000) < 200);
+    QVERIFY(!view->playCursor());
+
+    // The edited sound plays from the trim's start: the cursor starts there and moves on.
+    zelk::app::Player& player = h.window().preview().player();
+    h.window().preview().playChosen(zelk::app::Take::Held);
+    QTRY_VERIFY(player.isPlaying());
+    QTRY_VERIFY(view->playCursor().has_value());
+    QVERIFY(*view->playCursor() >= start);
+    QTRY_VERIFY_WITH_TIMEOUT(*view->playCursor() > start + 2400, 10000);
+    QVERIFY(*view->playCursor() <= view->frameCount());
+
+    // `]` takes the cursor, not the pointer, while the slot plays.
+    QTest::keyClick(view, Qt::Key_BracketRight);
+    QVERIFY(view->trimEnd() > start + 2400);
+    QVERIFY(view->trimEnd() < view->frameCount());
+
+    h.window().preview().stop();
+    QVERIFY(!view->playCursor());
 }
 
 ZELK_WINDOW_TEST_MAIN(PreviewTrimViewTest)

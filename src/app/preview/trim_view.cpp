@@ -116,8 +116,8 @@ std::int64_t TrimView::frameAtX(int x) const {
 }
 
 void TrimView::moveHandle(Handle handle, std::int64_t frame) {
-    if (!hasTrim_ || frames_ < 2) {
-        return;
+    if (!hasTrim_ || start_ >= end_ || end_ > frames_) {
+        return; // a trim that keeps nothing of this sound is not one a handle can move
     }
     std::int64_t start = start_;
     std::int64_t end = end_;

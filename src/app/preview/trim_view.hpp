@@ -49,6 +49,7 @@ class TrimView : public QWidget {
     std::int64_t visibleFrames() const { return visible_; }
     std::int64_t firstVisibleFrame() const { return first_; }
     Handle focusedHandle() const { return focused_; }
+    std::optional<std::int64_t> playCursor() const { return playCursor_; }
     /// The column where `frame` is drawn, in the view's coordinates.
     int xOfFrame(std::int64_t frame) const;
     /// The frame a press at column `x` points at.
