@@ -15,6 +15,7 @@
 #include "path_text.hpp"
 #include "preview/preview_controller.hpp"
 #include "project/project_texts.hpp"
+#include "project/window_geometry.hpp"
 #include "reason_texts.hpp"
 #include "send/send_controller.hpp"
 #include "shaping/edited_mark.hpp"
@@ -134,6 +135,7 @@ MainWindow::MainWindow(SaveDialog saveDialog, std::ostream& diag, OpenDialog ope
     setWindowTitle(QStringLiteral("ZelkSampleConv Ver.") + QString::fromUtf8(VER_STRINGS));
     resize(900, 400);
     setMinimumSize(900, 300);
+    restoreWindowGeometry(*this);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, style::theme_back);
     palette.setColor(QPalette::WindowText, style::theme_string);
@@ -964,6 +966,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     project_->abandon();
     // Never a window gone while its file is half written: the rest of an export is short.
     exporter_->finishNow();
+    keepWindowGeometry(*this);
     QWidget::closeEvent(event);
 }
 

@@ -109,6 +109,7 @@ class ProjectTest : public QObject {
     void refusedProjectsLeaveTheList();
     void projectOnlyAlone();
     void fileMenuAndQuestionBox();
+    void sizeKeptAcrossRuns();
 };
 
 void ProjectTest::saveThenOpenGivesTheSameListAndBytes() {
@@ -423,6 +424,18 @@ void ProjectTest::fileMenuAndQuestionBox() {
     QTimer::singleShot(0, box.get(), [&box] { QTest::keyClick(box.get(), Qt::Key_Escape); });
     box->exec();
     QCOMPARE(zelk::app::answerOf(*box), UnsavedAnswer::Cancel);
+}
+
+void ProjectTest::sizeKeptAcrossRuns() {
+    {
+        WindowHarness h;
+        h.window().resize(1111, 555);
+        QVERIFY(h.window().close());
+    }
+    // A window of the next run (the harness would forget what the last one kept).
+    std::ostringstream quiet;
+    zelk::app::MainWindow next({}, quiet, {});
+    QCOMPARE(next.size(), QSize(1111, 555));
 }
 
 ZELK_WINDOW_TEST_MAIN(ProjectTest)
