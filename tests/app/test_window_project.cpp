@@ -10,6 +10,7 @@
 #include "project/unsaved_question.hpp"
 #include "wav_fixture.hpp"
 #include "window_harness.hpp"
+#include "worker_gate.hpp"
 
 #include <QAction>
 #include <QFile>
@@ -101,6 +102,7 @@ class ProjectTest : public QObject {
     void openedProjectExportsWhatTheListByHandExports();
     void openedSoundsAreDecodedOnce();
     void failedSaveSaysWhyAndChangesNothing();
+    void readOnAWorkerWithDropsFollowing();
     void titleFollowsTheUndoStack();
     void unsavedQuestionOnClose_data();
     void unsavedQuestionOnClose();
@@ -235,6 +237,34 @@ void ProjectTest::failedSaveSaysWhyAndChangesNothing() {
     // Still no name: the next save asks again.
     trigger(h, "action_save");
     QCOMPARE(h.projectSaveDialogCalls, 2);
+}
+
+void ProjectTest::readOnAWorkerWithDropsFollowing() {
+    WindowHarness first;
+    const std::string project = first.dir.file("p.zsc");
+    const std::vector<std::string> wavs = first.dropSines({2400, 4800});
+    first.projectSaveAnswer = QString::fromStdString(project);
+    trigger(first, "action_save");
+
+    WindowHarness h;
+    zelktest::Gate gate;
+    h.window().pipeline()->setDecoder(gate.loader());
+    h.openAnswer = {QString::fromStdString(project)};
+    h.window().open_files();
+    QVERIFY(QTest::qWaitFor([&] { return gate.reached(); }, 20'000));
+    QVERIFY(gate.reachedOffTheWindowThread());
+    QVERIFY(h.window().project().isBusy());
+    QCOMPARE(h->message_label->text(), QStringLiteral("プロジェクトを読み込み中…"));
+    // A drop meanwhile joins the project's list once it is in, as a change to it.
+    const std::string extra = h.dir.file("extra.wav");
+    zelktest::writeSineWav(extra, 2400);
+    QVERIFY(h.dropNoWait(h->tv->viewport(), {zelktest::fileUrl(extra)}));
+    QCOMPARE(h->slotTable().file_total_number(), 0);
+    gate.open();
+    QVERIFY(waitForProject(h));
+    QCOMPARE(h->slotTable().paths(), (std::vector<std::string>{wavs[0], wavs[1], extra}));
+    QCOMPARE(h.window().undoStack()->count(), 1);
+    QVERIFY(h.window().isWindowModified());
 }
 
 void ProjectTest::titleFollowsTheUndoStack() {
