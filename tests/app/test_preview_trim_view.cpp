@@ -215,6 +215,9 @@ void PreviewTrimViewTest::theHandlesNeverCross() {
     QCOMPARE(view->trimStart(), end - 1);
     QCOMPARE(h->slotTable().row(0).source.edits.trimStart, end - 1);
     QCOMPARE(h.cell(0, 1), QStringLiteral("0.00"));
+    // The fields show the handles even where they keep less than their millisecond apart.
+    QCOMPARE(fieldValue(window, "preview_trim_start"), std::round((end - 1) / 24.0) / 1000.0);
+    QCOMPARE(fieldValue(window, "preview_trim_end"), std::round(end / 24.0) / 1000.0);
 
     // The end set before the start stops a frame after it, and may not leave the sound.
     hover(view, onWave(view, 0));

@@ -338,12 +338,13 @@ void PreviewWindow::showEdits(int slot, const shaping::SoundEdits& edits,
     uneditedFrames_ = uneditedFrames;
     const KeptFrames kept = keptFrames(uneditedFrames, edits);
     const double whole = secondsOf(uneditedFrames);
-    // The ends may not cross: one millisecond, the fields' last digit, stays between them.
+    // The ends may not cross: one millisecond, the fields' last digit, stays between them. The
+    // trim view's handles may come closer, a frame apart; the fields then still show them.
     const double ms = 0.001;
     const QSignalBlocker quietStart(trimStart_);
     const QSignalBlocker quietEnd(trimEnd_);
-    trimStart_->setRange(0.0, std::max(0.0, secondsOf(kept.end) - ms));
-    trimEnd_->setRange(std::min(whole, secondsOf(kept.start) + ms), whole);
+    trimStart_->setRange(0.0, std::max(secondsOf(kept.start), secondsOf(kept.end) - ms));
+    trimEnd_->setRange(std::min({whole, secondsOf(kept.end), secondsOf(kept.start) + ms}), whole);
     trimStart_->setValue(secondsOf(kept.start));
     trimEnd_->setValue(secondsOf(kept.end));
     trimView_->setTrim(kept.start, kept.end, uneditedFrames);
