@@ -219,10 +219,10 @@ void MainWindow::createWidgets() {
     connect(save_button_, &QPushButton::clicked, this, [this] { output_midi(); });
 
     tv_ = new SoundListView(model_, frame_bottom_);
-    tv_->setItemDelegateForColumn(SlotTableModel::col_Number, new EditedMarkDelegate(tv_));
     // Qt has no style named "default"; Fusion (set for the whole application) draws the
     // palette and fonts given to the list, which is what it has to show.
     line(quotedList(QStyleFactory::keys()));
+    tv_->setItemDelegateForColumn(SlotTableModel::col_Number, new EditedMarkDelegate(tv_));
     connect(tv_, &SoundListView::menuRequested, this,
             [this](const QPoint& at) { right_click_menu_show(at); });
     connect(tv_, &SoundListView::rowsDropped, this,

@@ -115,7 +115,7 @@ void addBuildCommand(CLI::App& app, int& status, const CoreFunctions& core) {
     build
         ->add_option("inputs", options->inputs,
                      "WAV files and banks (all their sounds), in sound-number order; or one "
-                     "project, whose options the --no-… flags turn off")
+                     "project, whose options --no-reset, --no-play and --no-gain turn off")
         ->required()
         ->type_name("IN.wav|IN.mid|PROJECT.zsc");
     addShapingOptions(*build, options->shaping);

@@ -59,7 +59,7 @@ int runProject(const ProjectOptions& options, const CoreFunctions& core) {
     SoundTable table({{"Path"}});
     for (std::size_t i = 0; i < checked.sources.size(); ++i) {
         const SoundSource& source = checked.sources[i];
-        made.slots.push_back({source.file, source.bankSound, source.edits});
+        made.filledSlots.push_back({source.file, source.bankSound, source.edits});
         const std::int64_t unedited = source.isBankSound()
                                           ? static_cast<std::int64_t>(source.codes->size())
                                           : checked.working[i].frameCount();
@@ -107,7 +107,7 @@ int runProjectInfo(const std::string& path, bool json) {
     if (json) {
         Json slots = Json::array();
         for (std::size_t i = 0; i < checks.size(); ++i) {
-            const project::Slot& slot = read.slots[i];
+            const project::Slot& slot = read.filledSlots[i];
             Json entry = {{"number", i},
                           {"path", slot.file},
                           {"bank_sound", slot.isBankSound() ? Json(slot.bankSound) : Json()},
@@ -130,11 +130,11 @@ int runProjectInfo(const std::string& path, bool json) {
         std::cout << "Project: " << path << '\n'
                   << "Options: reset " << yesNo(o.reset) << ", play " << yesNo(o.play) << ", gain "
                   << yesNo(o.gain) << '\n'
-                  << "Slots: " << read.slots.size() << '\n';
+                  << "Slots: " << read.filledSlots.size() << '\n';
         if (!checks.empty()) {
             SoundTable table({{"Path [edits]"}});
             for (std::size_t i = 0; i < checks.size(); ++i) {
-                const project::Slot& slot = read.slots[i];
+                const project::Slot& slot = read.filledSlots[i];
                 const std::string where = slot.isBankSound()
                                               ? slot.file + " #" + std::to_string(slot.bankSound)
                                               : slot.file;

@@ -10,9 +10,9 @@ namespace zelk::cli {
 std::vector<project::SlotCheck> checkSlots(const project::Project& project,
                                            const std::string& projectPath,
                                            const CoreFunctions& core) {
-    std::vector<project::SlotCheck> checks(project.slots.size());
-    forEachInParallel(project.slots.size(), [&](std::size_t i) {
-        checks[i] = project::checkSlot(project.slots[i], i, projectPath, core.checkFile);
+    std::vector<project::SlotCheck> checks(project.filledSlots.size());
+    forEachInParallel(project.filledSlots.size(), [&](std::size_t i) {
+        checks[i] = project::checkSlot(project.filledSlots[i], i, projectPath, core.checkFile);
     });
     return checks;
 }

@@ -34,7 +34,7 @@ Project sampleProject(const std::string& folder) {
     old.file = folder + "/old.mid";
     old.bankSound = 3;
     old.edits.trimEnd = 24000;
-    project.slots = {kick, pad, old};
+    project.filledSlots = {kick, pad, old};
     return project;
 }
 
@@ -83,18 +83,18 @@ TEST(ProjectFile, RelativePathsFollowTheProjectFileNotTheCurrentFolder) {
     const Project project = sampleProject("/a/b");
     const std::string text = projectText(project, "/a/b/set.zsc");
     const Project moved = parseProject(text, "/c/set.zsc");
-    EXPECT_EQ(moved.slots[0].file, "/c/drums/kick.wav");
-    EXPECT_EQ(moved.slots[1].file, "/home/me/pads/pad.wav");
-    EXPECT_EQ(moved.slots[2].file, "/c/old.mid");
+    EXPECT_EQ(moved.filledSlots[0].file, "/c/drums/kick.wav");
+    EXPECT_EQ(moved.filledSlots[1].file, "/home/me/pads/pad.wav");
+    EXPECT_EQ(moved.filledSlots[2].file, "/c/old.mid");
     // A file beside the folder, not in it, stays absolute.
     Project beside;
-    beside.slots = {Slot{"/a/bc/x.wav", -1, {}}};
+    beside.filledSlots = {Slot{"/a/bc/x.wav", -1, {}}};
     EXPECT_NE(projectText(beside, "/a/b/set.zsc").find("\"/a/bc/x.wav\""), std::string::npos);
 }
 
 TEST(ProjectFile, KeepsPathBytesThatAreNotUtf8) {
     Project project;
-    project.slots = {Slot{"/music/caf\xe9.wav", -1, {}}};
+    project.filledSlots = {Slot{"/music/caf\xe9.wav", -1, {}}};
     const std::string text = projectText(project, "/music/set.zsc");
     EXPECT_NE(text.find("\"file\": \"caf\xef\xbf\xbd.wav\""), std::string::npos) << text;
     EXPECT_NE(text.find("\"file_bytes\": \"636166e92e776176\""), std::string::npos) << text;
@@ -107,8 +107,8 @@ TEST(ProjectFile, IgnoresKeysItDoesNotKnowAndTakesDefaultsForAbsentOnes) {
             "slots": [{"file": "/x.wav", "note": "later"}]})",
         "/p.zsc");
     EXPECT_EQ(project.options, Options{});
-    ASSERT_EQ(project.slots.size(), 1u);
-    EXPECT_TRUE(project.slots[0].edits.isEmpty());
+    ASSERT_EQ(project.filledSlots.size(), 1u);
+    EXPECT_TRUE(project.filledSlots[0].edits.isEmpty());
 }
 
 struct Broken {

@@ -61,6 +61,10 @@ const char* kindName(ErrorKind kind) {
         return "OutputIsInput";
     case ErrorKind::CannotWrite:
         return "CannotWrite";
+    case ErrorKind::NotProject:
+        return "NotProject";
+    case ErrorKind::ProjectTooNew:
+        return "ProjectTooNew";
     }
     return "?";
 }

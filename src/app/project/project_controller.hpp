@@ -7,8 +7,9 @@
 
 #include "core/intake/slot_table.hpp"
 #include "core/pipeline/sound_pipeline.hpp"
+#include "core/project/project_file.hpp"
+#include "core/project/project_slot_check.hpp"
 #include "file_dialogs.hpp"
-#include "project/core_project_file.hpp"
 #include "project/project_reading.hpp"
 #include "project/unsaved_question.hpp"
 

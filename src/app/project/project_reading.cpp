@@ -2,14 +2,12 @@
 
 #include "core/intake/check_file.hpp"
 #include "core/intake/seconds_text.hpp"
+#include "core/project/project_file.hpp"
+#include "core/project/project_slot_check.hpp"
 #include "limits.hpp"
-#include "project/core_project_file.hpp"
 
 #include <sstream>
 #include <utility>
-
-// Qt's keyword, not the project's member (see core_project_file.hpp).
-#undef slots
 
 namespace zelk::app {
 
@@ -25,14 +23,14 @@ ProjectReading readProjectForList(const std::string& path, const SoundLoader& lo
         };
         std::vector<project::SlotCheck> checks;
         std::int64_t total = 0;
-        for (std::size_t i = 0; i < read.slots.size(); ++i) {
-            project::SlotCheck slot = project::checkSlot(read.slots[i], i, path, check, load);
+        for (std::size_t i = 0; i < read.filledSlots.size(); ++i) {
+            project::SlotCheck slot = project::checkSlot(read.filledSlots[i], i, path, check, load);
             // The list needs the lengths only; the pipeline keeps the sound itself.
             slot.working = Sound{};
             diag << slot.diagnostics;
             if (!slot.ok()) {
                 reading.refused.push_back(
-                    {read.slots[i].file, Refusal::Err, slot.kind, slot.refusal});
+                    {read.filledSlots[i].file, Refusal::Err, slot.kind, slot.refusal});
             }
             total += slot.frames;
             checks.push_back(std::move(slot));

@@ -7,7 +7,8 @@
 
 #include "audio/wav_loader.hpp"
 #include "core/intake/slot_table.hpp"
-#include "project/core_project_file.hpp"
+#include "core/project/project_file.hpp"
+#include "core/project/project_slot_check.hpp"
 #include "reason_texts.hpp"
 
 #include <exception>

@@ -5,9 +5,6 @@
 
 #include <QSaveFile>
 
-// Qt's keyword, not the project's member (see core_project_file.hpp).
-#undef slots
-
 namespace zelk::app {
 
 namespace {
@@ -24,7 +21,7 @@ project::Project projectOf(const SlotTable& table, const project::Options& optio
     project::Project made;
     made.options = options;
     for (const SoundSource& source : table.sources()) {
-        made.slots.push_back({source.file, source.bankSound, source.edits});
+        made.filledSlots.push_back({source.file, source.bankSound, source.edits});
     }
     return made;
 }

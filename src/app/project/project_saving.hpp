@@ -3,7 +3,8 @@
 #pragma once
 
 #include "core/intake/slot_table.hpp"
-#include "project/core_project_file.hpp"
+#include "core/project/project_file.hpp"
+#include "core/project/project_slot_check.hpp"
 
 #include <string>
 

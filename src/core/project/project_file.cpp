@@ -152,7 +152,7 @@ class Reader {
         }
         const fs::path folder = folderOf(path_);
         for (std::size_t i = 0; i < slots->size(); ++i) {
-            project.slots.push_back(slotOf((*slots)[i], "slot " + std::to_string(i), folder));
+            project.filledSlots.push_back(slotOf((*slots)[i], "slot " + std::to_string(i), folder));
         }
         return project;
     }
@@ -298,7 +298,7 @@ std::string projectText(const Project& project, const std::string& projectPath) 
                        {"play", project.options.play},
                        {"gain", project.options.gain}};
     Json slots = Json::array();
-    for (const Slot& slot : project.slots) {
+    for (const Slot& slot : project.filledSlots) {
         Json entry = Json::object();
         const std::string key = slot.isBankSound() ? "bank" : "file";
         const std::string path = pathToWrite(slot.file, folder);

@@ -53,7 +53,8 @@ struct Slot {
 
 struct Project {
     Options options;
-    std::vector<Slot> slots;
+    /// One per filled slot, slot 0 first: the file's "slots".
+    std::vector<Slot> filledSlots;
 
     friend bool operator==(const Project&, const Project&) = default;
 };
