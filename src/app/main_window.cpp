@@ -314,6 +314,7 @@ void MainWindow::createPreview() {
     hooks.setEdits = [this](int slot, const shaping::SoundEdits& edits, const QString& step) {
         return edit_slot(slot, edits, step);
     };
+    hooks.startEditGesture = [this] { ++editGesture_; };
     hooks.pipeline = pipeline_;
     hooks.showStatus = [this](const QString& text, const QString& why) { setStatus(text, why); };
     hooks.diag = &diag_;
@@ -822,7 +823,8 @@ bool MainWindow::edit_slot(int slot, const shaping::SoundEdits& edits, const QSt
     }
     bool done = false;
     guarded(texts::kStatusActionFailed, [&] {
-        pushStep(undoStack_, std::make_unique<EditSlotCommand>(model_, slot, before, edits, step));
+        pushStep(undoStack_, std::make_unique<EditSlotCommand>(model_, slot, before, edits, step,
+                                                               nullptr, editGesture_));
         setStatus(QString::fromUtf8(texts::kStatusEdited).arg(step));
         done = true;
     });

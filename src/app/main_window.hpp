@@ -13,6 +13,7 @@
 #include <QPoint>
 #include <QString>
 #include <QWidget>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <iostream>
@@ -168,6 +169,9 @@ class MainWindow : public QWidget {
     QPixmap photoimg_;
     SlotTableModel* model_ = nullptr;
     QUndoStack* undoStack_ = nullptr;
+    /// Counts the drags and key presses on the preview's handles: edits of different ones
+    /// never join into one undo step.
+    std::uint64_t editGesture_ = 0;
     WindowActions actions_;
     PreviewController* preview_ = nullptr;
     ExportController* exporter_ = nullptr;

@@ -12,6 +12,7 @@
 #include "window_harness.hpp"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QScrollBar>
@@ -96,15 +97,16 @@ void PreviewTrimViewTest::keysMoveTheFocusedHandle_data() {
     QTest::addColumn<double>("endField");
     QTest::addColumn<int>("steps");
     QTest::newRow("Right: 10 ms") << "Right" << 240LL << -1LL << 0.01 << 1.0 << 1;
+    // Every press is an undo step of its own.
     QTest::newRow("Shift+Right: one frame")
-        << "Right, Shift+Right" << 241LL << -1LL << 0.01 << 1.0 << 1;
+        << "Right, Shift+Right" << 241LL << -1LL << 0.01 << 1.0 << 2;
     QTest::newRow("Tab to the end") << "Tab, Left" << 0LL << 23760LL << 0.0 << 0.99 << 1;
     QTest::newRow("Shift+Tab back to the start")
-        << "Tab, Shift+Left, Shift+Tab, Right" << 240LL << 23999LL << 0.01 << 1.0 << 1;
+        << "Tab, Shift+Left, Shift+Tab, Right" << 240LL << 23999LL << 0.01 << 1.0 << 2;
     QTest::newRow("nothing before the start")
         << "Left, Shift+Left" << 0LL << -1LL << 0.0 << 1.0 << 0;
-    QTest::newRow("back to the end leaves no step")
-        << "Tab, Left, Right" << 0LL << -1LL << 0.0 << 1.0 << 0;
+    QTest::newRow("back to the end is a step too")
+        << "Tab, Left, Right" << 0LL << -1LL << 0.0 << 1.0 << 2;
 }
 
 void PreviewTrimViewTest::keysMoveTheFocusedHandle() {
@@ -168,6 +170,22 @@ void PreviewTrimViewTest::aDragOfTheEndIsOneUndoStep() {
     QCOMPARE(view->trimEnd(), std::int64_t{24000});
     QCOMPARE(fieldValue(window, "preview_trim_end"), 1.0);
     QCOMPARE(h.cell(0, 1), QStringLiteral("1.00"));
+
+    // Two drags are two steps, however alike; a key held down is one.
+    drag(view, onWave(view, view->width() - 2), onWave(view, view->xOfFrame(18000)));
+    drag(view, onWave(view, view->xOfFrame(18000)), onWave(view, view->xOfFrame(12000)));
+    QCOMPARE(h.window().undoStack()->count(), before + 2);
+    const auto press = [view](bool held) {
+        QKeyEvent event(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier, QString(), held);
+        QApplication::sendEvent(view, &event);
+    };
+    press(false);
+    press(true);
+    press(true);
+    QCOMPARE(view->trimEnd(), view->frameAtX(view->xOfFrame(12000)) - 3 * 240);
+    QCOMPARE(h.window().undoStack()->count(), before + 3);
+    h.window().undo();
+    QCOMPARE(view->trimEnd(), view->frameAtX(view->xOfFrame(12000)));
 }
 
 void PreviewTrimViewTest::bracketsSetTheTrimAtThePointerOrThePlayCursor() {

@@ -71,8 +71,9 @@ void MoveSlotsCommand::undo() {
 
 EditSlotCommand::EditSlotCommand(SlotTableModel* model, int slot, shaping::SoundEdits before,
                                  shaping::SoundEdits after, const QString& text,
-                                 QUndoCommand* parent)
-    : QUndoCommand(text, parent), model_(model), slot_(slot), before_(before), after_(after) {}
+                                 QUndoCommand* parent, std::uint64_t gesture)
+    : QUndoCommand(text, parent), model_(model), slot_(slot), before_(before), after_(after),
+      gesture_(gesture) {}
 
 void EditSlotCommand::redo() {
     put(after_);
@@ -89,7 +90,7 @@ int EditSlotCommand::id() const {
 bool EditSlotCommand::mergeWith(const QUndoCommand* other) {
     const auto* next = dynamic_cast<const EditSlotCommand*>(other);
     if (next == nullptr || next->model_ != model_ || next->slot_ != slot_ ||
-        next->text() != text()) {
+        next->text() != text() || next->gesture_ != gesture_) {
         return false;
     }
     after_ = next->after_;

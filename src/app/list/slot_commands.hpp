@@ -5,6 +5,7 @@
 #include "list/slot_table_model.hpp"
 
 #include <QUndoCommand>
+#include <cstdint>
 #include <functional>
 #include <ostream>
 #include <vector>
@@ -63,12 +64,14 @@ class MoveSlotsCommand : public QUndoCommand {
 };
 
 /// New edits of one slot's sound. Changes of the same slot's same edit in a row (a field's
-/// arrows held, a value typed digit by digit) join into one step, named `text`. With a
+/// arrows held, a value typed digit by digit, a handle dragged) join into one step, named
+/// `text`, while they belong to the same `gesture`: a new drag is a step of its own. With a
 /// `parent`, it is one part of that step (several slots edited at once).
 class EditSlotCommand : public QUndoCommand {
   public:
     EditSlotCommand(SlotTableModel* model, int slot, shaping::SoundEdits before,
-                    shaping::SoundEdits after, const QString& text, QUndoCommand* parent = nullptr);
+                    shaping::SoundEdits after, const QString& text, QUndoCommand* parent = nullptr,
+                    std::uint64_t gesture = 0);
     void redo() override;
     void undo() override;
     int id() const override;
@@ -83,6 +86,7 @@ class EditSlotCommand : public QUndoCommand {
     int slot_;
     shaping::SoundEdits before_;
     shaping::SoundEdits after_;
+    std::uint64_t gesture_ = 0;
 };
 
 } // namespace zelk::app

@@ -67,6 +67,11 @@ PreviewController::PreviewController(PreviewHooks hooks, QObject* parent)
     });
     connect(window_, &PreviewWindow::takeRequested, this, &PreviewController::playChosen);
     connect(window_, &PreviewWindow::stopRequested, this, &PreviewController::stop);
+    connect(window_, &PreviewWindow::editGestureStarted, this, [this] {
+        if (hooks_.startEditGesture) {
+            hooks_.startEditGesture();
+        }
+    });
     connect(window_, &PreviewWindow::editsRequested, this,
             [this](int slot, const shaping::SoundEdits& edits, const QString& step) {
                 if (hooks_.setEdits) {

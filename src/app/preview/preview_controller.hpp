@@ -45,6 +45,9 @@ struct PreviewHooks {
     /// Gives `slot` new edits as one undo step named `step`; false when they were refused
     /// (the list is then as it was).
     std::function<bool(int slot, const shaping::SoundEdits& edits, const QString& step)> setEdits;
+    /// The edits asked for from now on do not join the undo step before them (a new drag of a
+    /// handle after another).
+    std::function<void()> startEditGesture;
     /// Where they are decoded, once for the whole window.
     std::shared_ptr<SoundPipeline> pipeline;
     /// Shows a text in the window's status line, with the reason behind it.

@@ -126,6 +126,7 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
                     e.trimEnd = end >= uneditedFrames_ ? shaping::kSoundEnd : end;
                 });
             });
+    connect(trimView_, &TrimView::gestureStarted, this, &PreviewWindow::editGestureStarted);
     lengthLabel_ = style::plainLabel("preview_length_label", this, item);
     lengthLabel_->setToolTip(texts::kTipPreviewLength);
     convertedLabel_ = style::plainLabel("preview_converted_label", this, item);

@@ -74,6 +74,9 @@ class PreviewWindow : public QWidget {
     void editsRequested(int slot, const zelk::shaping::SoundEdits& edits, const QString& step);
     /// 無音を詰める was pressed: `slot` is to be trimmed to its sound at `thresholdDbfs`.
     void silenceTrimRequested(int slot, double thresholdDbfs);
+    /// A handle begins to move anew: its edits are a step of their own, even where they
+    /// follow edits of the same kind.
+    void editGestureStarted();
 
   private:
     void clearSound();

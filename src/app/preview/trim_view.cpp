@@ -298,6 +298,7 @@ void TrimView::mousePressEvent(QMouseEvent* event) {
         return;
     }
     if (const std::optional<Handle> handle = handleAt(event->position().toPoint().x())) {
+        emit gestureStarted();
         focused_ = *handle;
         dragging_ = handle;
         update();
@@ -365,6 +366,9 @@ void TrimView::keyPressEvent(QKeyEvent* event) {
         const std::int64_t step =
             (shift ? 1 : kKeyStepFrames) * (event->key() == Qt::Key_Left ? -1 : 1);
         const std::int64_t from = focused_ == Handle::Start ? start_ : end_;
+        if (!event->isAutoRepeat()) {
+            emit gestureStarted();
+        }
         moveHandle(focused_, from + step);
         scrollToShow(focused_ == Handle::Start ? start_ : end_);
         return;
@@ -376,6 +380,7 @@ void TrimView::keyPressEvent(QKeyEvent* event) {
             at = frameAtX(*pointerX_);
         }
         if (at) {
+            emit gestureStarted();
             moveHandle(event->key() == Qt::Key_BracketLeft ? Handle::Start : Handle::End, *at);
         }
         return;

@@ -63,6 +63,9 @@ class TrimView : public QWidget {
   signals:
     /// The user moved a handle: the slot is to keep [start, end).
     void trimRequested(std::int64_t start, std::int64_t end);
+    /// A drag, a key press or a key held begins: the trims it asks for are one undo step of
+    /// their own, apart from the ones before.
+    void gestureStarted();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
