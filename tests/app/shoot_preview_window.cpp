@@ -1,5 +1,5 @@
 // Writes a picture of the preview window for the README: a few generated sounds in the list,
-// one of them too loud, its preview open. Not a test; run it under Xvfb to see the real
+// one of them too loud and shaped, its preview open. Not a test; run it under Xvfb to see the real
 // window system's drawing:
 //   xvfb-run -a -s "-screen 0 1280x800x24" env QT_QPA_PLATFORM=xcb
 //     build/tests/app/shoot_preview_window docs/preview.png
@@ -68,6 +68,13 @@ int main(int argc, char** argv) {
     auto* tv = window.findChild<QTreeView*>("tv");
     tv->selectionModel()->setCurrentIndex(
         tv->model()->index(1, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    // Shaped: the quiet lead-in trimmed off and the tail faded, so that the trim view shows its
+    // handles and the dimmed parts.
+    zelk::shaping::SoundEdits edits;
+    edits.trimStart = 1800;
+    edits.trimEnd = 25200;
+    edits.fadeOutMs = 300;
+    window.edit_slot(1, edits, QStringLiteral("トリミング"));
     zelk::app::PreviewController& preview = window.preview();
     preview.openPreview();
     zelk::app::PreviewWindow& previewWindow = preview.previewWindow();
