@@ -13,6 +13,8 @@ namespace zelk {
 
 namespace {
 
+shaping::SoundEdits editsTakenBy(const SoundSource& source, const shaping::SoundEdits& edits);
+
 std::string plural(std::size_t count, const char* noun) {
     return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
 }
@@ -53,6 +55,20 @@ std::vector<SoundSource> SlotTable::sources() const {
     return list;
 }
 
+int SlotTable::missingCount() const {
+    return static_cast<int>(missingSlots().size());
+}
+
+std::vector<int> SlotTable::missingSlots() const {
+    std::vector<int> list;
+    for (int k = 0; k < file_total_number_; ++k) {
+        if (row(k).isMissing()) {
+            list.push_back(k);
+        }
+    }
+    return list;
+}
+
 std::string SlotTable::fileSizesLine() const {
     std::string line = "[";
     for (std::size_t k = 0; k < file_sizes_.size(); ++k) {
@@ -67,11 +83,64 @@ std::string SlotTable::fileSizesLine() const {
 void SlotTable::append(SoundSource source, std::string sec, std::int64_t frames) {
     const std::int64_t edited = shaping::editedFrameCount(frames, source.edits);
     insert(file_total_number_,
-           Slot{Row{std::move(sec), source.shownPath(), std::move(source), frames}, edited});
+           Slot{Row{std::move(sec), source.shownPath(), std::move(source), frames, {}}, edited});
 }
 
 void SlotTable::append(std::string path, std::string sec, std::int64_t frames) {
     append(SoundSource::wav(std::move(path)), std::move(sec), frames);
+}
+
+namespace {
+
+// The seconds cell of a slot whose length is unknown.
+const char* const kUnknownSeconds = "-";
+
+/// The path cell of a missing slot: a bank sound has no codes then, but keeps its number.
+std::string missingPathOf(const SoundSource& source) {
+    if (source.bankSound < 0) {
+        return source.file;
+    }
+    char number[16];
+    std::snprintf(number, sizeof number, " #%02d", source.bankSound);
+    return source.file + number;
+}
+
+} // namespace
+
+void SlotTable::appendMissing(SoundSource source, Missing why) {
+    source.codes = nullptr;
+    std::string path = missingPathOf(source);
+    Row row{kUnknownSeconds, std::move(path), std::move(source), 0, std::move(why)};
+    insert(file_total_number_, Slot{std::move(row), 0});
+}
+
+bool SlotTable::recover(int slot, SoundSource source, std::int64_t uneditedFrames,
+                        Missing tooLong) {
+    if (slot < 0 || slot >= file_total_number_ || !row(slot).isMissing()) {
+        throw std::logic_error("only a missing slot can be found again");
+    }
+    const auto k = static_cast<std::size_t>(slot);
+    Row& found = rows_[k];
+    source.edits = editsTakenBy(source, found.source.edits);
+    const std::int64_t frames = shaping::editedFrameCount(uneditedFrames, source.edits);
+    if (file_total_size() + frames > FRAME_NUM_MAX) {
+        found.missing = std::move(tooLong);
+        return false;
+    }
+    found.path = source.shownPath();
+    found.source = std::move(source);
+    found.uneditedFrames = uneditedFrames;
+    found.missing.reset();
+    found.sec = secondsText(frames);
+    file_sizes_[k] = frames;
+    return true;
+}
+
+void SlotTable::setMissingReason(int slot, Missing why) {
+    if (slot < 0 || slot >= file_total_number_ || !row(slot).isMissing()) {
+        throw std::logic_error("only a missing slot has a reason to be missing");
+    }
+    rows_[static_cast<std::size_t>(slot)].missing = std::move(why);
 }
 
 void SlotTable::insert(int at, Slot slot) {
@@ -131,7 +200,7 @@ bool SlotTable::fitsWith(int slot, const shaping::SoundEdits& edits) const {
 }
 
 bool SlotTable::setEdits(int slot, const shaping::SoundEdits& edits) {
-    if (!fitsWith(slot, edits)) {
+    if (row(slot).isMissing() || !fitsWith(slot, edits)) {
         return false;
     }
     const auto k = static_cast<std::size_t>(slot);

@@ -4,6 +4,11 @@
 // Slots count from 0 and slot k holds sound number k of the exported file. The occupied slots
 // always form an unbroken run 0 … n-1; every empty slot has empty cells and a frame count of 0.
 // Frame counts are frames of the working format (24,000 Hz, one channel).
+//
+// A missing slot (a project's sound whose file is gone or unreadable) keeps its place, its
+// source and its edits so that nothing of the project is lost, counts 0 frames (its length is
+// unknown) and shows "-" as its seconds; it has no sound, so no bank can be made while one is
+// in the table (missingCount()).
 #pragma once
 
 #include "encoder/sound_source.hpp"
@@ -29,6 +34,13 @@ struct RowRange {
 
 class SlotTable {
   public:
+    /// Why a slot's sound cannot be had: the core's text naming the file, and its kind.
+    struct Missing {
+        std::string reason;
+        ErrorKind kind = ErrorKind::Other;
+
+        friend bool operator==(const Missing&, const Missing&) = default;
+    };
     /// What a row holds besides its fixed number: the texts of its `col_sec` and
     /// `col_Filepath` cells, and where its sound comes from.
     struct Row {
@@ -38,6 +50,11 @@ class SlotTable {
         /// The length of the sound before the source's edits, so that an edit's length is
         /// known without reading the sound again.
         std::int64_t uneditedFrames = 0;
+        /// Set while the slot's sound is missing; the source then holds its file, bank number
+        /// and edits only (no codes, even for a bank sound).
+        std::optional<Missing> missing;
+
+        bool isMissing() const { return missing.has_value(); }
     };
     /// One occupied slot as a value, so that a deleted slot can be put back exactly.
     struct Slot {
@@ -59,7 +76,13 @@ class SlotTable {
     /// The path cells of the occupied slots, slot 0 first.
     std::vector<std::string> paths() const;
     /// Where the sounds of the occupied slots come from, slot 0 first: the export's list.
+    /// Missing slots are in it too, in their places, so that slot numbers stay true; a bank
+    /// must not be made from it while missingCount() is not 0.
     std::vector<SoundSource> sources() const;
+    /// How many occupied slots are missing their sound.
+    int missingCount() const;
+    /// The missing slots, in slot order.
+    std::vector<int> missingSlots() const;
 
     /// "[0, 0, …, 0]": the 32 frame counts in slot order.
     std::string fileSizesLine() const;
@@ -71,6 +94,18 @@ class SlotTable {
     void append(SoundSource source, std::string sec, std::int64_t frames);
     /// A WAV file at `path`.
     void append(std::string path, std::string sec, std::int64_t frames);
+    /// Fills slot n with a sound that cannot be had: `source` keeps the file, the bank number
+    /// (for a bank sound, whose codes are not there) and the edits; the slot counts 0 frames.
+    /// Throws std::logic_error when the table is full.
+    void appendMissing(SoundSource source, Missing why);
+    /// The missing `slot`'s sound found again: it takes `source` (its edits are the slot's
+    /// own, kept) and counts its length. Refused when the total would pass FRAME_NUM_MAX: the
+    /// slot stays missing with `tooLong` as its reason, and false is returned. Throws
+    /// std::logic_error for a slot that is not missing.
+    bool recover(int slot, SoundSource source, std::int64_t uneditedFrames, Missing tooLong);
+    /// Gives the missing `slot` a new reason. Throws std::logic_error for one that is not missing.
+    void setMissingReason(int slot, Missing why);
+
     /// Puts `slot` at position `at` (0 … n), the later slots moving down one place: a deleted
     /// slot coming back. Throws std::logic_error when the table is full or `at` is beyond n.
     void insert(int at, Slot slot);
@@ -84,7 +119,8 @@ class SlotTable {
     bool fitsWith(int slot, const shaping::SoundEdits& edits) const;
     /// Gives `slot` the edits `edits` (for a bank sound only their trim), its frame count and
     /// seconds text following. Refused, changing nothing, when the total would pass
-    /// FRAME_NUM_MAX: returns false then. Throws std::out_of_range for an empty slot.
+    /// FRAME_NUM_MAX or the slot is missing (its length is unknown): returns false then. Throws
+    /// std::out_of_range for an empty slot.
     bool setEdits(int slot, const shaping::SoundEdits& edits);
 
     /// Removes the given slots (any order, duplicates and empty slots allowed) from the

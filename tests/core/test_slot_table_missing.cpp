@@ -1,0 +1,156 @@
+// A slot whose sound is missing: it keeps its place, source and edits through every change a
+// row goes through, counts 0 frames, is reported, and takes its sound when found again only
+// while the total stays within 50 s.
+#include "intake/slot_table.hpp"
+
+#include <gtest/gtest.h>
+#include <sstream>
+#include <stdexcept>
+
+namespace {
+
+using zelk::ErrorKind;
+using zelk::FRAME_NUM_MAX;
+using zelk::SlotTable;
+using zelk::SoundSource;
+using zelk::shaping::SoundEdits;
+
+const SlotTable::Missing kGone{"b.wav: System error : No such file or directory.",
+                               ErrorKind::NotFound};
+const SlotTable::Missing kTooLong{"b.wav: would take the total past 50 seconds",
+                                  ErrorKind::TooLong};
+
+SoundEdits trim(std::int64_t start, std::int64_t end) {
+    SoundEdits edits;
+    edits.trimStart = start;
+    edits.trimEnd = end;
+    return edits;
+}
+
+SoundSource trimmedWav(const char* path) {
+    SoundSource source = SoundSource::wav(path);
+    source.edits = trim(1'000, 9'000);
+    return source;
+}
+
+SoundSource bankSound(const char* bank, int number) {
+    SoundSource source;
+    source.file = bank;
+    source.bankSound = number;
+    source.edits = trim(0, 100);
+    return source;
+}
+
+// a.wav 1 s, b.wav missing (trimmed), bank #03 missing, c.wav 2 s.
+SlotTable mixed() {
+    SlotTable table;
+    table.append("a.wav", "1.000", 24'000);
+    table.appendMissing(trimmedWav("b.wav"), kGone);
+    table.appendMissing(bankSound("old.mid", 3), kGone);
+    table.append("c.wav", "2.000", 48'000);
+    return table;
+}
+
+std::vector<std::string> shown(const SlotTable& table) {
+    std::vector<std::string> rows;
+    for (int k = 0; k < table.file_total_number(); ++k) {
+        rows.push_back(table.row(k).sec + "|" + table.row(k).path +
+                       (table.row(k).isMissing() ? "|missing" : ""));
+    }
+    return rows;
+}
+
+TEST(SlotTableMissing, KeepsItsPlaceAndSourceCountsNothingAndIsReported) {
+    const SlotTable table = mixed();
+    EXPECT_EQ(shown(table), (std::vector<std::string>{"1.000|a.wav", "-|b.wav|missing",
+                                                      "-|old.mid #03|missing", "2.000|c.wav"}));
+    EXPECT_EQ(table.file_total_number(), 4);
+    EXPECT_EQ(table.file_total_size(), 72'000);
+    EXPECT_EQ(table.file_sizes()[1], 0);
+    EXPECT_EQ(table.missingCount(), 2);
+    EXPECT_EQ(table.missingSlots(), (std::vector<int>{1, 2}));
+    // Never left out of the export's list: slot numbers stay true, and a caller asking
+    // missingCount() knows a bank cannot be made.
+    const std::vector<SoundSource> sources = table.sources();
+    ASSERT_EQ(sources.size(), 4u);
+    EXPECT_EQ(sources[1], trimmedWav("b.wav"));
+    EXPECT_EQ(sources[2].bankSound, 3);
+    EXPECT_EQ(sources[2].edits, trim(0, 100));
+    EXPECT_EQ(table.row(1).missing, kGone);
+}
+
+TEST(SlotTableMissing, MovesDeletesAndComesBackLikeAnyRow) {
+    SlotTable table = mixed();
+    const SlotTable before = table;
+
+    table.reorder({3, 1, 0, 2});
+    EXPECT_EQ(shown(table), (std::vector<std::string>{"2.000|c.wav", "-|b.wav|missing",
+                                                      "1.000|a.wav", "-|old.mid #03|missing"}));
+    EXPECT_EQ(table.missingSlots(), (std::vector<int>{1, 3}));
+    table.reorder({2, 1, 3, 0});
+    EXPECT_EQ(shown(table), shown(before));
+
+    // Deleted and put back as an undo step does, with its reason and source.
+    const SlotTable::Slot taken = table.slot(1);
+    std::ostringstream diag;
+    table.deleteSlots({1}, diag);
+    EXPECT_EQ(table.missingCount(), 1);
+    EXPECT_EQ(table.file_total_size(), 72'000);
+    table.insert(1, taken);
+    EXPECT_EQ(shown(table), shown(before));
+    EXPECT_EQ(table.row(1).missing, kGone);
+    EXPECT_EQ(table.row(1).source, before.row(1).source);
+
+    table.deleteSlots({1, 2}, diag);
+    EXPECT_EQ(table.missingCount(), 0);
+    EXPECT_EQ(shown(table), (std::vector<std::string>{"1.000|a.wav", "2.000|c.wav"}));
+}
+
+TEST(SlotTableMissing, TakesNoEditsItsLengthBeingUnknown) {
+    SlotTable table = mixed();
+    EXPECT_FALSE(table.setEdits(1, trim(0, 10)));
+    EXPECT_EQ(table.row(1).source.edits, trim(1'000, 9'000));
+    EXPECT_EQ(table.row(1).sec, "-");
+}
+
+TEST(SlotTableMissing, FoundAgainTakesItsSoundWithItsOwnEditsWhileTheTotalFits) {
+    SlotTable table = mixed();
+    // The file back, 10 s long: its trim keeps 8,000 frames.
+    EXPECT_TRUE(table.recover(1, SoundSource::wav("b.wav"), 240'000, kTooLong));
+    EXPECT_FALSE(table.row(1).isMissing());
+    EXPECT_EQ(table.row(1).source, trimmedWav("b.wav"));
+    EXPECT_EQ(table.row(1).uneditedFrames, 240'000);
+    EXPECT_EQ(table.file_sizes()[1], 8'000);
+    EXPECT_EQ(table.row(1).sec, "0.33");
+    EXPECT_EQ(table.file_total_size(), 80'000);
+    EXPECT_EQ(table.missingSlots(), (std::vector<int>{2}));
+    EXPECT_THROW(table.recover(1, SoundSource::wav("b.wav"), 1, kTooLong), std::logic_error);
+
+    // Within the total it comes back with its trim and shows its number.
+    EXPECT_TRUE(table.recover(
+        2, SoundSource::fromBank("old.mid", 3, std::vector<std::uint8_t>(500, 64)), 500, kTooLong));
+    EXPECT_EQ(table.row(2).path, "old.mid #03");
+    EXPECT_EQ(table.file_sizes()[2], 100);
+    EXPECT_EQ(table.missingCount(), 0);
+}
+
+TEST(SlotTableMissing, FoundAgainLongerThanWhatIsLeftStaysMissingAsTooLong) {
+    SlotTable table;
+    table.append("long.wav", "49.00", FRAME_NUM_MAX - 24'000);
+    table.appendMissing(SoundSource::wav("b.wav"), kGone);
+    EXPECT_FALSE(table.recover(1, SoundSource::wav("b.wav"), 24'001, kTooLong));
+    EXPECT_EQ(table.row(1).missing, kTooLong);
+    EXPECT_EQ(table.row(1).sec, "-");
+    EXPECT_EQ(table.file_total_size(), FRAME_NUM_MAX - 24'000);
+    EXPECT_TRUE(table.recover(1, SoundSource::wav("b.wav"), 24'000, kTooLong));
+    EXPECT_EQ(table.file_total_size(), FRAME_NUM_MAX);
+}
+
+TEST(SlotTableMissing, ANewReasonOnlyForAMissingSlot) {
+    SlotTable table = mixed();
+    table.setMissingReason(2, kTooLong);
+    EXPECT_EQ(table.row(2).missing, kTooLong);
+    EXPECT_THROW(table.setMissingReason(0, kGone), std::logic_error);
+}
+
+} // namespace
