@@ -2,6 +2,7 @@
 
 #include "dark_controls_style.hpp"
 #include "main_window.hpp"
+#include "project/recovery_offer.hpp"
 #include "tooltip_delay_style.hpp"
 
 #include <QApplication>
@@ -30,6 +31,7 @@ int run(int argc, char** argv) {
     try {
         MainWindow window;
         window.show();
+        offerRecovery(window);
         return QApplication::exec();
     } catch (const std::exception& e) {
         std::cerr << "zelksampleconv: error: " << e.what() << '\n';

@@ -15,6 +15,7 @@
 #include "path_text.hpp"
 #include "preview/preview_controller.hpp"
 #include "project/project_texts.hpp"
+#include "project/recovery_autosave.hpp"
 #include "project/window_geometry.hpp"
 #include "reason_texts.hpp"
 #include "send/send_controller.hpp"
@@ -153,6 +154,7 @@ MainWindow::MainWindow(SaveDialog saveDialog, std::ostream& diag, OpenDialog ope
     createPreview();
     createListEdits();
     createProject(std::move(projectDialogs));
+    createRecovery();
     connectActions();
     attachTooltips();
     connect(model_, &SlotTableModel::slotsChanged, this,
@@ -380,6 +382,21 @@ void MainWindow::createProject(ProjectDialogs dialogs) {
     });
     connect(listEdits_, &ListEditsController::busyChanged, project_,
             [this] { project_->listFreed(); });
+}
+
+void MainWindow::createRecovery() {
+    RecoveryHooks hooks;
+    hooks.undoStack = undoStack_;
+    hooks.table = [this]() -> const SlotTable& { return model_->table(); };
+    hooks.options = [this] { return project::Options{isOutReset(), isOutPlay(), isApplyGain()}; };
+    hooks.projectPath = [this] { return project_->projectPath(); };
+    hooks.diag = &diag_;
+    recovery_ = new RecoveryAutosave(std::move(hooks), this);
+    // An edit joined to the step before leaves the undo index where it was.
+    connect(model_, &SlotTableModel::slotsChanged, recovery_, [this] { recovery_->changed(); });
+    for (QCheckBox* option : {chkbox_isOutReset_, chkbox_isOutPlayCom_, chkbox_isApplyGain_}) {
+        connect(option, &QCheckBox::toggled, recovery_, [this] { recovery_->changed(); });
+    }
 }
 
 void MainWindow::replaceList(const SlotTable& table) {
@@ -969,6 +986,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     // Never a window gone while its file is half written: the rest of an export is short.
     exporter_->finishNow();
     keepWindowGeometry(*this);
+    recovery_->closed();
     QWidget::closeEvent(event);
 }
 

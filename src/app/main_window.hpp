@@ -41,6 +41,7 @@ namespace zelk::app {
 class ExportController;
 class IntakeController;
 class ListEditsController;
+class RecoveryAutosave;
 struct IntakeOutcome;
 struct ExportJob;
 class PreviewController;
@@ -84,6 +85,8 @@ class MainWindow : public QWidget {
     ListEditsController& listEdits() const { return *listEdits_; }
     /// Saving and opening the list as a project, the title, unsaved changes.
     ProjectController& project() const { return *project_; }
+    /// The list kept in the window's recovery file, for a restart after a crash.
+    RecoveryAutosave& recovery() const { return *recovery_; }
     /// Every slot's sound, decoded once and shared by the list, the preview, the export and
     /// the send.
     const std::shared_ptr<SoundPipeline>& pipeline() const { return pipeline_; }
@@ -140,6 +143,7 @@ class MainWindow : public QWidget {
     void createIntake();
     void createListEdits();
     void createProject(ProjectDialogs dialogs);
+    void createRecovery();
     /// A project among `paths` is opened, alone; true when there was one.
     bool takeProject(const std::vector<std::string>& paths);
     /// Puts `table` in place of the whole list (an opened project, 新規).
@@ -178,6 +182,7 @@ class MainWindow : public QWidget {
     IntakeController* intake_ = nullptr;
     ListEditsController* listEdits_ = nullptr;
     ProjectController* project_ = nullptr;
+    RecoveryAutosave* recovery_ = nullptr;
     SendController* sender_ = nullptr;
     std::shared_ptr<SoundPipeline> pipeline_;
 

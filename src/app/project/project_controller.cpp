@@ -3,6 +3,7 @@
 #include "path_text.hpp"
 #include "project/project_saving.hpp"
 #include "project/project_texts.hpp"
+#include "project/recovery_texts.hpp"
 #include "reason_texts.hpp"
 
 #include <QFileInfo>
@@ -133,6 +134,15 @@ void ProjectController::open(const std::string& path) {
     watcher_.setFuture(future_);
 }
 
+void ProjectController::restore(const std::string& recoveryPath, const std::string& projectPath) {
+    open(recoveryPath);
+    if (busy_) {
+        restoring_ = true;
+        restored_ = false;
+        restoredProject_ = projectPath;
+    }
+}
+
 void ProjectController::readingDone() {
     if (!busy_ || !future_.isFinished()) {
         return;
@@ -173,6 +183,9 @@ void ProjectController::finishBusy() {
     busy_ = false;
     readingWaits_ = false;
     emit busyChanged(false);
+    if (std::exchange(restoring_, false)) {
+        emit restoreEnded(restored_);
+    }
     std::vector<std::function<void()>> waiting = std::exchange(afterReading_, {});
     for (const std::function<void()>& work : waiting) {
         work();
@@ -216,6 +229,15 @@ void ProjectController::takeReading(const ProjectReading& reading) {
     hooks_.undoStack->clear();
     hooks_.replaceList(reading.table);
     hooks_.setOptions(reading.options);
+    if (restoring_) {
+        // Changes nobody saved: the list stays marked as such, under its project's name.
+        restored_ = true;
+        projectPath_ = restoredProject_;
+        hooks_.undoStack->resetClean();
+        updateTitle();
+        status(texts::kStatusSessionRestored);
+        return;
+    }
     hooks_.undoStack->setClean();
     projectPath_ = readingPath_;
     updateTitle();

@@ -73,6 +73,9 @@ class ProjectController : public QObject {
     /// Opens the project file `path` in place of the list and the options, once unsaved
     /// changes are saved or given up; read on a worker.
     void open(const std::string& path);
+    /// Reads the recovery file `recoveryPath` as open() reads a project, and shows its list as
+    /// unsaved changes to `projectPath` (empty: to no project). restoreEnded follows.
+    void restore(const std::string& recoveryPath, const std::string& projectPath);
     /// Asks about unsaved changes, if there are any, and saves when told to. False when the
     /// user cancels (or the save fails): whatever was about to happen must not.
     bool confirmDiscard();
@@ -92,6 +95,8 @@ class ProjectController : public QObject {
 
   signals:
     void busyChanged(bool busy);
+    /// A restore() has ended; `restored` when its list is in the window.
+    void restoreEnded(bool restored);
 
   private:
     bool saveTo(const std::string& path);
@@ -110,6 +115,9 @@ class ProjectController : public QObject {
     bool busy_ = false;
     bool readingWaits_ = false;
     bool abandoned_ = false;
+    bool restoring_ = false;
+    bool restored_ = false;
+    std::string restoredProject_;
     std::vector<std::function<void()>> afterReading_;
     QThreadPool pool_;
     QFuture<ProjectReading> future_;
