@@ -9,6 +9,7 @@
 #include "intake/file_intake.hpp"
 #include "intake/intake_controller.hpp"
 #include "limits.hpp"
+#include "list/missing_recheck.hpp"
 #include "list/slot_commands.hpp"
 #include "list/slot_table_model.hpp"
 #include "list/sound_list_view.hpp"
@@ -131,6 +132,9 @@ MainWindow::MainWindow(SaveDialog saveDialog, std::ostream& diag, OpenDialog ope
     createExporter();
     createIntake();
     createSender();
+    recheck_ = new MissingRecheck(
+        loaderThrough(pipeline_), [this](const RelookedSlots& found) { applyRelooked(found); },
+        this);
 
     setObjectName("root");
     setWindowTitle(QStringLiteral("ZelkSampleConv Ver.") + QString::fromUtf8(VER_STRINGS));
@@ -484,6 +488,10 @@ void MainWindow::createSender() {
         if (model_->table().file_total_number() == 0) {
             throw Error("the list holds no sound"); // nothing worth sending
         }
+        if (const int missing = model_->table().missingCount(); missing > 0) {
+            throw Error(ErrorKind::NotFound,
+                        std::to_string(missing) + " sounds of the list are missing");
+        }
         std::vector<SoundSource> sources = model_->table().sources();
         const BankOptions options{isOutReset(), isOutPlay(), isApplyGain()};
         return [sources = std::move(sources), options, loader = loaderThrough(pipeline_)](
@@ -830,6 +838,10 @@ bool MainWindow::edit_slot(int slot, const shaping::SoundEdits& edits, const QSt
     if (slot < 0 || slot >= table.file_total_number()) {
         return false;
     }
+    if (table.row(slot).isMissing()) {
+        setStatus(QString::fromUtf8(texts::kStatusMissingSounds).arg(table.missingCount()));
+        return false; // its length is unknown: no edit can be measured against it
+    }
     const shaping::SoundEdits before = table.row(slot).source.edits;
     if (before == edits) {
         return true;
@@ -895,6 +907,10 @@ void MainWindow::output_midi() {
     setStatus(QString());
     const SlotTable& table = model_->table();
     if (table.file_total_number() == 0) {
+        return;
+    }
+    if (table.missingCount() > 0) {
+        withNoneMissing([this] { output_midi(); });
         return;
     }
     try {
@@ -972,7 +988,49 @@ void MainWindow::send_to_synth() {
     if (sender_->dialog() == nullptr && model_->table().file_total_number() == 0) {
         return;
     }
+    if (model_->table().missingCount() > 0) {
+        withNoneMissing([this] { send_to_synth(); });
+        return;
+    }
     sender_->open();
+}
+
+void MainWindow::withNoneMissing(const std::function<void()>& go) {
+    recheck_->start(model_->table(), [this, go] {
+        if (const int missing = model_->table().missingCount(); missing > 0) {
+            setStatus(QString::fromUtf8(texts::kStatusMissingSounds).arg(missing));
+            return;
+        }
+        go();
+    });
+}
+
+void MainWindow::applyRelooked(const RelookedSlots& found) {
+    guarded(texts::kStatusActionFailed, [&] {
+        for (const Relooked& each : found) {
+            const SlotTable& table = model_->table();
+            if (each.slot >= table.file_total_number() || !stillAsks(table.row(each.slot), each)) {
+                continue; // changed meanwhile: the next look finds it where it is now
+            }
+            if (!each.check.ok()) {
+                model_->setMissingReason(each.slot, {each.check.refusal, each.check.kind});
+                continue;
+            }
+            const std::string tooLong =
+                each.asked.file + ": its " + secondsText(each.check.frames) +
+                " s would take the total past " + std::to_string(SECOND_MAX) + " seconds";
+            model_->recover(each.slot, each.check.source, each.check.uneditedFrames,
+                            {tooLong, ErrorKind::TooLong});
+        }
+    });
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() &&
+        model_->table().missingCount() > 0) {
+        recheck_->start(model_->table());
+    }
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -6,6 +6,7 @@
 #include "actions.hpp"
 #include "core/intake/slot_table.hpp"
 #include "file_dialogs.hpp"
+#include "list/missing_recheck.hpp"
 #include "project/project_controller.hpp"
 
 #include <QList>
@@ -81,6 +82,9 @@ class MainWindow : public QWidget {
     ExportController& exporter() const { return *exporter_; }
     /// Reading what is dropped or opened, on a worker.
     IntakeController& intake() const { return *intake_; }
+    /// Looks again for the missing slots' sounds (before an export or a send, and when the
+    /// window becomes active).
+    MissingRecheck& missingRecheck() const { return *recheck_; }
     /// 無音を詰める and 編集をリセット for the chosen slots.
     ListEditsController& listEdits() const { return *listEdits_; }
     /// Saving and opening the list as a project, the title, unsaved changes.
@@ -119,6 +123,8 @@ class MainWindow : public QWidget {
     SendDialog* sendDialog() const;
 
   protected:
+    /// Looks again for missing sounds when the user comes back to the window.
+    void changeEvent(QEvent* event) override;
     /// Asks first while a bank is being sent; waits for an export to end.
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -151,6 +157,11 @@ class MainWindow : public QWidget {
     /// While files are read or silence is found, the commands that change the list wait.
     bool listWaits() const;
     void createSender();
+    /// When slots are missing, looks for their sounds again first; `go` runs once none is
+    /// missing, else the status line says how many are (nothing is written or sent).
+    void withNoneMissing(const std::function<void()>& go);
+    /// The missing slots still the same take what looking again found.
+    void applyRelooked(const RelookedSlots& found);
     void intakeBusyChanged(bool busy);
     /// Removes the chosen slots as one step named `stepText`; the status line then says
     /// `doneText`.
@@ -184,6 +195,7 @@ class MainWindow : public QWidget {
     ProjectController* project_ = nullptr;
     RecoveryAutosave* recovery_ = nullptr;
     SendController* sender_ = nullptr;
+    MissingRecheck* recheck_ = nullptr;
     std::shared_ptr<SoundPipeline> pipeline_;
 
     QFrame* frame_title_ = nullptr;

@@ -63,6 +63,11 @@ QString failureTip(const std::exception& e) {
            textOf(e.what());
 }
 
+QString missingSoundTip(ErrorKind kind, const std::string& detail) {
+    return QStringLiteral("音声が見つかりません: ") + reasonText(kind) + QLatin1Char('\n') +
+           QString::fromUtf8(kDetailHeading) + QLatin1Char(' ') + textOf(detail);
+}
+
 QString refusalReasonText(const RefusedFile& file) {
     switch (file.refusal) {
     case Refusal::ErrMany:

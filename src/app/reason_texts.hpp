@@ -22,6 +22,10 @@ ErrorKind kindOf(const std::exception& e);
 /// The tooltip of a failed command: the Japanese reason, then the English detail.
 QString failureTip(const std::exception& e);
 
+/// The tooltip of a slot whose sound is missing: that it is missing and why, in Japanese, then
+/// the core's English `detail`.
+QString missingSoundTip(ErrorKind kind, const std::string& detail);
+
 /// One file a drop or an opening did not take.
 struct RefusedFile {
     std::string path;

@@ -45,6 +45,9 @@ inline constexpr const char* kStatusActionFailed =
 inline constexpr const char* kStatusDeleted = "削除しました。";
 inline constexpr const char* kStatusDeletedAll = "全て削除しました。";
 inline constexpr const char* kStatusMoved = "移動しました。";
+// No bank is made while a slot's sound is missing; "%1" is how many are.
+inline constexpr const char* kStatusMissingSounds =
+    "見つからない音声があります。%1個の音声を削除するか、ファイルを元の場所に戻して下さい。";
 // Undo and redo name the step, as "%1を元に戻しました。" with the step's text.
 inline constexpr const char* kStatusUndone = "%1を元に戻しました。";
 inline constexpr const char* kStatusRedone = "%1をやり直しました。";

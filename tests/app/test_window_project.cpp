@@ -354,8 +354,9 @@ void ProjectTest::refusedProjectsLeaveTheList_data() {
                                          "プロジェクトファイルではないか、壊れています。");
     QTest::newRow("newer version")
         << "newer" << kCannotOpen + QStringLiteral("作成したバージョンが新しすぎます。");
-    QTest::newRow("missing sounds")
-        << "missing" << kCannotOpen + QStringLiteral("見つからないか読み込めない音声があります。");
+    // Passing 50 s together (a project's sounds that are missing open as missing slots).
+    QTest::newRow("too long") << "long"
+                              << kCannotOpen + QStringLiteral("音声の合計が50秒を超えています。");
 }
 
 void ProjectTest::refusedProjectsLeaveTheList() {
@@ -370,6 +371,13 @@ void ProjectTest::refusedProjectsLeaveTheList() {
         writeText(project, "{\"format\": \"zelksampleconv-project\", \"version\": 2, "
                            "\"options\": {\"reset\": true, \"play\": true, \"gain\": true}, "
                            "\"slots\": []}");
+    } else if (kind == "long") {
+        // Saved with two sounds of 25 s, one of which has grown since.
+        const std::vector<std::string> wavs = h.dropSines({600'000, 600'000});
+        h.projectSaveAnswer = QString::fromStdString(project);
+        trigger(h, "action_save");
+        zelktest::writeSineWav(wavs.back(), 624'000);
+        trigger(h, "action_new");
     } else {
         // Saved with three sounds, two of which are gone since.
         h.dropSines({2400, 2400, 2400});

@@ -1,9 +1,11 @@
 #include "list/slot_table_model.hpp"
 
 #include "path_text.hpp"
+#include "reason_texts.hpp"
 #include "shaping/edit_texts.hpp"
 #include "shaping/edited_mark.hpp"
 
+#include <QBrush>
 #include <algorithm>
 
 namespace zelk::app {
@@ -43,6 +45,10 @@ QVariant SlotTableModel::data(const QModelIndex& index, int role) const {
     if (role == RowIdRole) {
         return QString::fromStdString(SlotTable::rowId(slot));
     }
+    if (slot < table_.file_total_number() && table_.row(slot).isMissing() &&
+        (role == Qt::ForegroundRole || role == Qt::ToolTipRole)) {
+        return missingMarkOf(index, role);
+    }
     if (role == Qt::DecorationRole || role == Qt::ToolTipRole) {
         return editedMarkOf(index, role);
     }
@@ -74,6 +80,14 @@ QVariant SlotTableModel::editedMarkOf(const QModelIndex& index, int role) const 
         return editedMark();
     }
     return editsSummary(row.source.edits, row.uneditedFrames);
+}
+
+QVariant SlotTableModel::missingMarkOf(const QModelIndex& index, int role) const {
+    const SlotTable::Missing& why = *table_.row(index.row()).missing;
+    if (role == Qt::ForegroundRole) {
+        return QBrush(missingColour());
+    }
+    return missingSoundTip(why.kind, why.reason);
 }
 
 QVariant SlotTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -165,6 +179,18 @@ bool SlotTableModel::setEdits(int slot, const shaping::SoundEdits& edits) {
     return true;
 }
 
+bool SlotTableModel::recover(int slot, SoundSource source, std::int64_t uneditedFrames,
+                             SlotTable::Missing tooLong) {
+    const bool found = table_.recover(slot, std::move(source), uneditedFrames, std::move(tooLong));
+    announce(RowRange{slot, slot});
+    return found;
+}
+
+void SlotTableModel::setMissingReason(int slot, SlotTable::Missing why) {
+    table_.setMissingReason(slot, std::move(why));
+    announce(RowRange{slot, slot});
+}
+
 void SlotTableModel::restore(const SlotTable& table) {
     const int last = std::max(table.file_total_number(), table_.file_total_number()) - 1;
     table_ = table;
@@ -173,7 +199,7 @@ void SlotTableModel::restore(const SlotTable& table) {
 
 void SlotTableModel::announce(RowRange rows) {
     emit dataChanged(index(rows.first, col_Number), index(rows.last, col_Filepath),
-                     {Qt::DisplayRole, Qt::DecorationRole, Qt::ToolTipRole});
+                     {Qt::DisplayRole, Qt::DecorationRole, Qt::ToolTipRole, Qt::ForegroundRole});
     emit slotsChanged(rows.first, rows.last);
 }
 

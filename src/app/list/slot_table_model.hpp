@@ -3,6 +3,7 @@
 #include "core/intake/slot_table.hpp"
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <ostream>
 #include <utility>
 #include <vector>
@@ -11,7 +12,8 @@ namespace zelk::app {
 
 /// The sound list's rows over the slot table: 32 fixed rows, three columns (`col_Number`,
 /// `col_sec`, `col_Filepath`); the number of a slot with edits carries a mark and a tooltip
-/// naming them. Every cell is read from the table itself, so the list can never
+/// naming them; a missing slot is drawn in the missing colour with the reason as every cell's
+/// tooltip. Every cell is read from the table itself, so the list can never
 /// show anything the table does not hold; every change goes through here, so that the view
 /// hears of every changed cell and the window of every change (slotsChanged).
 class SlotTableModel : public QAbstractTableModel {
@@ -49,6 +51,15 @@ class SlotTableModel : public QAbstractTableModel {
     /// Gives `slot` new edits (SlotTable::setEdits); false, changing nothing, when the total
     /// would pass the limit.
     bool setEdits(int slot, const shaping::SoundEdits& edits);
+    /// The missing `slot` found again (SlotTable::recover): false when it stays missing as
+    /// too long.
+    bool recover(int slot, SoundSource source, std::int64_t uneditedFrames,
+                 SlotTable::Missing tooLong);
+    /// The missing `slot` is missing for a new reason.
+    void setMissingReason(int slot, SlotTable::Missing why);
+    /// The text colour of a missing slot: a red, apart from the orange of a clipping one.
+    static QColor missingColour() { return QColor(0xff, 0x4d, 0x4d); }
+
     /// Puts back a table kept from before a change that failed half-way.
     void restore(const SlotTable& table);
 
@@ -60,6 +71,8 @@ class SlotTableModel : public QAbstractTableModel {
     void announce(RowRange rows);
     /// The edited mark (Qt::DecorationRole) or its tooltip (Qt::ToolTipRole) of a cell.
     QVariant editedMarkOf(const QModelIndex& index, int role) const;
+    /// The colour (Qt::ForegroundRole) or the reason (Qt::ToolTipRole) of a missing slot's cell.
+    QVariant missingMarkOf(const QModelIndex& index, int role) const;
 
     SlotTable table_;
 };

@@ -28,25 +28,28 @@ ProjectReading readProjectForList(const std::string& path, const SoundLoader& lo
             // The list needs the lengths only; the pipeline keeps the sound itself.
             slot.working = Sound{};
             diag << slot.diagnostics;
-            if (!slot.ok()) {
-                reading.refused.push_back(
-                    {read.filledSlots[i].file, Refusal::Err, slot.kind, slot.refusal});
-            }
-            total += slot.frames;
+            total += slot.frames; // 0 for a missing sound, whose length is unknown
             checks.push_back(std::move(slot));
-        }
-        if (!reading.refused.empty()) {
-            reading.diagText = diag.str();
-            return reading;
         }
         if (total > FRAME_NUM_MAX) {
             reading.tooLong = true;
             reading.diagText = diag.str();
             return reading;
         }
-        for (project::SlotCheck& slot : checks) {
-            reading.table.append(std::move(slot.source), secondsText(slot.frames),
-                                 slot.uneditedFrames);
+        for (std::size_t i = 0; i < checks.size(); ++i) {
+            project::SlotCheck& slot = checks[i];
+            if (slot.ok()) {
+                reading.table.append(std::move(slot.source), secondsText(slot.frames),
+                                     slot.uneditedFrames);
+                continue;
+            }
+            // Kept as the project names it, so that saving loses nothing of it.
+            const project::Slot& named = read.filledSlots[i];
+            SoundSource kept = SoundSource::wav(named.file);
+            kept.bankSound = named.bankSound;
+            kept.edits = named.edits;
+            reading.table.appendMissing(std::move(kept), {slot.refusal, slot.kind});
+            reading.missing.push_back({named.file, Refusal::Err, slot.kind, slot.refusal});
         }
     } catch (...) {
         reading.failure = std::current_exception();

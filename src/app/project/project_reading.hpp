@@ -1,8 +1,8 @@
 // Reading a project for the list, as a plain function of the file and the loader, so that it
 // runs on a worker and hands back a value: every slot checked as a drop checks its file (and
 // decoded through the window's pipeline, so nothing is decoded again later), the slots ready
-// for the list, or every reason the project cannot be taken. A project is taken whole or not
-// at all.
+// for the list, or every reason the project cannot be taken. A slot whose sound is missing or
+// unreadable is taken as a missing slot, which keeps all the project says of it.
 #pragma once
 
 #include "audio/wav_loader.hpp"
@@ -21,8 +21,11 @@ struct ProjectReading {
     project::Options options;
     /// The list the project describes, when it can be taken.
     SlotTable table;
-    /// Every slot whose sound is missing, unreadable or too short for its trim.
+    /// Every file the list's project could not take; kept empty since a slot whose sound is
+    /// missing is taken as missing (see `missing`).
     std::vector<RefusedFile> refused;
+    /// Every slot taken as missing: its sound is missing, unreadable or too short for its trim.
+    std::vector<RefusedFile> missing;
     /// The sounds fit one by one but not together in a bank.
     bool tooLong = false;
     /// The project file itself could not be read (a zelk::Error naming it, with its kind).

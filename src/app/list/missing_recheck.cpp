@@ -1,0 +1,77 @@
+#include "list/missing_recheck.hpp"
+
+#include "core/intake/check_file.hpp"
+
+#include <QtConcurrent>
+#include <utility>
+
+namespace zelk::app {
+
+RelookedSlots missingSlotsOf(const SlotTable& table) {
+    RelookedSlots wanted;
+    for (const int k : table.missingSlots()) {
+        const SoundSource& source = table.row(k).source;
+        wanted.push_back({k, project::Slot{source.file, source.bankSound, source.edits}, {}});
+    }
+    return wanted;
+}
+
+RelookedSlots relook(RelookedSlots wanted, const SoundLoader& load) {
+    const project::FileCheck check = [&load](const std::string& file, std::ostream& out,
+                                             Sound* decoded) {
+        return checkFile(file, out, decoded, load);
+    };
+    for (Relooked& each : wanted) {
+        // The trim's fault names the file it is measured against.
+        each.check = project::checkSlot(each.asked, static_cast<std::size_t>(each.slot),
+                                        each.asked.file, check, load);
+        each.check.working = Sound{}; // the pipeline keeps the sound itself
+    }
+    return wanted;
+}
+
+bool stillAsks(const SlotTable::Row& row, const Relooked& relooked) {
+    return row.isMissing() && row.source.file == relooked.asked.file &&
+           row.source.bankSound == relooked.asked.bankSound &&
+           row.source.edits == relooked.asked.edits;
+}
+
+MissingRecheck::MissingRecheck(SoundLoader load, std::function<void(const RelookedSlots&)> apply,
+                               QObject* parent)
+    : QObject(parent), load_(std::move(load)), apply_(std::move(apply)) {
+    pool_.setMaxThreadCount(1);
+    connect(&watcher_, &QFutureWatcher<RelookedSlots>::finished, this, [this] { ended(); });
+}
+
+MissingRecheck::~MissingRecheck() {
+    // The answer is for a window that is going: nothing waits for it.
+    watcher_.disconnect(this);
+    pool_.waitForDone();
+}
+
+void MissingRecheck::start(const SlotTable& table, std::function<void()> then) {
+    if (then) {
+        waiting_.push_back(std::move(then));
+    }
+    if (running_) {
+        return;
+    }
+    running_ = true;
+    watcher_.setFuture(
+        QtConcurrent::run(&pool_, [wanted = missingSlotsOf(table), load = load_]() mutable {
+            return relook(std::move(wanted), load);
+        }));
+}
+
+void MissingRecheck::ended() {
+    running_ = false;
+    const RelookedSlots found = watcher_.result();
+    std::vector<std::function<void()>> waiting;
+    waiting.swap(waiting_);
+    apply_(found);
+    for (const std::function<void()>& then : waiting) {
+        then();
+    }
+}
+
+} // namespace zelk::app

@@ -1,0 +1,64 @@
+// Looking again for the sounds of the list's missing slots, on a worker: a file may have come
+// back (a drive mounted again, a file restored) since the project was opened. Each missing slot
+// is checked as opening the project checked it; the answers come back by value on the window's
+// thread, where the slots that are still the same take them.
+#pragma once
+
+#include "audio/wav_loader.hpp"
+#include "core/intake/slot_table.hpp"
+#include "core/project/project_file.hpp"
+#include "core/project/project_slot_check.hpp"
+
+#include <QFutureWatcher>
+#include <QObject>
+#include <QThreadPool>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace zelk::app {
+
+/// One missing slot looked for again: what it asked for, and what was found.
+struct Relooked {
+    int slot = 0;
+    project::Slot asked;
+    project::SlotCheck check;
+};
+using RelookedSlots = std::vector<Relooked>;
+
+/// What the missing slots of `table` ask for, slot order.
+RelookedSlots missingSlotsOf(const SlotTable& table);
+
+/// Checks every slot of `wanted` anew (WAV files decoded through `load`); never throws.
+RelookedSlots relook(RelookedSlots wanted, const SoundLoader& load);
+
+/// Whether `row` is still the missing slot that `relooked` asked for: a slot moved, deleted or
+/// replaced meanwhile does not take an answer meant for another.
+bool stillAsks(const SlotTable::Row& row, const Relooked& relooked);
+
+class MissingRecheck : public QObject {
+    Q_OBJECT
+
+  public:
+    /// `apply` takes the answers on the window's thread.
+    MissingRecheck(SoundLoader load, std::function<void(const RelookedSlots&)> apply,
+                   QObject* parent);
+    ~MissingRecheck() override;
+
+    /// Looks for the missing slots of `table` again, then runs `then` (if any). While a look
+    /// is running, `then` waits for its end instead.
+    void start(const SlotTable& table, std::function<void()> then = {});
+    bool isBusy() const { return running_; }
+
+  private:
+    void ended();
+
+    SoundLoader load_;
+    std::function<void(const RelookedSlots&)> apply_;
+    QThreadPool pool_;
+    QFutureWatcher<RelookedSlots> watcher_;
+    bool running_ = false;
+    std::vector<std::function<void()>> waiting_;
+};
+
+} // namespace zelk::app
