@@ -19,8 +19,10 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QProcess>
+#include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -139,6 +141,7 @@ class RecoveryTest : public QObject {
     void killedWindowIsOffered_data();
     void killedWindowIsOffered();
     void cleanCloseSaveAndTwoWindows();
+    void questionBox();
 };
 
 void RecoveryTest::killedWindowIsOffered_data() {
@@ -251,6 +254,22 @@ void RecoveryTest::cleanCloseSaveAndTwoWindows() {
     QVERIFY(first.window().close());
     QVERIFY(!QFile::exists(firstFile));
     QVERIFY(recoveryFiles().isEmpty());
+}
+
+void RecoveryTest::questionBox() {
+    LeftSession session;
+    session.savedAt = QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7));
+    session.soundCount = 3;
+    session.projectPath = "/music/drums.zsc";
+    const std::unique_ptr<QMessageBox> box = zelk::app::makeRecoveryQuestion(nullptr, session);
+    QCOMPARE(box->text(), QStringLiteral("前回のセッションを復元しますか？"));
+    QCOMPARE(
+        box->informativeText(),
+        QStringLiteral("保存日時: 2026/03/04 05:06:07\n音声: 3個\nプロジェクト: /music/drums.zsc"));
+    auto* restore = box->findChild<QPushButton*>("recovery_restore");
+    QVERIFY(restore != nullptr);
+    QCOMPARE(box->defaultButton(), restore);
+    QVERIFY(box->findChild<QPushButton*>("recovery_discard") != nullptr);
 }
 
 int main(int argc, char** argv) {
