@@ -11,6 +11,8 @@
 #include "window_harness.hpp"
 
 #include <QAction>
+#include <QApplication>
+#include <QUndoStack>
 #include <filesystem>
 
 using zelktest::WindowHarness;
@@ -92,6 +94,7 @@ class MissingTest : public QObject {
     void deletedTheExportGoes();
     void putBackFoundOnTheNextExport();
     void savingKeepsTheMissingSlots();
+    void foundAgainWhenTheWindowIsActiveAgain();
 };
 
 void MissingTest::openedWithTheMissingSlotsMarked() {
@@ -225,6 +228,25 @@ void MissingTest::savingKeepsTheMissingSlots() {
     h.projectSaveAnswer = QString::fromStdString(copy);
     trigger(h, "action_save_as");
     QVERIFY(zelktest::readBytes(copy) == f.projectBytes);
+}
+
+void MissingTest::foundAgainWhenTheWindowIsActiveAgain() {
+    WindowHarness h;
+    Fixture f(h);
+    f.make(h);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+    std::filesystem::rename(f.bank + ".away", f.bank);
+    QApplication::setActiveWindow(&h.window());
+    QVERIFY(QTest::qWaitForWindowActive(&h.window()));
+    QEvent activated(QEvent::ActivationChange);
+    QApplication::sendEvent(&h.window(), &activated);
+    QVERIFY(settled(h));
+    QCOMPARE(h->slotTable().missingSlots(), (std::vector<int>{1}));
+    QCOMPARE(h.rows()[2], "0.01|" + f.bank + " #00");
+    // Nothing the user did: the list has no new undo step and no unsaved change.
+    QVERIFY(h.window().undoStack()->isClean());
 }
 
 ZELK_WINDOW_TEST_MAIN(MissingTest)
