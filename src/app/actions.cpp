@@ -93,6 +93,8 @@ WindowActions createActions(QWidget* window, QWidget* list) {
         makeAction(window, "action_save_as", texts::kMenuSaveAs,
                    keysOf(QKeySequence::SaveAs, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}),
                    Qt::WindowShortcut);
+    actions.clearRecent =
+        makeAction(window, "action_clear_recent", texts::kMenuRecentClear, {}, Qt::WindowShortcut);
     // Return on the main keyboard and Enter on the keypad, as Qt tells them apart.
     actions.sendToSynth = makeAction(
         window, "action_send", texts::kMenuSend,

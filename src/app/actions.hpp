@@ -44,6 +44,7 @@ struct WindowActions {
     QAction* newProject = nullptr;     ///< "新規", Ctrl+N
     QAction* save = nullptr;           ///< "保存" the project, Ctrl+S
     QAction* saveAs = nullptr;         ///< "名前を付けて保存…" the project, Ctrl+Shift+S
+    QAction* clearRecent = nullptr; ///< "履歴を消去", ends the 最近使ったファイル submenu
 
     /// The entries of the list's context menu, in order; nullptr stands for a separator.
     QList<QAction*> contextMenuEntries() const;

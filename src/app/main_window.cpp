@@ -16,6 +16,8 @@
 #include "path_text.hpp"
 #include "preview/preview_controller.hpp"
 #include "project/project_texts.hpp"
+#include "project/recent_projects.hpp"
+#include "project/recent_projects_menu.hpp"
 #include "project/recovery_autosave.hpp"
 #include "project/window_geometry.hpp"
 #include "reason_texts.hpp"
@@ -386,6 +388,8 @@ void MainWindow::createProject(ProjectDialogs dialogs) {
     });
     connect(listEdits_, &ListEditsController::busyChanged, project_,
             [this] { project_->listFreed(); });
+    connect(project_, &ProjectController::projectFileUsed, this,
+            [](const std::string& path) { rememberRecentProject(path); });
 }
 
 void MainWindow::createRecovery() {
@@ -456,6 +460,12 @@ void MainWindow::connectActions() {
     QMenu* fileMenu = rmenu_->addMenu(QString::fromUtf8(texts::kMenuFile));
     fileMenu->setObjectName("rmenu_file");
     fileMenu->addActions(actions_.fileMenuEntries());
+    auto* recentMenu = new RecentProjectsMenu(actions_.clearRecent, fileMenu);
+    fileMenu->insertMenu(actions_.save, recentMenu);
+    // Opened as 開く… opens a project, unsaved changes asked about first.
+    connect(recentMenu, &RecentProjectsMenu::projectChosen, this,
+            [this](const std::string& path) { takeProject({path}); });
+    connect(actions_.clearRecent, &QAction::triggered, this, [] { forgetRecentProjects(); });
 }
 
 void MainWindow::createExporter() {

@@ -438,7 +438,8 @@ void ProjectTest::fileMenuAndQuestionBox() {
         entries << action->text();
     }
     QCOMPARE(entries, (QStringList{QStringLiteral("新規"), QStringLiteral("開く…"),
-                                   QStringLiteral("保存"), QStringLiteral("名前を付けて保存…")}));
+                                   QStringLiteral("最近使ったファイル"), QStringLiteral("保存"),
+                                   QStringLiteral("名前を付けて保存…")}));
 
     // The real question: its three buttons answer as named; Escape cancels.
     const std::unique_ptr<QMessageBox> box =

@@ -87,6 +87,7 @@ bool ProjectController::saveTo(const std::string& path) {
     hooks_.undoStack->setClean();
     updateTitle();
     rememberFolderOf(textOf(path));
+    emit projectFileUsed(path);
     status(texts::kStatusProjectSaved, QString::fromUtf8(texts::kTipProjectFile).arg(textOf(path)));
     return true;
 }
@@ -242,6 +243,7 @@ void ProjectController::takeReading(const ProjectReading& reading) {
     projectPath_ = readingPath_;
     updateTitle();
     rememberFolderOf(textOf(readingPath_));
+    emit projectFileUsed(readingPath_);
     hooks_.showStatus(QString::fromUtf8(texts::kStatusProjectOpened), tip);
 }
 

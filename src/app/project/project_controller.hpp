@@ -97,6 +97,8 @@ class ProjectController : public QObject {
     void busyChanged(bool busy);
     /// A restore() has ended; `restored` when its list is in the window.
     void restoreEnded(bool restored);
+    /// The project `path` has just been saved or opened.
+    void projectFileUsed(const std::string& path);
 
   private:
     bool saveTo(const std::string& path);

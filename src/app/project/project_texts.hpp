@@ -9,6 +9,10 @@ inline constexpr const char* kMenuFile = "ファイル";
 inline constexpr const char* kMenuNew = "新規";
 inline constexpr const char* kMenuSave = "保存";
 inline constexpr const char* kMenuSaveAs = "名前を付けて保存…";
+// The projects opened or saved last, a submenu of "ファイル" after 開く….
+inline constexpr const char* kMenuRecent = "最近使ったファイル";
+inline constexpr const char* kMenuRecentClear = "履歴を消去";
+inline constexpr const char* kMenuRecentNone = "（最近使ったファイルはありません）";
 
 // The save dialog of a project, and the open dialog's filter for one.
 inline constexpr const char* kProjectSaveTitle = "名前を付けて保存";
