@@ -319,6 +319,9 @@ void MainWindow::createPreview() {
     hooks.gainBox = chkbox_isApplyGain_;
     hooks.sources = [this] { return model_->table().sources(); };
     hooks.uneditedFrames = [this](int slot) { return model_->table().row(slot).uneditedFrames; };
+    hooks.isMissing = [this](int slot) {
+        return slot < model_->table().file_total_number() && model_->table().row(slot).isMissing();
+    };
     hooks.setEdits = [this](int slot, const shaping::SoundEdits& edits, const QString& step) {
         return edit_slot(slot, edits, step);
     };

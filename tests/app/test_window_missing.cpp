@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QUndoStack>
 #include <filesystem>
 
@@ -75,7 +76,9 @@ struct Fixture {
         h.openAnswer = {QString::fromStdString(project)};
         h.window().open_files();
         QVERIFY(settled(h));
-        QCOMPARE(h->message_label->text(), kOpened);
+        // Opened, and saying at once that it cannot be exported as it is.
+        QCOMPARE(h->message_label->text(),
+                 QStringLiteral("プロジェクトを開きました。見つからない音声が3個あります。"));
     }
 
     std::string a, b, bank, byHand, project;
@@ -130,6 +133,23 @@ void MissingTest::openedWithTheMissingSlotsMarked() {
     // Its length unknown, a missing slot takes no edit.
     QVERIFY(!h.window().edit_slot(1, trimmed(0, 10), QStringLiteral("トリミング")));
     QCOMPARE(h->slotTable().row(1).source.edits, trimmed(100, 4000));
+
+    // Nothing tries to read it: no clip count, no preview, nothing plays; a bank's missing
+    // sound is never taken for a WAV file.
+    h.takeDiag();
+    h.clickRow(2);
+    zelk::app::PreviewController& preview = h.window().preview();
+    preview.openPreview();
+    QVERIFY(zelktest::waitForIntake(h.window()));
+    const zelk::app::PreviewWindow& window = preview.previewWindow();
+    QCOMPARE(window.findChild<QLabel*>("preview_slot_label")->text(),
+             QStringLiteral("スロット02: ファイルを読み込めません。 ") +
+                 QString::fromStdString(f.bank + " #00"));
+    QVERIFY(window.sound() == nullptr);
+    QVERIFY(!window.findChild<QWidget*>("preview_trim_start")->isEnabled());
+    preview.playChosen(zelk::app::Take::Held);
+    QVERIFY(!preview.player().isPlaying());
+    QVERIFY(h.takeDiag().empty());
 }
 
 void MissingTest::noBankWhileMissing_data() {

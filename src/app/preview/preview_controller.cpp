@@ -157,6 +157,10 @@ std::int64_t PreviewController::clippedSamples(int slot) const {
                : 0;
 }
 
+bool PreviewController::isMissing(int slot) const {
+    return hooks_.isMissing && slot >= 0 && hooks_.isMissing(slot);
+}
+
 PreviewController::Lookup PreviewController::lookUp(int slot) {
     const std::vector<SoundSource> sources = hooks_.sources();
     if (slot < 0 || static_cast<std::size_t>(slot) >= sources.size()) {
@@ -227,6 +231,10 @@ void PreviewController::playChosen(Take take) {
         stop();
         return;
     }
+    if (isMissing(slot)) {
+        player_->stop();
+        return; // the list shows why in the slot's tooltip
+    }
     const Lookup found = lookUp(slot);
     if (!found.failure.isEmpty()) {
         lastFailed_ = {}; // asked again, it is read again
@@ -267,6 +275,10 @@ void PreviewController::followChoice() {
         window_->showNothing();
     } else if (static_cast<std::size_t>(slot) >= sources.size()) {
         window_->showEmptySlot(slot);
+    } else if (isMissing(slot)) {
+        window_->showUnreadable(
+            slot, QString::fromStdString(sources[static_cast<std::size_t>(slot)].shownPath()));
+        window_->showWorkingSound(nullptr);
     } else {
         const QString path =
             QString::fromStdString(sources[static_cast<std::size_t>(slot)].shownPath());
@@ -294,7 +306,8 @@ void PreviewController::followChoice() {
 
 void PreviewController::trimSilence(int slot, double thresholdDbfs) {
     const std::vector<SoundSource> sources = hooks_.sources();
-    if (silenceRunning_ || slot < 0 || static_cast<std::size_t>(slot) >= sources.size()) {
+    if (silenceRunning_ || slot < 0 || static_cast<std::size_t>(slot) >= sources.size() ||
+        isMissing(slot)) {
         return;
     }
     silenceRunning_ = true;
@@ -339,7 +352,8 @@ void PreviewController::showChosenEdits() {
     }
     const int slot = chosenSlot();
     const std::vector<SoundSource> sources = hooks_.sources();
-    if (slot < 0 || static_cast<std::size_t>(slot) >= sources.size() || !hooks_.uneditedFrames) {
+    if (slot < 0 || static_cast<std::size_t>(slot) >= sources.size() || !hooks_.uneditedFrames ||
+        isMissing(slot)) {
         window_->clearEdits();
         return;
     }
@@ -376,12 +390,20 @@ void PreviewController::countClipping() {
     countAgain_ = false;
     countRunning_ = true;
     const bool gain = hooks_.gainBox == nullptr || hooks_.gainBox->isChecked();
-    counting_.setFuture(QtConcurrent::run(
-        &countPool_, [sources = hooks_.sources(), pipeline = hooks_.pipeline, gain] {
+    const std::vector<SoundSource> sources = hooks_.sources();
+    std::vector<bool> missing(sources.size(), false);
+    for (std::size_t k = 0; k < sources.size(); ++k) {
+        missing[k] = isMissing(static_cast<int>(k));
+    }
+    counting_.setFuture(
+        QtConcurrent::run(&countPool_, [sources, missing, pipeline = hooks_.pipeline, gain] {
             Count count;
             count.clipped.assign(sources.size(), 0);
             std::ostringstream diag;
             for (std::size_t k = 0; k < sources.size(); ++k) {
+                if (missing[k]) {
+                    continue; // said in the list already; nothing to read
+                }
                 try {
                     // The whole preview, made now that the drop has been shown, so that
                     // choosing the row or pressing Space later finds it ready.

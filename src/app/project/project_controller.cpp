@@ -244,6 +244,13 @@ void ProjectController::takeReading(const ProjectReading& reading) {
     updateTitle();
     rememberFolderOf(textOf(readingPath_));
     emit projectFileUsed(readingPath_);
+    if (!reading.missing.empty()) {
+        // Opened, but not ready to export: say so at once, naming the files.
+        hooks_.showStatus(QString::fromUtf8(texts::kStatusProjectOpenedMissing)
+                              .arg(reading.missing.size()),
+                          intakeTip(0, reading.missing));
+        return;
+    }
     hooks_.showStatus(QString::fromUtf8(texts::kStatusProjectOpened), tip);
 }
 

@@ -23,6 +23,9 @@ inline constexpr const char* kStatusProjectSaved = "プロジェクトを保存�
 inline constexpr const char* kStatusProjectSaveFailed =
     "プロジェクトを保存できません。再度試して下さい。";
 inline constexpr const char* kStatusProjectOpened = "プロジェクトを開きました。";
+/// Opened with slots whose sound is missing; "%1" is how many.
+inline constexpr const char* kStatusProjectOpenedMissing =
+    "プロジェクトを開きました。見つからない音声が%1個あります。";
 inline constexpr const char* kStatusProjectReading = "プロジェクトを読み込み中…";
 inline constexpr const char* kStatusNewProject = "新しいリストを始めました。";
 /// The project could not be opened; "%1" is why, one sentence.

@@ -25,7 +25,8 @@ SoundSource SoundSource::fromBank(std::string bankPath, int number,
 }
 
 std::string SoundSource::shownPath() const {
-    if (!isBankSound()) {
+    // By its number, not its codes: a bank's sound whose bank is missing has none.
+    if (bankSound < 0) {
         return file;
     }
     char number[16];
