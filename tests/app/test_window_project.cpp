@@ -357,6 +357,9 @@ void ProjectTest::refusedProjectsLeaveTheList_data() {
     // Passing 50 s together (a project's sounds that are missing open as missing slots).
     QTest::newRow("too long") << "long"
                               << kCannotOpen + QStringLiteral("音声の合計が50秒を超えています。");
+    // A trim that reaches past its sound (the file has become shorter since).
+    QTest::newRow("trim past the end")
+        << "short" << kCannotOpen + QStringLiteral("トリミングの範囲が音声の長さを超えています。");
 }
 
 void ProjectTest::refusedProjectsLeaveTheList() {
@@ -377,6 +380,13 @@ void ProjectTest::refusedProjectsLeaveTheList() {
         h.projectSaveAnswer = QString::fromStdString(project);
         trigger(h, "action_save");
         zelktest::writeSineWav(wavs.back(), 624'000);
+        trigger(h, "action_new");
+    } else if (kind == "short") {
+        const std::vector<std::string> wavs = h.dropSines({2400, 2400});
+        QVERIFY(h.window().edit_slot(1, trimmed(0, 2000), QStringLiteral("トリミング")));
+        h.projectSaveAnswer = QString::fromStdString(project);
+        trigger(h, "action_save");
+        zelktest::writeSineWav(wavs.back(), 1200);
         trigger(h, "action_new");
     } else {
         // Saved with three sounds, two of which are gone since.
@@ -408,7 +418,8 @@ void ProjectTest::refusedProjectsLeaveTheList() {
                               QStringLiteral(": ファイルが見つかりません。")),
                  qPrintable(tip));
     }
-    QVERIFY(!tip.contains(QString::fromStdString(h.dir.file("b.wav"))));
+    // Only the sound at fault is named: the shortened one, when that is the fault.
+    QCOMPARE(tip.contains(QString::fromStdString(h.dir.file("b.wav"))), kind == "short");
 }
 
 void ProjectTest::projectOnlyAlone() {

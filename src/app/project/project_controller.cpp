@@ -220,6 +220,12 @@ void ProjectController::takeReading(const ProjectReading& reading) {
                           intakeTip(0, reading.refused));
         return;
     }
+    if (!reading.trimsPastEnd.empty()) {
+        hooks_.showStatus(QString::fromUtf8(texts::kStatusProjectOpenFailed)
+                              .arg(QString::fromUtf8(texts::kReasonProjectTrimPastEnd)),
+                          intakeTip(0, reading.trimsPastEnd));
+        return;
+    }
     const QString tip = QString::fromUtf8(texts::kTipProjectFile).arg(textOf(readingPath_));
     if (reading.tooLong) {
         hooks_.showStatus(QString::fromUtf8(texts::kStatusProjectOpenFailed)
@@ -246,9 +252,9 @@ void ProjectController::takeReading(const ProjectReading& reading) {
     emit projectFileUsed(readingPath_);
     if (!reading.missing.empty()) {
         // Opened, but not ready to export: say so at once, naming the files.
-        hooks_.showStatus(QString::fromUtf8(texts::kStatusProjectOpenedMissing)
-                              .arg(reading.missing.size()),
-                          intakeTip(0, reading.missing));
+        hooks_.showStatus(
+            QString::fromUtf8(texts::kStatusProjectOpenedMissing).arg(reading.missing.size()),
+            intakeTip(0, reading.missing));
         return;
     }
     hooks_.showStatus(QString::fromUtf8(texts::kStatusProjectOpened), tip);

@@ -43,13 +43,22 @@ ProjectReading readProjectForList(const std::string& path, const SoundLoader& lo
                                      slot.uneditedFrames);
                 continue;
             }
-            // Kept as the project names it, so that saving loses nothing of it.
             const project::Slot& named = read.filledSlots[i];
+            if (slot.kind == ErrorKind::NotProject) {
+                // The sound is there but shorter than the project says: not a missing sound.
+                reading.trimsPastEnd.push_back({named.file, Refusal::Err, slot.kind, slot.refusal});
+                continue;
+            }
+            // Kept as the project names it, so that saving loses nothing of it.
             SoundSource kept = SoundSource::wav(named.file);
             kept.bankSound = named.bankSound;
             kept.edits = named.edits;
             reading.table.appendMissing(std::move(kept), {slot.refusal, slot.kind});
             reading.missing.push_back({named.file, Refusal::Err, slot.kind, slot.refusal});
+        }
+        if (!reading.trimsPastEnd.empty()) {
+            reading.table = SlotTable{};
+            reading.missing.clear();
         }
     } catch (...) {
         reading.failure = std::current_exception();

@@ -24,15 +24,18 @@ struct ProjectReading {
     /// Every file the list's project could not take; kept empty since a slot whose sound is
     /// missing is taken as missing (see `missing`).
     std::vector<RefusedFile> refused;
-    /// Every slot taken as missing: its sound is missing, unreadable or too short for its trim.
+    /// Every slot taken as missing: its sound is missing or unreadable.
     std::vector<RefusedFile> missing;
+    /// Every slot whose trim reaches past its sound: the project is not taken, as a project
+    /// holding a value out of its range is not.
+    std::vector<RefusedFile> trimsPastEnd;
     /// The sounds fit one by one but not together in a bank.
     bool tooLong = false;
     /// The project file itself could not be read (a zelk::Error naming it, with its kind).
     std::exception_ptr failure;
     std::string diagText;
 
-    bool ok() const { return !failure && refused.empty() && !tooLong; }
+    bool ok() const { return !failure && refused.empty() && trimsPastEnd.empty() && !tooLong; }
 };
 
 /// Reads the project `path` and checks each of its slots; WAV files are decoded through `load`.

@@ -33,6 +33,8 @@ inline constexpr const char* kStatusProjectOpenFailed = "プロジェクトを�
 inline constexpr const char* kReasonProjectFilesMissing =
     "見つからないか読み込めない音声があります。";
 inline constexpr const char* kReasonProjectTooLong = "音声の合計が50秒を超えています。";
+inline constexpr const char* kReasonProjectTrimPastEnd =
+    "トリミングの範囲が音声の長さを超えています。";
 inline constexpr const char* kStatusProjectNotAlone =
     "プロジェクトは1つだけ、他のファイルと一緒にせずに開いて下さい。";
 // The status tooltips: the project's file.
