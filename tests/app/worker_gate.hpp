@@ -27,8 +27,11 @@ class Gate {
 
     zelk::SoundLoader loader() {
         return [this](const std::string& path) {
-            if (!reached_.exchange(true)) {
+            // Where it was reached is known before it says it was reached: a test that sees
+            // reached() reads the thread at once.
+            if (!claimed_.exchange(true)) {
                 offWindowThread_ = QThread::currentThread() != qApp->thread();
+                reached_ = true;
             }
             std::unique_lock<std::mutex> lock(mutex_);
             changed_.wait_for(lock, std::chrono::seconds(20), [this] { return open_; });
@@ -41,6 +44,7 @@ class Gate {
     std::mutex mutex_;
     std::condition_variable changed_;
     bool open_ = false;
+    std::atomic<bool> claimed_{false};
     std::atomic<bool> reached_{false};
     std::atomic<bool> offWindowThread_{false};
 };
