@@ -54,12 +54,11 @@ int runProject(const ProjectOptions& options, const CoreFunctions& core) {
         }
         return kExitFailure;
     }
-    project::Project made;
-    made.options = {!options.noReset, !options.noPlay, !options.noGain};
+    const project::Project made =
+        project::projectOf(checked.sources, {!options.noReset, !options.noPlay, !options.noGain});
     SoundTable table({{"Path"}});
     for (std::size_t i = 0; i < checked.sources.size(); ++i) {
         const SoundSource& source = checked.sources[i];
-        made.filledSlots.push_back({source.file, source.bankSound, source.edits});
         const std::int64_t unedited = source.isBankSound()
                                           ? static_cast<std::int64_t>(source.codes->size())
                                           : checked.working[i].frameCount();

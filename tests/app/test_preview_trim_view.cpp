@@ -12,8 +12,8 @@
 #include "window_harness.hpp"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QDoubleSpinBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QScrollBar>
 #include <QSignalSpy>

@@ -1,7 +1,5 @@
 #include "list/missing_recheck.hpp"
 
-#include "core/intake/check_file.hpp"
-
 #include <QtConcurrent>
 #include <utility>
 
@@ -10,21 +8,16 @@ namespace zelk::app {
 RelookedSlots missingSlotsOf(const SlotTable& table) {
     RelookedSlots wanted;
     for (const int k : table.missingSlots()) {
-        const SoundSource& source = table.row(k).source;
-        wanted.push_back({k, project::Slot{source.file, source.bankSound, source.edits}, {}});
+        wanted.push_back({k, project::slotFor(table.row(k).source), {}});
     }
     return wanted;
 }
 
 RelookedSlots relook(RelookedSlots wanted, const SoundLoader& load) {
-    const project::FileCheck check = [&load](const std::string& file, std::ostream& out,
-                                             Sound* decoded) {
-        return checkFile(file, out, decoded, load);
-    };
     for (Relooked& each : wanted) {
         // The trim's fault names the file it is measured against.
         each.check = project::checkSlot(each.asked, static_cast<std::size_t>(each.slot),
-                                        each.asked.file, check, load);
+                                        each.asked.file, {}, load);
         each.check.working = Sound{}; // the pipeline keeps the sound itself
     }
     return wanted;

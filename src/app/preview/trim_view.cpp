@@ -3,6 +3,7 @@
 #include "core/audio/sound.hpp"
 #include "core/limits.hpp"
 #include "preview/preview_texts.hpp"
+#include "preview/waveform_view.hpp"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -17,11 +18,9 @@ namespace zelk::app {
 
 namespace {
 
-const QColor kBack(0x14, 0x14, 0x14);
 const QColor kAxisBack(0x26, 0x26, 0x26);
 const QColor kAxisText(0xbb, 0xbb, 0xbb);
 const QColor kWave(0x6f, 0xb3, 0xe0);
-const QColor kClip(0xd0, 0x30, 0x30);
 const QColor kDimmed(0, 0, 0, 170);
 const QColor kHandle(0xdd, 0xdd, 0xdd);
 const QColor kFocusedHandle(0xff, 0xd8, 0x4a);
@@ -216,8 +215,8 @@ void TrimView::resizeEvent(QResizeEvent*) {
 void TrimView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QRect wave = waveArea();
-    painter.fillRect(rect(), kBack);
-    drawWaveColumns(painter, columns_, wave, kWave, kClip);
+    painter.fillRect(rect(), WaveformView::backgroundColour());
+    drawWaveColumns(painter, columns_, wave, kWave, WaveformView::clipColour());
     if (hasTrim_) {
         // What the trim leaves out, dimmed on either side.
         const int left = std::clamp(xOfFrame(start_), 0, width());

@@ -17,14 +17,10 @@ ProjectReading readProjectForList(const std::string& path, const SoundLoader& lo
     try {
         const project::Project read = project::readProject(path);
         reading.options = read.options;
-        const project::FileCheck check = [&load](const std::string& file, std::ostream& out,
-                                                 Sound* decoded) {
-            return checkFile(file, out, decoded, load);
-        };
         std::vector<project::SlotCheck> checks;
         std::int64_t total = 0;
         for (std::size_t i = 0; i < read.filledSlots.size(); ++i) {
-            project::SlotCheck slot = project::checkSlot(read.filledSlots[i], i, path, check, load);
+            project::SlotCheck slot = project::checkSlot(read.filledSlots[i], i, path, {}, load);
             // The list needs the lengths only; the pipeline keeps the sound itself.
             slot.working = Sound{};
             diag << slot.diagnostics;

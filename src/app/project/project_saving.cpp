@@ -18,27 +18,25 @@ namespace {
 } // namespace
 
 project::Project projectOf(const SlotTable& table, const project::Options& options) {
-    project::Project made;
-    made.options = options;
-    for (const SoundSource& source : table.sources()) {
-        made.filledSlots.push_back({source.file, source.bankSound, source.edits});
-    }
-    return made;
+    return project::projectOf(table.sources(), options);
 }
 
-void writeProjectFile(const std::string& path, const project::Project& project) {
-    const std::string text = project::projectText(project, path);
+void saveWholeFile(const std::string& path, std::string_view bytes) {
     QSaveFile file(textOf(path));
     if (!file.open(QIODevice::WriteOnly)) {
         refuse(path, file);
     }
-    const auto size = static_cast<qint64>(text.size());
-    if (file.write(text.data(), size) != size) {
+    const auto size = static_cast<qint64>(bytes.size());
+    if (file.write(bytes.data(), size) != size) {
         refuse(path, file);
     }
     if (!file.commit()) {
         refuse(path, file);
     }
+}
+
+void writeProjectFile(const std::string& path, const project::Project& project) {
+    saveWholeFile(path, project::projectText(project, path));
 }
 
 } // namespace zelk::app

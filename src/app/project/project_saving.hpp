@@ -7,11 +7,17 @@
 #include "core/project/project_slot_check.hpp"
 
 #include <string>
+#include <string_view>
 
 namespace zelk::app {
 
 /// The project of the list `table` with the export's `options`.
 project::Project projectOf(const SlotTable& table, const project::Options& options);
+
+/// Writes `bytes` as the file `path` (bytes as the file system knows it) through QSaveFile: an
+/// existing file is replaced whole or not at all. Throws zelk::Error (CannotWrite, or the kind
+/// of the system's refusal) naming the path and the reason.
+void saveWholeFile(const std::string& path, std::string_view bytes);
 
 /// Writes `project` as the file `path` (bytes as the file system knows it) through QSaveFile:
 /// an existing file is replaced whole or not at all. Throws zelk::Error (CannotWrite, or the

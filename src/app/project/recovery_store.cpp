@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QUuid>
 #include <utility>
@@ -38,14 +37,6 @@ QByteArray infoOf(const project::Project& project, const std::string& projectPat
     info.insert(QStringLiteral("project"),
                 QString::fromLatin1(QByteArray::fromStdString(projectPath).toBase64()));
     return QJsonDocument(info).toJson();
-}
-
-void writeWhole(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        throw Error(ErrorKind::CannotWrite,
-                    pathOf(path) + ": cannot be saved: " + file.errorString().toStdString());
-    }
 }
 
 /// What the description says of `session`; a description lost to the crash is made up from
@@ -133,7 +124,9 @@ void RecoveryFile::write(const project::Project& project, const std::string& pro
         }
     }
     writeProjectFile(pathOf(projectFile_), project);
-    writeWhole(infoFile_, infoOf(project, projectPath));
+    const QByteArray info = infoOf(project, projectPath);
+    saveWholeFile(pathOf(infoFile_),
+                  std::string_view(info.constData(), static_cast<std::size_t>(info.size())));
 }
 
 void RecoveryFile::remove() {

@@ -279,6 +279,19 @@ class Reader {
 
 } // namespace
 
+Slot slotFor(const SoundSource& source) {
+    return {source.file, source.bankSound, source.edits};
+}
+
+Project projectOf(const std::vector<SoundSource>& sources, const Options& options) {
+    Project made;
+    made.options = options;
+    for (const SoundSource& source : sources) {
+        made.filledSlots.push_back(slotFor(source));
+    }
+    return made;
+}
+
 bool isProjectPath(std::string_view path) {
     if (path.size() < kExtension.size()) {
         return false;

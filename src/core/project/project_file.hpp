@@ -17,6 +17,7 @@
 // not know are ignored, so that a later version may add some.
 #pragma once
 
+#include "encoder/sound_source.hpp"
 #include "shaping/sound_edits.hpp"
 
 #include <cstdint>
@@ -58,6 +59,12 @@ struct Project {
 
     friend bool operator==(const Project&, const Project&) = default;
 };
+
+/// The slot that keeps `source`: its file, its number in a bank, its edits.
+Slot slotFor(const SoundSource& source);
+
+/// The project of a list of `sources`, slot 0 first, with the export's `options`.
+Project projectOf(const std::vector<SoundSource>& sources, const Options& options);
 
 /// True for a name ending in ".zsc", in any letter case.
 bool isProjectPath(std::string_view path);

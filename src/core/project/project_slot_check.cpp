@@ -24,7 +24,8 @@ void refuse(SlotCheck& check, const std::string& path, const CheckResult& result
 void checkWav(const Slot& slot, const FileCheck& checkFile, const SoundLoader& load,
               SlotCheck& check) {
     std::ostringstream diag;
-    const CheckResult result = checkFile(slot.file, diag, &check.working);
+    const CheckResult result = checkFile ? checkFile(slot.file, diag, &check.working)
+                                         : zelk::checkFile(slot.file, diag, &check.working, load);
     check.diagnostics = diag.str();
     if (result.status == CheckStatus::TooLong && slot.edits.isTrimmed()) {
         // Longer than a bank as a whole, but the slot keeps only a part of it.

@@ -33,9 +33,10 @@ struct SlotCheck {
 using FileCheck =
     std::function<CheckResult(const std::string& path, std::ostream& diag, Sound* decoded)>;
 
-/// Checks slot `index` of a project read from `projectPath`. `check` checks a WAV file; `load`
-/// decodes one that the check found too long for a bank but the trim may keep
-/// (loadWorkingSound when empty). Never throws for a fault of the files: it is in `refusal`.
+/// Checks slot `index` of a project read from `projectPath`. `check` checks a WAV file (when
+/// empty, checkFile decoding through `load`); `load` also decodes one that the check found too
+/// long for a bank but the trim may keep (loadWorkingSound when empty). Never throws for a
+/// fault of the files: it is in `refusal`.
 SlotCheck checkSlot(const Slot& slot, std::size_t index, const std::string& projectPath,
                     const FileCheck& check, const SoundLoader& load = {});
 
