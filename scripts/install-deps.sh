@@ -16,6 +16,8 @@ packages=(
   librtmidi-dev libasound2-dev libjack-jackd2-dev
   # tests, fixtures, benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev sox python3-mido time
+  # encoders of the other sound formats for the intake's fixtures (MP3, Opus, Ogg Vorbis)
+  ffmpeg
   # private audio and MIDI servers for the playback and sending tests; the real window
   pulseaudio pulseaudio-utils jackd2 xvfb xauth imagemagick
   # installing and packaging: checks of the installed files and of the package

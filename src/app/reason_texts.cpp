@@ -24,8 +24,12 @@ QString reasonText(ErrorKind kind) {
         return QStringLiteral("通常のファイルではありません(フォルダ・パイプ・デバイスなど)。");
     case ErrorKind::NotWav:
         return QStringLiteral("WAVファイルではありません。");
+    case ErrorKind::NotItsFormat:
+        return QStringLiteral("ファイルの中身が拡張子の示す形式ではありません。");
+    case ErrorKind::FormatUnavailable:
+        return QStringLiteral("この形式の読み込みは、このビルドの音声ライブラリでは使えません。");
     case ErrorKind::Unsupported:
-        return QStringLiteral("対応していない形式のWAVファイルです。");
+        return QStringLiteral("対応していない形式の音声ファイルです。");
     case ErrorKind::Damaged:
         return QStringLiteral("ファイルが壊れているため読み込めません。");
     case ErrorKind::TooLong:

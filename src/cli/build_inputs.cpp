@@ -1,5 +1,6 @@
 #include "build_inputs.hpp"
 
+#include "audio/sound_formats.hpp"
 #include "audio/wav_loader.hpp"
 #include "cli_output.hpp"
 #include "error.hpp"
@@ -78,7 +79,7 @@ std::vector<InputCheck> checkAll(const std::vector<std::string>& inputs, const C
     std::vector<InputCheck> checks(inputs.size());
     decoded.assign(inputs.size(), Sound{});
     forEachInParallel(inputs.size(), [&](std::size_t i) {
-        if (!hasWavExtension(inputs[i])) {
+        if (!hasSoundExtension(inputs[i])) {
             checks[i].isBank = true;
             checks[i].bank = checkBank(inputs[i]);
             return;

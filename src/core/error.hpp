@@ -9,19 +9,21 @@ namespace zelk {
 /// What kind of failure an Error is, so that a front-end can word it in its own language; the
 /// text stays the English detail. Add a kind only when a user would act differently on it.
 enum class ErrorKind {
-    Other,          ///< anything not named below
-    NotFound,       ///< the file or folder does not exist
-    NoPermission,   ///< the system refused access to the file
-    NotRegularFile, ///< a folder, named pipe, device or socket where a file was expected
-    NotWav,         ///< not a WAV file by name or by content
-    Unsupported,    ///< a WAV file whose rate, channels or encoding cannot be converted
-    Damaged,        ///< a file whose contents cannot be read as they claim to be
-    TooLong,        ///< a sound longer than a whole bank may hold
-    NotBank,        ///< a file that holds no sample bank this tool can read
-    OutputIsInput,  ///< the output would replace one of its own input files
-    CannotWrite,    ///< the output could not be written (disk full, no permission, ...)
-    NotProject,     ///< not a project file, or one holding a value this tool cannot take
-    ProjectTooNew,  ///< a project written by a newer version of this tool
+    Other,             ///< anything not named below
+    NotFound,          ///< the file or folder does not exist
+    NoPermission,      ///< the system refused access to the file
+    NotRegularFile,    ///< a folder, named pipe, device or socket where a file was expected
+    NotWav,            ///< not a WAV file by name or by content
+    NotItsFormat,      ///< a sound file whose content is not the format its name announces
+    FormatUnavailable, ///< a format this program's libsndfile was built without
+    Unsupported,       ///< a sound file whose rate, channels or encoding cannot be converted
+    Damaged,           ///< a file whose contents cannot be read as they claim to be
+    TooLong,           ///< a sound longer than a whole bank may hold
+    NotBank,           ///< a file that holds no sample bank this tool can read
+    OutputIsInput,     ///< the output would replace one of its own input files
+    CannotWrite,       ///< the output could not be written (disk full, no permission, ...)
+    NotProject,        ///< not a project file, or one holding a value this tool cannot take
+    ProjectTooNew,     ///< a project written by a newer version of this tool
 };
 
 /// Every failure of the core library: the text says what went wrong in words a user can act

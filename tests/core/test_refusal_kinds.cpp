@@ -49,6 +49,10 @@ const char* kindName(ErrorKind kind) {
         return "NotRegularFile";
     case ErrorKind::NotWav:
         return "NotWav";
+    case ErrorKind::NotItsFormat:
+        return "NotItsFormat";
+    case ErrorKind::FormatUnavailable:
+        return "FormatUnavailable";
     case ErrorKind::Unsupported:
         return "Unsupported";
     case ErrorKind::Damaged:

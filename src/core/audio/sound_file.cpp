@@ -1,6 +1,7 @@
 #include "audio/sound_file.hpp"
 
 #include "audio/sndfile_open.hpp"
+#include "audio/sound_formats.hpp"
 #include "error.hpp"
 #include "file/open_regular_file.hpp"
 
@@ -18,20 +19,28 @@ namespace {
 
 constexpr std::size_t kBufferBytes = 64 * 1024;
 
+/// "cannot be read as a FLAC file": the format the file's name announces, WAV for a name that
+/// announces none.
+std::string cannotReadAs(const std::string& path) {
+    return "cannot be read as " + std::string(expectedSoundFormat(path).withArticle) + " file";
+}
+
 [[noreturn]] void throwUnreadable(const std::string& path, ErrorKind kind, const std::string& why) {
-    throw Error(kind, path + ": cannot be read as a WAV file: " + why);
+    throw Error(kind, path + ": " + cannotReadAs(path) + ": " + why);
 }
 
 /// The kind of a file libsndfile would not open. Its public numbers tell a file of no sound
 /// format it knows and an encoding it cannot decode; its many finer numbers all mean a broken
 /// header. A header that could not even be read counts as damaged, as a failed read of the
 /// samples does.
-ErrorKind kindOfOpenFailure(int code, const std::string& why, int readErrno) {
+ErrorKind kindOfOpenFailure(const std::string& path, int code, const std::string& why,
+                            int readErrno) {
     if (readErrno != 0) {
         return ErrorKind::Damaged;
     }
     if (code == SF_ERR_UNRECOGNISED_FORMAT) {
-        return ErrorKind::NotWav;
+        return &expectedSoundFormat(path) == &wavFormat() ? ErrorKind::NotWav
+                                                          : ErrorKind::NotItsFormat;
     }
     if (code == SF_ERR_SYSTEM) {
         return ErrorKind::Other;
@@ -116,7 +125,7 @@ std::string damagedRf64Layout(int fd, std::int64_t size) {
 } // namespace
 
 SoundFile::SoundFile(const std::string& path)
-    : fd_(openRegularFile(path, "cannot be read as a WAV file")), buffer_(kBufferBytes) {
+    : fd_(openRegularFile(path, cannotReadAs(path))), buffer_(kBufferBytes) {
     struct stat st {};
     if (fstat(fd_.get(), &st) != 0) {
         const int error = errno;
@@ -133,7 +142,7 @@ SoundFile::SoundFile(const std::string& path)
     int whyNotCode = 0;
     file_ = openVirtualSoundFile(io, SFM_READ, info_, this, whyNot, &whyNotCode);
     if (file_ == nullptr) {
-        throwUnreadable(path, kindOfOpenFailure(whyNotCode, whyNot, readErrno_), whyNot);
+        throwUnreadable(path, kindOfOpenFailure(path, whyNotCode, whyNot, readErrno_), whyNot);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "audio/wav_loader.hpp"
 
 #include "audio/sound_file.hpp"
+#include "audio/sound_formats.hpp"
 #include "error.hpp"
 #include "limits.hpp"
 
@@ -48,17 +49,26 @@ std::string majorFormatName(int format) {
     return info.name;
 }
 
-bool isWavContainer(int format) {
-    const int major = format & SF_FORMAT_TYPEMASK;
-    return major == SF_FORMAT_WAV || major == SF_FORMAT_WAVEX || major == SF_FORMAT_RF64;
+/// The format `path` is expected to hold, refused before the file is opened when this program's
+/// libsndfile cannot decode it: the reason then names the missing support, not a broken file.
+const SoundFormat& readableFormatOf(const std::string& path) {
+    const SoundFormat& format = expectedSoundFormat(path);
+    if (!canRead(format)) {
+        throw Error(ErrorKind::FormatUnavailable, path +
+                                                      ": this program's libsndfile cannot read " +
+                                                      std::string(format.name) + " files");
+    }
+    return format;
 }
 
-/// Checks that the header describes a WAV file this loader can convert. Throws zelk::Error
-/// naming the file otherwise.
-void checkHeader(const SF_INFO& info, const std::string& path) {
-    if (!isWavContainer(info.format)) {
-        throw Error(ErrorKind::NotWav,
-                    path + ": not a WAV file (it holds " + majorFormatName(info.format) + " data)");
+/// Checks that the header describes a file of `expected` this loader can convert. Throws
+/// zelk::Error naming the file otherwise.
+void checkHeader(const SF_INFO& info, const SoundFormat& expected, const std::string& path) {
+    if (!holdsFormat(expected, info.format)) {
+        const bool wav = &expected == &wavFormat();
+        throw Error(wav ? ErrorKind::NotWav : ErrorKind::NotItsFormat,
+                    path + ": not " + std::string(expected.withArticle) + " file (it holds " +
+                        majorFormatName(info.format) + " data)");
     }
     if (info.samplerate < kMinRate || info.samplerate > kMaxRate) {
         throw Error(ErrorKind::Unsupported, path + ": unsupported sample rate of " +
@@ -237,7 +247,7 @@ bool isFloatData(int format) {
 }
 
 std::vector<std::int16_t> decodeAndConvert(SNDFILE* file, const SF_INFO& info,
-                                           const std::string& path) {
+                                           const std::string& path, std::int64_t& framesRead) {
     const int rate = info.samplerate;
     const int channels = info.channels;
     const bool sanitise = isFloatData(info.format);
@@ -254,7 +264,7 @@ std::vector<std::int16_t> decodeAndConvert(SNDFILE* file, const SF_INFO& info,
     thread_local std::vector<float> chunk;
     chunk.resize(kChunkSamples);
     const std::size_t framesPerRead = kChunkSamples / static_cast<std::size_t>(channels);
-    std::int64_t framesRead = 0;
+    framesRead = 0;
     for (;;) {
         const sf_count_t got =
             sf_readf_float(file, chunk.data(), static_cast<sf_count_t>(framesPerRead));
@@ -300,16 +310,19 @@ std::int64_t convertedFrameCount(std::int64_t frames, int rate) {
 }
 
 Sound loadWorkingSound(const std::string& path) {
+    const SoundFormat& format = readableFormatOf(path);
     const SoundFile file(path);
     const SF_INFO& info = file.info();
-    checkHeader(info, path);
+    checkHeader(info, format, path);
 
     Sound sound;
+    std::int64_t framesRead = 0;
     if (info.samplerate == SAMPLE_RATE && info.channels == 1 &&
         (info.format & SF_FORMAT_SUBMASK) == SF_FORMAT_PCM_16) {
         sound.samples = readShorts(file.get(), path);
+        framesRead = sound.frameCount();
     } else {
-        sound.samples = decodeAndConvert(file.get(), info, path);
+        sound.samples = decodeAndConvert(file.get(), info, path, framesRead);
     }
     if (const std::string why = file.readError(); !why.empty()) {
         throw Error(ErrorKind::Damaged, path + ": error while reading: " + why);
@@ -318,12 +331,21 @@ Sound loadWorkingSound(const std::string& path) {
         throw Error(ErrorKind::Damaged,
                     path + ": error while decoding: " + sf_strerror(file.get()));
     }
+    // The decoders of these formats end quietly where a cut-off file ends, so a file that gives
+    // less than its header's length is taken as damaged rather than as a shorter sound. A WAV
+    // file's length comes from its size, as it always has.
+    if (&format != &wavFormat() && format.exactHeaderLength && framesRead < info.frames) {
+        throw Error(ErrorKind::Damaged,
+                    path + ": the file ends after " + std::to_string(framesRead) + " of the " +
+                        std::to_string(info.frames) + " frames its header gives");
+    }
     return sound;
 }
 
 std::int64_t probeWorkingFrameCount(const std::string& path) {
+    const SoundFormat& format = readableFormatOf(path);
     const SoundFile file(path);
-    checkHeader(file.info(), path);
+    checkHeader(file.info(), format, path);
     return convertedFrameCount(file.info().frames, file.info().samplerate);
 }
 

@@ -1,5 +1,6 @@
 #include "intake/check_file.hpp"
 
+#include "audio/sound_formats.hpp"
 #include "audio/wav_loader.hpp"
 #include "error.hpp"
 #include "limits.hpp"
@@ -9,18 +10,7 @@
 namespace zelk {
 
 bool hasWavExtension(std::string_view path) {
-    const auto slash = path.rfind('/');
-    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
-    const auto dot = name.rfind('.');
-    if (dot == std::string_view::npos) {
-        return false;
-    }
-    // A leading run of dots is part of the name, not an extension (".wav", "..wav").
-    if (name.find_first_not_of('.') >= dot) {
-        return false;
-    }
-    const std::string_view ext = name.substr(dot);
-    return ext == ".wav" || ext == ".WAV";
+    return soundFormatOfName(path) == &wavFormat();
 }
 
 bool hasBankExtension(std::string_view path) {
@@ -43,17 +33,19 @@ bool isFileOpeningKind(ErrorKind kind) {
 CheckResult checkFile(const std::string& path, std::ostream& diag, Sound* decoded,
                       const SoundLoader& load) {
     CheckResult result;
-    if (!hasWavExtension(path)) {
+    if (!hasSoundExtension(path)) {
         result.status = CheckStatus::BadExtension;
-        result.message = path + ": not a .wav or .WAV file name";
+        result.message = path + ": not named as a sound file (" + readableFormatsText() + ")";
         result.kind = ErrorKind::NotWav;
         return result;
     }
     static constexpr const char* kTooLong = "ERROR:Frame number is too big.";
     try {
         // The header tells the length before any sample is decoded, so a huge recording costs
-        // nothing. The full decode below still decides for files that pass.
-        if (probeWorkingFrameCount(path) > FRAME_NUM_MAX) {
+        // nothing. The full decode below still decides for files that pass, and alone for a
+        // format whose header only estimates it.
+        const std::int64_t headerFrames = probeWorkingFrameCount(path);
+        if (expectedSoundFormat(path).exactHeaderLength && headerFrames > FRAME_NUM_MAX) {
             diag << kTooLong << '\n';
             result.status = CheckStatus::TooLong;
             result.message = path + ": longer than 50 seconds";
@@ -111,7 +103,7 @@ BankCheck checkBank(const std::string& path) {
             bank.message = e.what();
             bank.kind = e.kind();
         } else {
-            bank.message = path + ": neither a .wav or .WAV file nor a sample bank";
+            bank.message = path + ": neither a sound file nor a sample bank";
             bank.kind = isFileOpeningKind(e.kind()) ? e.kind() : ErrorKind::NotWav;
         }
         return bank;

@@ -38,12 +38,12 @@ struct CheckResult {
     bool ok() const { return status == CheckStatus::Ok; }
 };
 
-/// The intake's file check: the extension rule, a header probe that refuses a file far too
-/// long without decoding it, then a full decode with loadWorkingSound. Diagnostic lines (the
-/// decoder's text, "ERROR:Frame number is too big.") go to `diag`.
-/// When `decoded` is given and the file passes, the converted sound is moved into it for a
-/// caller that uses it at once; otherwise it is released before the call returns. `load` does
-/// the decoding (loadWorkingSound when empty): the window's reads through its sound cache.
+/// The intake's file check: the extension rule (hasSoundExtension), a header probe that refuses a
+/// file far too long without decoding it, then a full decode with loadWorkingSound. Diagnostic
+/// lines (the decoder's text, "ERROR:Frame number is too big.") go to `diag`. When `decoded` is
+/// given and the file passes, the converted sound is moved into it for a caller that uses it at
+/// once; otherwise it is released before the call returns. `load` does the decoding
+/// (loadWorkingSound when empty): the window's reads through its sound cache.
 CheckResult checkFile(const std::string& path, std::ostream& diag, Sound* decoded = nullptr,
                       const SoundLoader& load = {});
 

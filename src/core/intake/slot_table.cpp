@@ -1,5 +1,6 @@
 #include "intake/slot_table.hpp"
 
+#include "audio/sound_formats.hpp"
 #include "error.hpp"
 #include "intake/seconds_text.hpp"
 #include "shaping/apply_edits.hpp"
@@ -393,7 +394,7 @@ Offered offerBank(SlotTable& table, const std::string& path, std::ostream& diag)
 
 Offered offerPath(SlotTable& table, const std::string& path, std::ostream& diag,
                   const SoundLoader& load) {
-    if (hasWavExtension(path)) {
+    if (hasSoundExtension(path)) {
         return offerFile(table, path, diag, load);
     }
     return offerBank(table, path, diag);

@@ -175,7 +175,8 @@ Offered offerFile(SlotTable& table, const std::string& path, std::ostream& diag,
 /// when they do not all fit by number or by length. A file the bank reader refuses is "err".
 Offered offerBank(SlotTable& table, const std::string& path, std::ostream& diag);
 
-/// Any dropped path: a ".wav"/".WAV" name through offerFile, any other through offerBank.
+/// Any dropped path: a sound file's name (".wav", ".flac", ... hasSoundExtension) through
+/// offerFile, any other through offerBank.
 /// The reader's reason goes to `diag` only for a ".mid"/".MID" name, so that a stray file of
 /// another kind is refused as quietly as before banks could be reopened.
 Offered offerPath(SlotTable& table, const std::string& path, std::ostream& diag,
