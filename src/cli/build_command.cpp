@@ -1,6 +1,6 @@
-// `build`: WAV files and banks in, one sample-bank MIDI file out. Every input passes the
+// `build`: sound files and banks in, one sample-bank MIDI file out. Every input passes the
 // window's intake checks first, so the command line accepts exactly the banks the window would
-// export: a WAV file is checked and decoded, a bank (any other name) brings all its sounds or
+// export: a sound file is checked and decoded, a bank (any other name) brings all its sounds or
 // none, and those travel unchanged, codes as read. A project brings its slots, their edits and
 // its options instead.
 #include "build_inputs.hpp"
@@ -8,6 +8,7 @@
 #include "cli_output.hpp"
 #include "commands.hpp"
 #include "error.hpp"
+#include "help_footer.hpp"
 #include "project/project_file.hpp"
 #include "project_inputs.hpp"
 
@@ -83,7 +84,7 @@ int runBuild(const BuildOptions& options, const CoreFunctions& core) {
         }
     }
 
-    // An output that is one of the WAV inputs is refused by exportBank, the window's own save
+    // An output that is one of the sound inputs is refused by exportBank, the window's own save
     // step, before any sound is read for the bank.
     CheckedInputs checked = checkInputs(options.inputs, core, shapingOf(options.shaping), diag);
     if (!checked.refusals.empty()) {
@@ -102,7 +103,7 @@ int runBuild(const BuildOptions& options, const CoreFunctions& core) {
 void addBuildCommand(CLI::App& app, int& status, const CoreFunctions& core) {
     auto options = std::make_shared<BuildOptions>();
     CLI::App* build = app.add_subcommand(
-        "build", "Check the WAV files and banks as the window does and write them as one "
+        "build", "Check the sound files and banks as the window does and write them as one "
                  "sample bank");
     build->add_flag("--no-reset", options->noReset, "Leave out the reset message");
     build->add_flag("--no-play", options->noPlay, "Leave out the commands that play each sound");
@@ -114,10 +115,10 @@ void addBuildCommand(CLI::App& app, int& status, const CoreFunctions& core) {
         ->type_name("OUT.mid");
     build
         ->add_option("inputs", options->inputs,
-                     "WAV files and banks (all their sounds), in sound-number order; or one "
+                     "Sound files and banks (all their sounds), in sound-number order; or one "
                      "project, whose options --no-reset, --no-play and --no-gain turn off")
         ->required()
-        ->type_name("IN.wav|IN.mid|PROJECT.zsc");
+        ->type_name(soundFilesHint() + "|IN.mid|PROJECT.zsc");
     addShapingOptions(*build, options->shaping);
     build->callback([options, &status, core] { status = runBuild(*options, core); });
 }

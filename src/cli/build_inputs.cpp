@@ -21,13 +21,13 @@ namespace zelk::cli {
 namespace {
 
 /// One input's check, with the diagnostic lines it wrote held back so that they can be printed
-/// in input order. An input whose name is not a WAV file's is read as a bank instead.
+/// in input order. An input whose name is not a sound file's is read as a bank instead.
 struct InputCheck {
     CheckResult result;
     std::string diagnostics;
     bool isBank = false;
     BankCheck bank;
-    /// The WAV file's edits, the trim its silence decided included.
+    /// The sound file's edits, the trim its silence decided included.
     shaping::SoundEdits edits;
     /// The silence trim found nothing to keep and left the sound whole.
     bool isNothingAboveThreshold = false;

@@ -1,5 +1,5 @@
 // The inputs of `build` and `project`, checked as one drop onto an empty sound list would be:
-// WAV files through the window's intake check (with the edits the options ask for), banks with
+// Sound files through the window's intake check (with the edits the options ask for), banks with
 // all their sounds or none. Also the bank's making from checked inputs and its table, which both
 // roads into a bank (files or a project) share.
 #pragma once

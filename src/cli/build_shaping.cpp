@@ -87,7 +87,7 @@ void addShapingOptions(CLI::App& build, ShapingOptions& options) {
     CLI::Option* trim =
         build
             .add_flag(trimDefault, options.trimSilence,
-                      "Cut each WAV file's silence: keep it from 10 ms before its first sample "
+                      "Cut each sound file's silence: keep it from 10 ms before its first sample "
                       "at or above DBFS (" +
                           rangeText(kSilenceThresholdDbfsRange, "dBFS") + ", default " +
                           numberText(kSilenceThresholdDbfsDefault) +
@@ -95,11 +95,11 @@ void addShapingOptions(CLI::App& build, ShapingOptions& options) {
             ->check(rangeCheck("a threshold", kSilenceThresholdDbfsRange, "dBFS"));
     formatter->add(trim, "DBFS");
     build.add_flag("--remove-dc", options.isRemoveDc,
-                   "Subtract each WAV file's mean from its samples (after the trim)");
+                   "Subtract each sound file's mean from its samples (after the trim)");
     CLI::Option* normalize =
         build
             .add_flag("--normalize{" + numberText(kNormalizeDbfsDefault) + "}", options.normalize,
-                      "Bring each WAV file's peak to DBFS (" +
+                      "Bring each sound file's peak to DBFS (" +
                           rangeText(kNormalizeDbfsRange, "dBFS") + ", default " +
                           numberText(kNormalizeDbfsDefault) +
                           ") after the DC removal; a silent file stays silent")
@@ -108,20 +108,20 @@ void addShapingOptions(CLI::App& build, ShapingOptions& options) {
     CLI::Option* gain =
         build
             .add_option("--gain-db", options.gainDb,
-                        "Change each WAV file's level by DB (" + rangeText(kGainDbRange, "dB") +
+                        "Change each sound file's level by DB (" + rangeText(kGainDbRange, "dB") +
                             ") after the DC removal, clipping what passes full scale")
             ->type_name("DB")
             ->check(rangeCheck("a gain", kGainDbRange, "dB"));
     normalize->excludes(gain);
     build
         .add_option("--fade-in", options.fadeInMs,
-                    "Fade each WAV file in over its first MS milliseconds (" +
+                    "Fade each sound file in over its first MS milliseconds (" +
                         rangeText(kFadeMsRange, "ms") + ")")
         ->type_name("MS")
         ->check(rangeCheck("a fade", kFadeMsRange, "ms"));
     build
         .add_option("--fade-out", options.fadeOutMs,
-                    "Fade each WAV file out over its last MS milliseconds (" +
+                    "Fade each sound file out over its last MS milliseconds (" +
                         rangeText(kFadeMsRange, "ms") + ")")
         ->type_name("MS")
         ->check(rangeCheck("a fade", kFadeMsRange, "ms"));

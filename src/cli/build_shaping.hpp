@@ -1,4 +1,4 @@
-// The edits `build` applies to every WAV input (--trim-silence, --remove-dc, --normalize,
+// The edits `build` applies to every sound input (--trim-silence, --remove-dc, --normalize,
 // --gain-db, --fade-in, --fade-out): the options and their checks, and the shaping of one
 // decoded sound. A bank's sounds travel unchanged, so none of this touches them.
 #pragma once
@@ -26,7 +26,7 @@ struct ShapingOptions {
 /// number or lies outside its range is a usage error naming the option and the range.
 void addShapingOptions(CLI::App& build, ShapingOptions& options);
 
-/// What the options ask of every WAV input, once parsed.
+/// What the options ask of every sound input, once parsed.
 struct Shaping {
     /// The silence trim's threshold, when asked for.
     std::optional<double> silenceThresholdDbfs;

@@ -5,14 +5,24 @@
 // line is followed by its explanation indented by six.
 #pragma once
 
+#include <string>
+
 namespace zelk::cli {
 
-inline constexpr const char* kHelpFooter = R"(Limits:
-  A bank holds at most 32 sounds, one per WAV file, and at most 50 s of sound in all,
+/// The whole footer: the sound formats this program reads, as its libsndfile lists them at run
+/// time, then the fixed text below.
+std::string helpFooter();
+
+/// The hint of an argument that takes sound files: "IN.wav|IN.flac|...", one alternative per
+/// extension of a readable format, which the shell completion also reads.
+std::string soundFilesHint();
+
+inline constexpr const char* kHelpFooterRest = R"(Limits:
+  A bank holds at most 32 sounds, one per sound file, and at most 50 s of sound in all,
   counted after the conversion to 24,000 Hz mono and after build's edits, so that a file
   longer than 50 s may fit once its silence is trimmed. build refuses input past either limit
   and writes nothing.
-  build's edits apply to WAV files only, each in this order: trim, DC removal, level, fades;
+  build's edits apply to sound files only, each in this order: trim, DC removal, level, fades;
   then the lowering by 5 dB. A bank's sounds travel unchanged.
 
 Exit status:

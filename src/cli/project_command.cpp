@@ -1,4 +1,4 @@
-// `project`: WAV files and banks in, a project file out: the same checks and edits as `build`,
+// `project`: sound files and banks in, a project file out: the same checks and edits as `build`,
 // but what is saved is the list itself (which sound in which slot, its edits, the options), to
 // be built later or opened in the window. Also what `info` says of a project.
 #include "build_inputs.hpp"
@@ -6,6 +6,7 @@
 #include "cli_output.hpp"
 #include "commands.hpp"
 #include "error.hpp"
+#include "help_footer.hpp"
 #include "intake/seconds_text.hpp"
 #include "json_output.hpp"
 #include "limits.hpp"
@@ -157,7 +158,7 @@ int runProjectInfo(const std::string& path, bool json) {
 void addProjectCommand(CLI::App& app, int& status, const CoreFunctions& core) {
     auto options = std::make_shared<ProjectOptions>();
     CLI::App* command = app.add_subcommand(
-        "project", "Check the WAV files and banks as build does and save the list, with its "
+        "project", "Check the sound files and banks as build does and save the list, with its "
                    "edits and options, as a project file");
     command->add_flag("--no-reset", options->noReset, "Leave out the reset message");
     command->add_flag("--no-play", options->noPlay, "Leave out the commands that play each sound");
@@ -167,9 +168,9 @@ void addProjectCommand(CLI::App& app, int& status, const CoreFunctions& core) {
         ->type_name("OUT.zsc");
     command
         ->add_option("inputs", options->inputs,
-                     "WAV files and banks (all their sounds), in sound-number order")
+                     "Sound files and banks (all their sounds), in sound-number order")
         ->required()
-        ->type_name("IN.wav|IN.mid");
+        ->type_name(soundFilesHint() + "|IN.mid");
     addShapingOptions(*command, options->shaping);
     command->callback([options, &status, core] { status = runProject(*options, core); });
 }

@@ -22,7 +22,7 @@ std::string usageFailure(const CLI::App* app, const CLI::Error& e) {
 }
 
 int parseAndRun(int argc, char** argv, const CoreFunctions& core) {
-    CLI::App app{"Registers WAV files as sampled sounds for the ZelkSynth mini: writes one "
+    CLI::App app{"Registers sound files as sampled sounds for the ZelkSynth mini: writes one "
                  "Standard MIDI File that carries every sound.",
                  kProgramName};
     app.set_version_flag("--version", zelk::VER_STRINGS);
@@ -36,7 +36,7 @@ int parseAndRun(int argc, char** argv, const CoreFunctions& core) {
     addExtractCommand(app, status);
     addPortsCommand(app, status);
     addSendCommand(app, status);
-    app.footer(kHelpFooter);
+    app.footer(helpFooter());
 
     try {
         app.parse(argc, argv);

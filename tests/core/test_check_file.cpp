@@ -1,5 +1,6 @@
 // The intake's file check: the extension rule, the length limit (decided from the header when
 // the file is far too long), unreadable files, and the order of the admission tests.
+#include "audio/sound_formats.hpp"
 #include "error.hpp"
 #include "intake/check_file.hpp"
 #include "limits.hpp"
@@ -56,6 +57,44 @@ TEST(HasWavExtension, OnlyLowerOrUpperWavAfterANameCounts) {
     for (const Case& c : cases) {
         EXPECT_EQ(zelk::hasWavExtension(c.path), c.expected) << '"' << c.path << '"';
     }
+}
+
+TEST(SoundExtension, OtherFormatsInAnyLetterCaseWavOnlyAsBefore) {
+    struct Case {
+        const char* path;
+        const char* format; ///< nullptr: not a sound file's name
+    };
+    const Case cases[] = {
+        {"x.flac", "FLAC"},  {"x.FLAC", "FLAC"},         {"x.Flac", "FLAC"},
+        {"x.aif", "AIFF"},   {"x.AIFF", "AIFF"},         {"x.caf", "CAF"},
+        {"x.W64", "W64"},    {"x.ogg", "Ogg Vorbis"},    {"x.oga", "Ogg Vorbis"},
+        {"x.Opus", "Opus"},  {"a/b.c/x.tar.mp3", "MP3"}, {"x.wav", "WAV"},
+        {"x.WAV", "WAV"},    {"x.Wav", nullptr},         {".flac", nullptr},
+        {"..mp3", nullptr},  {"x.flac ", nullptr},       {"x.mp4", nullptr},
+        {"x.aifc", nullptr}, {"x.mp3/y", nullptr},       {"x.mid", nullptr},
+    };
+    for (const Case& c : cases) {
+        const zelk::SoundFormat* format = zelk::soundFormatOfName(c.path);
+        EXPECT_EQ(format != nullptr ? std::string(format->name) : "(none)",
+                  c.format != nullptr ? c.format : "(none)")
+            << '"' << c.path << '"';
+        EXPECT_EQ(zelk::hasSoundExtension(c.path), c.format != nullptr) << c.path;
+    }
+}
+
+TEST(SoundExtension, ContentMustBeTheFormatTheNameAnnounces) {
+    const zelk::SoundFormat& ogg = *zelk::soundFormatOfName("x.ogg");
+    const zelk::SoundFormat& opus = *zelk::soundFormatOfName("x.opus");
+    const zelk::SoundFormat& aiff = *zelk::soundFormatOfName("x.aiff");
+    EXPECT_TRUE(zelk::holdsFormat(ogg, SF_FORMAT_OGG | SF_FORMAT_VORBIS));
+    EXPECT_TRUE(zelk::holdsFormat(ogg, SF_FORMAT_OGG | SF_FORMAT_OPUS)); // still an Ogg file
+    EXPECT_TRUE(zelk::holdsFormat(opus, SF_FORMAT_OGG | SF_FORMAT_OPUS));
+    EXPECT_FALSE(zelk::holdsFormat(opus, SF_FORMAT_OGG | SF_FORMAT_VORBIS));
+    EXPECT_TRUE(zelk::holdsFormat(aiff, SF_FORMAT_AIFF | SF_FORMAT_PCM_24));
+    EXPECT_FALSE(zelk::holdsFormat(aiff, SF_FORMAT_FLAC | SF_FORMAT_PCM_16));
+    EXPECT_FALSE(zelk::holdsFormat(zelk::wavFormat(), SF_FORMAT_W64 | SF_FORMAT_PCM_16));
+    EXPECT_EQ(zelk::soundFormatOfContent(SF_FORMAT_OGG | SF_FORMAT_OPUS), &opus);
+    EXPECT_EQ(zelk::soundFormatOfContent(SF_FORMAT_AU | SF_FORMAT_PCM_16), nullptr);
 }
 
 TEST(CheckFile, ExtensionDecidesBeforeTheFileIsOpened) {

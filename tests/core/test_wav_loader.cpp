@@ -439,7 +439,7 @@ TEST(LoadWorkingSound, RefusesWhatIsNotAReadableWavFile) {
     const Case cases[] = {
         {"aiff.wav", "not a WAV file (it holds AIFF"},
         {"flac.wav", "not a WAV file (it holds FLAC"},
-        {"ogg.wav", "not a WAV file (it holds OGG"},
+        {"ogg.wav", "not a WAV file (it holds Ogg Vorbis"},
         {"au.wav", "not a WAV file"},
         {"missing.wav", "No such file or directory"},
         {"empty.wav", "cannot be read as a WAV file"},

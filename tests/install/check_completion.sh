@@ -14,7 +14,7 @@ source "$completion"
 
 cd "$work" || exit 1
 mkdir sounds
-touch kick.wav SNARE.WAV bank.mid OLD.MID notes.txt set.zsc
+touch kick.wav SNARE.WAV loop.flac HIT.MP3 bank.mid OLD.MID notes.txt set.zsc song.m4a
 
 # offers WORD...: the sorted words that completing the last WORD offers.
 offers() {
@@ -33,13 +33,13 @@ cases=(
     "zelksampleconv-cli ''|--help --version -h build extract info ports project send"
     "zelksampleconv-cli b|build"
     "zelksampleconv-cli build --no-|--no-gain --no-play --no-reset"
-    "zelksampleconv-cli build ''|OLD.MID SNARE.WAV bank.mid kick.wav set.zsc sounds"
+    "zelksampleconv-cli build ''|HIT.MP3 OLD.MID SNARE.WAV bank.mid kick.wav loop.flac set.zsc sounds"
     "zelksampleconv-cli build -o ''|OLD.MID bank.mid sounds"
-    "zelksampleconv-cli build -o out.mid kick.wav ''|OLD.MID SNARE.WAV bank.mid kick.wav set.zsc sounds"
+    "zelksampleconv-cli build -o out.mid kick.wav ''|HIT.MP3 OLD.MID SNARE.WAV bank.mid kick.wav loop.flac set.zsc sounds"
     "zelksampleconv-cli build --trim|--trim-silence"
-    "zelksampleconv-cli build --trim-silence ''|OLD.MID SNARE.WAV bank.mid kick.wav set.zsc sounds"
+    "zelksampleconv-cli build --trim-silence ''|HIT.MP3 OLD.MID SNARE.WAV bank.mid kick.wav loop.flac set.zsc sounds"
     "zelksampleconv-cli project -o ''|set.zsc sounds"
-    "zelksampleconv-cli project -o set.zsc ''|OLD.MID SNARE.WAV bank.mid kick.wav sounds"
+    "zelksampleconv-cli project -o set.zsc ''|HIT.MP3 OLD.MID SNARE.WAV bank.mid kick.wav loop.flac sounds"
     "zelksampleconv-cli build --gain-db ''|"
     "zelksampleconv-cli info ''|OLD.MID bank.mid set.zsc sounds"
     "zelksampleconv-cli extract bank.mid -d ''|sounds"

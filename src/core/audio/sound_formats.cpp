@@ -175,6 +175,17 @@ bool holdsFormat(const SoundFormat& format, int sndfileFormat) {
     return container && encoding;
 }
 
+const SoundFormat* soundFormatOfContent(int sndfileFormat) {
+    // Later entries are narrower where two hold the same content.
+    const std::vector<SoundFormat>& formats = knownSoundFormats();
+    for (auto format = formats.rbegin(); format != formats.rend(); ++format) {
+        if (holdsFormat(*format, sndfileFormat)) {
+            return &*format;
+        }
+    }
+    return nullptr;
+}
+
 std::vector<const SoundFormat*> readableSoundFormats() {
     std::vector<const SoundFormat*> readable;
     for (const SoundFormat& format : knownSoundFormats()) {

@@ -51,6 +51,10 @@ bool canRead(const SoundFormat& format);
 /// Whether `sndfileFormat` (SF_INFO::format of an opened file) is content of `format`.
 bool holdsFormat(const SoundFormat& format, int sndfileFormat);
 
+/// The known format whose content `sndfileFormat` is, or nullptr: the narrowest entry that
+/// holds it (Opus, not the Ogg entry that also takes Opus).
+const SoundFormat* soundFormatOfContent(int sndfileFormat);
+
 /// The formats canRead() takes, in the order of knownSoundFormats().
 std::vector<const SoundFormat*> readableSoundFormats();
 

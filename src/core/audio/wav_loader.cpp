@@ -66,9 +66,11 @@ const SoundFormat& readableFormatOf(const std::string& path) {
 void checkHeader(const SF_INFO& info, const SoundFormat& expected, const std::string& path) {
     if (!holdsFormat(expected, info.format)) {
         const bool wav = &expected == &wavFormat();
+        const SoundFormat* held = soundFormatOfContent(info.format);
         throw Error(wav ? ErrorKind::NotWav : ErrorKind::NotItsFormat,
                     path + ": not " + std::string(expected.withArticle) + " file (it holds " +
-                        majorFormatName(info.format) + " data)");
+                        (held != nullptr ? std::string(held->name) : majorFormatName(info.format)) +
+                        " data)");
     }
     if (info.samplerate < kMinRate || info.samplerate > kMaxRate) {
         throw Error(ErrorKind::Unsupported, path + ": unsupported sample rate of " +
