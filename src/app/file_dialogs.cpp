@@ -1,5 +1,6 @@
 #include "file_dialogs.hpp"
 
+#include "audio/sound_formats.hpp"
 #include "folder_check.hpp"
 #include "name_only_icon_provider.hpp"
 #include "project/project_texts.hpp"
@@ -140,10 +141,14 @@ std::unique_ptr<QFileDialog> makeOpenDialog(QWidget* parent, const QString& star
     dialog->setWindowTitle(QString::fromUtf8(texts::kOpenTitle));
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::ExistingFiles);
-    // Projects beside sounds and banks, before the catch-all.
-    QStringList filters = QString::fromUtf8(texts::kOpenFilter).split(QStringLiteral(";;"));
-    filters.insert(1, QString::fromUtf8(texts::kProjectFilter));
-    dialog->setNameFilters(filters);
+    // Sounds and banks together first, the default: what a user adds to the list most often.
+    // Projects beside them, before the catch-all.
+    const QString sounds = QString::fromStdString(readableNamePatterns());
+    dialog->setNameFilters(
+        {QString::fromUtf8(texts::kOpenFilterSoundsAndBanks).arg(sounds),
+         QString::fromUtf8(texts::kOpenFilterSounds).arg(sounds),
+         QString::fromUtf8(texts::kOpenFilterWav), QString::fromUtf8(texts::kOpenFilterBanks),
+         QString::fromUtf8(texts::kProjectFilter), QString::fromUtf8(texts::kOpenFilterAll)});
     return dialog;
 }
 

@@ -35,8 +35,8 @@ std::unique_ptr<QFileDialog> makeProjectSaveDialog(QWidget* parent,
 /// Shows makeProjectSaveDialog modally.
 std::optional<QString> askProjectSavePath(QWidget* parent, const QString& startFolder);
 
-/// The open dialog, set up but not yet shown: several existing files, WAV files and banks, or
-/// a project; it starts in a folder as makeSaveDialog does.
+/// The open dialog, set up but not yet shown: several existing files, sound files of the formats
+/// this build reads and banks, or a project; it starts in a folder as makeSaveDialog does.
 std::unique_ptr<QFileDialog> makeOpenDialog(QWidget* parent, const QString& startFolder = {});
 /// Shows makeOpenDialog modally.
 QStringList askOpenPaths(QWidget* parent, const QString& startFolder);

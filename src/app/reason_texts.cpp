@@ -79,6 +79,13 @@ QString refusalReasonText(const RefusedFile& file) {
     case Refusal::ErrBig:
         return QStringLiteral("合計が50秒を超えるため追加しませんでした。");
     case Refusal::Err:
+        // The core tags a name that announces neither a sound format nor a bank with the kind
+        // of a WAV file that is none: said of "notes.txt", that would read as if only WAV
+        // files were taken.
+        if (file.kind == ErrorKind::NotWav && !hasWavExtension(file.path)) {
+            return QStringLiteral("対応している音声ファイルでもサンプルバンクでもありません。");
+        }
+        break;
     case Refusal::None:
         break;
     }

@@ -97,10 +97,16 @@ inline constexpr const char* kMenuStopPlayback = "再生を停止";
 inline constexpr const char* kMenuTrimSilence = "無音を詰める";
 inline constexpr const char* kMenuResetEdits = "編集をリセット";
 
-// The open dialog: Qt's own, like the save dialog.
+// The open dialog: Qt's own, like the save dialog. "%1" is the name patterns of the sound
+// formats this build's sound library reads ("*.wav *.WAV *.flac *.FLAC ..."), asked of it when
+// the dialog is made, so that a format it cannot read is not offered.
 inline constexpr const char* kOpenTitle = "ファイルを開く";
-inline constexpr const char* kOpenFilter =
-    "WAVファイル・サンプルバンク (*.wav *.WAV *.mid *.MID);;すべてのファイル (*)";
+inline constexpr const char* kOpenFilterSoundsAndBanks =
+    "音声ファイル・サンプルバンク (%1 *.mid *.MID)";
+inline constexpr const char* kOpenFilterSounds = "音声ファイル (%1)";
+inline constexpr const char* kOpenFilterWav = "WAVファイル (*.wav *.WAV)";
+inline constexpr const char* kOpenFilterBanks = "サンプルバンク (*.mid *.MID)";
+inline constexpr const char* kOpenFilterAll = "すべてのファイル (*)";
 
 inline constexpr const char* kTipReset =
     "MIDIファイルの最初にリセット命令(ZelkSynth Reset)を挿入します。";

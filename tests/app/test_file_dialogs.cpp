@@ -10,15 +10,20 @@
 #include "scratch_mount.hpp"
 #include "special_files.hpp"
 #include "temp_dir.hpp"
+#include "wav_fixture.hpp"
+#include "window_harness.hpp"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QLineEdit>
 #include <QMimeDatabase>
 #include <QPointer>
+#include <QProcess>
 #include <QSettings>
+#include <QTimer>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -157,6 +162,50 @@ class ListingWatch {
     QStringList listed_;
 };
 
+/// Runs an encoder that makes a fixture; false, with what it said, when it did not succeed.
+bool encode(const QString& program, const QStringList& arguments) {
+    QProcess encoder;
+    encoder.setProcessChannelMode(QProcess::MergedChannels);
+    encoder.start(program, arguments);
+    const bool done = encoder.waitForFinished(60000) &&
+                      encoder.exitStatus() == QProcess::NormalExit && encoder.exitCode() == 0;
+    if (!done) {
+        qWarning("%s %s: %s %s", qPrintable(program), qPrintable(arguments.join(' ')),
+                 qPrintable(encoder.errorString()), encoder.readAll().constData());
+    }
+    return done;
+}
+
+/// Answers the next modal file dialog as a user does: `typed` in its name field, then 開く.
+/// Keeps what the dialog offered, for the test to look at.
+class DialogAnswerer {
+  public:
+    explicit DialogAnswerer(QString typed) : typed_(std::move(typed)) {
+        QObject::connect(&poll_, &QTimer::timeout, &poll_, [this] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            auto* nameField =
+                dialog == nullptr ? nullptr : dialog->findChild<QLineEdit*>("fileNameEdit");
+            if (nameField == nullptr) {
+                return;
+            }
+            poll_.stop();
+            filters = dialog->nameFilters();
+            selectedFilter = dialog->selectedNameFilter();
+            nameField->setText(typed_);
+            // As the 開く button does (QFileDialog's accept() is not public).
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        poll_.start(10);
+    }
+
+    QStringList filters;
+    QString selectedFilter;
+
+  private:
+    QString typed_;
+    QTimer poll_;
+};
+
 QStringList listedNames(QFileDialog& dialog, const QString& folder) {
     QFileSystemModel* model = listOf(dialog);
     const QModelIndex parent = model->index(folder);
@@ -192,6 +241,7 @@ class FileDialogsTest : public QObject {
     void theDialogListsAnyFolderAtOnce();
     void ctrlOShowsTheDialogAtOnce_data();
     void ctrlOShowsTheDialogAtOnce();
+    void ctrlOTakesSoundsOfOtherFormats();
 };
 
 void FileDialogsTest::init() {
@@ -441,6 +491,59 @@ void FileDialogsTest::ctrlOShowsTheDialogAtOnce() {
     if (remembered == qs(dir.path())) {
         QVERIFY(listedNames(*shown, folder).contains("take.wav"));
     }
+}
+
+// A FLAC and an MP3 chosen in the real open dialog fill slots as WAV files do. The MP3 carries
+// its encoder's tag, so it decodes to exactly the WAV's length: no padding at either end.
+void FileDialogsTest::ctrlOTakesSoundsOfOtherFormats() {
+    TempDir dir;
+    const QString wav = qs(dir.file("tone.wav"));
+    zelktest::writeSineWav(wav.toStdString(), 44100, 44100);
+    const QString flac = qs(dir.file("tone.flac"));
+    const QString mp3 = qs(dir.file("tone.mp3"));
+    QVERIFY(encode("sox", {wav, flac}));
+    QVERIFY(encode("ffmpeg", {"-loglevel", "error", "-y", "-i", wav, "-c:a", "libmp3lame", "-b:a",
+                              "192k", mp3}));
+    setRemembered(qs(dir.path()));
+
+    std::ostringstream diag;
+    MainWindow window([](QWidget*, const QString&) { return std::optional<QString>(); }, diag,
+                      askOpenPaths);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    const HangWatchdog watchdog("Ctrl+O choosing a FLAC and an MP3");
+    DialogAnswerer answer(QStringLiteral("\"tone.flac\" \"tone.mp3\""));
+    QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);
+    QVERIFY(zelktest::waitForIntake(window));
+
+    const zelk::SlotTable& table = window.slotTable();
+    QCOMPARE(table.file_total_number(), 2);
+    QCOMPARE(table.row(0).path, flac.toStdString());
+    QCOMPARE(table.row(0).sec, std::string("1.00"));
+    QCOMPARE(table.row(1).path, mp3.toStdString());
+    QCOMPARE(table.row(1).sec, std::string("1.00"));
+    QCOMPARE(table.file_sizes()[0], table.file_sizes()[1]);
+
+    // Sounds of every readable format beside banks, the default; the other choices after it.
+    QCOMPARE(answer.filters.size(), 6);
+    QCOMPARE(answer.selectedFilter, answer.filters[0]);
+    const QString soundsAndBanks = answer.filters[0];
+    const QString sounds = answer.filters[1];
+    QVERIFY2(
+        soundsAndBanks.startsWith(QStringLiteral("音声ファイル・サンプルバンク (*.wav *.WAV ")) &&
+            soundsAndBanks.endsWith(QStringLiteral(" *.mid *.MID)")),
+        qPrintable(soundsAndBanks));
+    QVERIFY2(sounds.startsWith(QStringLiteral("音声ファイル (*.wav *.WAV ")), qPrintable(sounds));
+    for (const QString& pattern : {QStringLiteral(" *.flac "), QStringLiteral(" *.mp3 ")}) {
+        QVERIFY2(soundsAndBanks.contains(pattern), qPrintable(soundsAndBanks));
+        QVERIFY2((sounds.chopped(1) + ' ').contains(pattern), qPrintable(sounds));
+    }
+    QCOMPARE(answer.filters.mid(2), QStringList({QStringLiteral("WAVファイル (*.wav *.WAV)"),
+                                                 QStringLiteral("サンプルバンク (*.mid *.MID)"),
+                                                 QStringLiteral("プロジェクト (*.zsc)"),
+                                                 QStringLiteral("すべてのファイル (*)")}));
 }
 
 ZELK_WINDOW_TEST_MAIN(FileDialogsTest)

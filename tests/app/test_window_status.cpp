@@ -93,7 +93,8 @@ void StatusTest::partlyTakenDropSaysWhatWasAddedAndWhyTheRestWasNot() {
     const auto q = [](const std::string& path) { return QString::fromStdString(path); };
     QCOMPARE(lines.mid(0, 6),
              QStringList({QStringLiteral("1個のファイルを追加しました。"),
-                          q(notes) + QStringLiteral(": WAVファイルではありません。"),
+                          q(notes) + QStringLiteral(": 対応している音声ファイルでもサンプルバンク"
+                                                    "でもありません。"),
                           q(missing) + QStringLiteral(": ファイルが見つかりません。"),
                           q(folder) + QStringLiteral(": 通常のファイルではありません(フォルダ・"
                                                      "パイプ・デバイスなど)。"),
