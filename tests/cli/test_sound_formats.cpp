@@ -147,7 +147,7 @@ TEST_F(SoundFormats, LosslessFilesGiveTheWavFilesBankByteForByte) {
 TEST_F(SoundFormats, LossyFilesKeepTheLengthAndCloseToTheSound) {
     const std::vector<std::int16_t> wav = heldSoundOf("tone.wav");
     ASSERT_EQ(wav.size(), 24000u);
-    // The µ-law codes alone keep about 35 dB; a wrong rate or channel mix falls near 0 dB.
+    // These encoders keep 26 dB or more; a wrong rate or channel mix falls near 0 dB.
     constexpr double kFloorDb = 12.0;
     for (const char* name : {"tone.ogg", "tone.opus", "opus.oga", "tone.mp3", "LOUD.Mp3"}) {
         const std::vector<std::int16_t> sound = heldSoundOf(name);
