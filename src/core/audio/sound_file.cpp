@@ -1,5 +1,6 @@
 #include "audio/sound_file.hpp"
 
+#include "audio/ogg_vorbis_headers.hpp"
 #include "audio/sndfile_open.hpp"
 #include "audio/sound_formats.hpp"
 #include "error.hpp"
@@ -133,6 +134,9 @@ SoundFile::SoundFile(const std::string& path)
     }
     size_ = st.st_size;
     if (const std::string why = damagedRf64Layout(fd_.get(), size_); !why.empty()) {
+        throwUnreadable(path, ErrorKind::Damaged, why);
+    }
+    if (const std::string why = damagedOggVorbisHeaders(fd_.get(), size_); !why.empty()) {
         throwUnreadable(path, ErrorKind::Damaged, why);
     }
 
