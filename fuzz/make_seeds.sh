@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Writes the small seed corpus of the fuzz harnesses into fuzz/corpus/{wav,bank}: a few tiny
-# valid files in the encodings a user may drop, and near-valid ones (a header that claims more
-# data than follows, a missing data chunk, odd chunks). The output is committed; rerun this only
-# to change the seeds. Needs python3 and sox.
+# Writes the small seed corpus of the fuzz harnesses into fuzz/corpus/{wav,formats,bank}: a few
+# tiny valid files in the encodings and formats a user may drop, and near-valid ones (a header
+# that claims more data than follows, a missing data chunk, odd chunks). The output is
+# committed; rerun this only to change the seeds. Needs python3, sox and ffmpeg.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 wav="$here/corpus/wav"
+formats="$here/corpus/formats"
 bank="$here/corpus/bank"
-mkdir -p "$wav" "$bank"
+mkdir -p "$wav" "$formats" "$bank"
 
 # Encodings through sox: 10 ms of tone each.
 tone() { sox -q -n -r "$1" -c "$2" "${@:4}" "$wav/$3" synth 0.004 sine 440 vol 0.5; }
@@ -19,6 +20,44 @@ tone 22050 3 float32_3ch_22k.wav -b 32 -e floating-point
 tone 8000 1 ulaw_8k.wav -e u-law
 tone 8000 1 imaadpcm_8k.wav -e ima-adpcm
 tone 8000 1 msadpcm_8k.wav -e ms-adpcm
+
+# The other formats, 10 ms of tone each: the containers through sox (without dither, so that a
+# rerun gives the same samples; its AIFF files keep a comment chunk with the time they were
+# written), AIFF-C's other encodings, the lossy codecs and ALAC through ffmpeg (without its
+# encoder tag and metadata, so that a rerun gives the same bytes).
+sox_tone() { sox -q -D -n -r "$1" -c "$2" "${@:4}" "$formats/$3" synth 0.01 sine 440 vol 0.5; }
+sox_tone 44100 1 pcm16_mono_44k.flac -b 16
+sox_tone 48000 2 pcm24_stereo_48k.flac -b 24
+sox_tone 22050 1 pcm16_mono_22k.aiff -b 16
+sox_tone 8000 2 pcm8_stereo_8k.aif -b 8
+sox_tone 22050 1 aifc_pcm16_mono_22k.aiff -b 16 -t aifc
+sox_tone 8000 1 pcm16_mono_8k.caf -b 16
+sox_tone 8000 1 float32_mono_8k.caf -b 32 -e floating-point
+sox_tone 22050 2 pcm16_stereo_22k.w64 -b 16
+ff_tone() {
+  ffmpeg -hide_banner -loglevel error -y -f lavfi \
+    -i "sine=frequency=440:sample_rate=$1:duration=0.01" -ac "$2" -bitexact -map_metadata -1 \
+    "${@:4}" "$formats/$3"
+}
+ff_tone 8000 1 aifc_ulaw_8k.aiff -c:a pcm_mulaw
+ff_tone 8000 2 aifc_sowt_stereo_8k.aiff -c:a pcm_s16le
+ff_tone 44100 1 alac_flags_0_mono_44k.caf -c:a alac
+# ffmpeg leaves ALAC's format flags at 0 where they give the source's bit depth (1: 16 bits), and
+# libsndfile refuses that; the copy with the flag set reaches the ALAC decoder.
+/usr/bin/env python3 - "$formats" <<'PY'
+import struct, sys
+src = open(f"{sys.argv[1]}/alac_flags_0_mono_44k.caf", "rb").read()
+desc = src.index(b"desc")
+flags = desc + 12 + 8 + 4  # tag, size, sample rate, format id
+open(f"{sys.argv[1]}/alac_16bit_mono_44k.caf", "wb").write(
+    src[:flags] + struct.pack(">I", 1) + src[flags + 4:])
+PY
+ff_tone 48000 1 vorbis_mono_48k.ogg -c:a libvorbis -q:a 0
+ff_tone 48000 1 opus_mono_48k.opus -c:a libopus -b:a 16k
+ff_tone 44100 1 xing_mono_44k.mp3 -c:a libmp3lame -b:a 32k -id3v2_version 0
+ff_tone 44100 1 no_xing_mono_44k.mp3 -c:a libmp3lame -b:a 32k -id3v2_version 0 -write_xing 0
+ff_tone 22050 2 id3_no_xing_stereo_22k.mp3 -c:a libmp3lame -b:a 32k -id3v2_version 3 \
+  -write_xing 0
 
 /usr/bin/env python3 - "$wav" "$bank" <<'PY'
 import struct, sys
@@ -113,4 +152,4 @@ banks = {
 for name, data in banks.items():
     open(f"{bank}/{name}", "wb").write(data)
 PY
-ls -l "$wav" "$bank" | awk 'NR>1 {s += $5} END {print s " bytes of seeds"}'
+ls -l "$wav" "$formats" "$bank" | awk 'NR>1 {s += $5} END {print s " bytes of seeds"}'

@@ -2,8 +2,8 @@
 # Builds the libFuzzer harnesses with clang (address and undefined-behaviour sanitizers) and runs
 # each for SECONDS seconds, one after the other, starting from the committed seed corpus.
 #
-#   fuzz/run_fuzzers.sh SECONDS [HARNESS...]     HARNESS: fuzz_wav_loading, fuzz_bank_reader,
-#                                               fuzz_project_file
+#   fuzz/run_fuzzers.sh SECONDS [HARNESS...]     HARNESS: fuzz_wav_loading, fuzz_sound_formats,
+#                                               fuzz_bank_reader, fuzz_project_file
 #
 # New inputs go to $FUZZ_BUILD_DIR/corpus-work/<harness> (outside git), findings to
 # $FUZZ_BUILD_DIR/findings/<harness>/. Exits non-zero when a harness finds a crash, a hang, a
@@ -15,7 +15,7 @@ seconds=${1:?usage: run_fuzzers.sh SECONDS [HARNESS...]}
 shift
 harnesses=("$@")
 if [ ${#harnesses[@]} -eq 0 ]; then
-  harnesses=(fuzz_wav_loading fuzz_bank_reader fuzz_project_file)
+  harnesses=(fuzz_wav_loading fuzz_sound_formats fuzz_bank_reader fuzz_project_file)
 fi
 
 cmake -S "$root" -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -26,13 +26,14 @@ cmake --build "$build_dir" -j "$(nproc)" --target "${harnesses[@]}"
 corpus_of() {
   case "$1" in
     fuzz_wav_loading) echo wav ;;
+    fuzz_sound_formats) echo formats ;;
     fuzz_bank_reader) echo bank ;;
     fuzz_project_file) echo project ;;
     *) echo "unknown harness: $1" >&2; exit 2 ;;
   esac
 }
 
-# A WAV input is written to tmpfs for every run; a bank is read from memory. Inputs stay small:
+# A sound input is written to tmpfs for every run; a bank is read from memory. Inputs stay small:
 # every header field and chunk layout fits in a few KiB.
 export ZELK_FUZZ_TMP=${ZELK_FUZZ_TMP:-/dev/shm}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}

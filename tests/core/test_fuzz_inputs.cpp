@@ -1,6 +1,7 @@
 // Replays the fuzzers' committed inputs (the seed corpus and every finding kept as a regression
 // case) in the ordinary and the sanitizer builds, with the properties the harnesses check: the
-// intake's check and the export's loader agree on every WAV input, the bank reader either
+// intake's check and the export's loader agree on every WAV input and on every input of the
+// other sound formats (named as their harness names them), the bank reader either
 // reads a consistent bank or refuses with an error, and a project read is written and read back
 // the same.
 #include "audio/wav_loader.hpp"
@@ -9,6 +10,7 @@
 #include "intake/check_file.hpp"
 #include "limits.hpp"
 #include "project/project_file.hpp"
+#include "sound_input_name.hpp"
 #include "temp_dir.hpp"
 #include "wav_fixture.hpp"
 
@@ -45,6 +47,25 @@ std::vector<std::string> inputsOf(const std::string& kind) {
     return paths;
 }
 
+/// The intake's check and the export's loader agree on the file at `path`, and an accepted
+/// length fits the slots.
+void expectCheckedAndLoadedAlike(const std::string& path) {
+    std::ostringstream diag;
+    const zelk::CheckResult checked = zelk::checkFile(path, diag);
+    if (checked.ok()) {
+        EXPECT_GE(checked.frames, 0);
+        EXPECT_LE(checked.frames, zelk::FRAME_NUM_MAX);
+    }
+    try {
+        const zelk::Sound sound = zelk::loadWorkingSound(path);
+        if (checked.ok()) {
+            EXPECT_EQ(sound.frameCount(), checked.frames);
+        }
+    } catch (const zelk::Error& e) {
+        EXPECT_FALSE(checked.ok()) << "accepted by the check, refused by the loader: " << e.what();
+    }
+}
+
 TEST(FuzzInputs, WavInputsAreCheckedAndLoadedAlike) {
     const std::vector<std::string> inputs = inputsOf("wav");
     ASSERT_FALSE(inputs.empty());
@@ -54,21 +75,23 @@ TEST(FuzzInputs, WavInputsAreCheckedAndLoadedAlike) {
     for (const std::string& input : inputs) {
         SCOPED_TRACE(input);
         fs::copy_file(input, path, fs::copy_options::overwrite_existing);
-        std::ostringstream diag;
-        const zelk::CheckResult checked = zelk::checkFile(path, diag);
-        if (checked.ok()) {
-            EXPECT_GE(checked.frames, 0);
-            EXPECT_LE(checked.frames, zelk::FRAME_NUM_MAX);
-        }
-        try {
-            const zelk::Sound sound = zelk::loadWorkingSound(path);
-            if (checked.ok()) {
-                EXPECT_EQ(sound.frameCount(), checked.frames);
-            }
-        } catch (const zelk::Error& e) {
-            EXPECT_FALSE(checked.ok())
-                << "accepted by the check, refused by the loader: " << e.what();
-        }
+        expectCheckedAndLoadedAlike(path);
+    }
+}
+
+TEST(FuzzInputs, SoundFormatInputsAreCheckedAndLoadedAlike) {
+    const std::vector<std::string> inputs = inputsOf("formats");
+    ASSERT_FALSE(inputs.empty());
+    zelktest::TempDir dir;
+    for (const std::string& input : inputs) {
+        SCOPED_TRACE(input);
+        // Under the name the harness gives these bytes.
+        const std::vector<std::uint8_t> bytes = zelktest::readBytes(input);
+        const std::string extension = zelk::fuzz::extensionForInput(bytes.data(), bytes.size());
+        const std::string path = dir.file(extension.empty() ? "input" : "input." + extension);
+        zelktest::writeBytes(path, bytes);
+        expectCheckedAndLoadedAlike(path);
+        fs::remove(path);
     }
 }
 
