@@ -54,6 +54,9 @@ endfunction()
 function(roff out text)
   unprotect(text "${text}")
   string(REPLACE "\\" "\\e" text "${text}")
+  # A list of alternatives (IN.wav|IN.flac|...) may be wider than the page: each bar is a place
+  # to break the line.
+  string(REPLACE "|" "|\\:" text "${text}")
   if(ARGN STREQUAL "MINUS")
     string(REPLACE "-" "\\-" text "${text}")
   endif()

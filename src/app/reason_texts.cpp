@@ -24,6 +24,8 @@ QString reasonText(ErrorKind kind) {
         return QStringLiteral("通常のファイルではありません(フォルダ・パイプ・デバイスなど)。");
     case ErrorKind::NotWav:
         return QStringLiteral("WAVファイルではありません。");
+    case ErrorKind::NotSoundFile:
+        return QStringLiteral("対応している音声ファイルでもサンプルバンクでもありません。");
     case ErrorKind::NotItsFormat:
         return QStringLiteral("ファイルの中身が拡張子の示す形式ではありません。");
     case ErrorKind::FormatUnavailable:
@@ -79,13 +81,6 @@ QString refusalReasonText(const RefusedFile& file) {
     case Refusal::ErrBig:
         return QStringLiteral("合計が50秒を超えるため追加しませんでした。");
     case Refusal::Err:
-        // The core tags a name that announces neither a sound format nor a bank with the kind
-        // of a WAV file that is none: said of "notes.txt", that would read as if only WAV
-        // files were taken.
-        if (file.kind == ErrorKind::NotWav && !hasWavExtension(file.path)) {
-            return QStringLiteral("対応している音声ファイルでもサンプルバンクでもありません。");
-        }
-        break;
     case Refusal::None:
         break;
     }

@@ -13,7 +13,8 @@ enum class ErrorKind {
     NotFound,          ///< the file or folder does not exist
     NoPermission,      ///< the system refused access to the file
     NotRegularFile,    ///< a folder, named pipe, device or socket where a file was expected
-    NotWav,            ///< not a WAV file by name or by content
+    NotWav,            ///< a file named as a WAV file whose content is not WAV
+    NotSoundFile,      ///< named as neither a sound file nor a bank, and read as neither
     NotItsFormat,      ///< a sound file whose content is not the format its name announces
     FormatUnavailable, ///< a format this program's libsndfile was built without
     Unsupported,       ///< a sound file whose rate, channels or encoding cannot be converted

@@ -49,6 +49,8 @@ const char* kindName(ErrorKind kind) {
         return "NotRegularFile";
     case ErrorKind::NotWav:
         return "NotWav";
+    case ErrorKind::NotSoundFile:
+        return "NotSoundFile";
     case ErrorKind::NotItsFormat:
         return "NotItsFormat";
     case ErrorKind::FormatUnavailable:
@@ -81,11 +83,11 @@ TEST(RefusalKinds, EveryReasonHasItsKindInTheCheckAndInADrop) {
         ErrorKind offered; ///< Offered::kind of offerPath
     } cases[] = {
         {"missing.wav", [](const std::string&) {}, ErrorKind::NotFound, ErrorKind::NotFound},
-        {"missing.mid", [](const std::string&) {}, ErrorKind::NotWav, ErrorKind::NotFound},
+        {"missing.mid", [](const std::string&) {}, ErrorKind::NotSoundFile, ErrorKind::NotFound},
         {"folder.wav", [](const std::string& p) { std::filesystem::create_directory(p); },
          ErrorKind::NotRegularFile, ErrorKind::NotRegularFile},
         {"folder", [](const std::string& p) { std::filesystem::create_directory(p); },
-         ErrorKind::NotWav, ErrorKind::NotRegularFile},
+         ErrorKind::NotSoundFile, ErrorKind::NotRegularFile},
         {"pipe.wav", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
          ErrorKind::NotRegularFile, ErrorKind::NotRegularFile},
         {"words.wav", [](const std::string& p) { zelktest::writeBytes(p, textBytes()); },
@@ -97,7 +99,15 @@ TEST(RefusalKinds, EveryReasonHasItsKindInTheCheckAndInADrop) {
          },
          ErrorKind::NotWav, ErrorKind::NotWav},
         {"notes.txt", [](const std::string& p) { zelktest::writeBytes(p, textBytes()); },
-         ErrorKind::NotWav, ErrorKind::NotWav},
+         ErrorKind::NotSoundFile, ErrorKind::NotSoundFile},
+        {"flac.aiff",
+         [](const std::string& p) {
+             zelktest::writeWav(p, zelktest::sine(100, 24000, 1), 24000, 1,
+                                SF_FORMAT_FLAC | SF_FORMAT_PCM_16);
+         },
+         ErrorKind::NotItsFormat, ErrorKind::NotItsFormat},
+        {"words.mp3", [](const std::string& p) { zelktest::writeBytes(p, textBytes()); },
+         ErrorKind::NotItsFormat, ErrorKind::NotItsFormat},
         {"64bit.wav",
          [](const std::string& p) { zelktest::writeBytes(p, brokenWav("64_bit_integers")); },
          ErrorKind::Unsupported, ErrorKind::Unsupported},
@@ -125,9 +135,9 @@ TEST(RefusalKinds, EveryReasonHasItsKindInTheCheckAndInADrop) {
              bytes.resize(bytes.size() / 2);
              zelktest::writeBytes(p, bytes);
          },
-         ErrorKind::NotWav, ErrorKind::NotBank},
+         ErrorKind::NotSoundFile, ErrorKind::NotBank},
         {"words.mid", [](const std::string& p) { zelktest::writeBytes(p, textBytes()); },
-         ErrorKind::NotWav, ErrorKind::NotBank},
+         ErrorKind::NotSoundFile, ErrorKind::NotBank},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);

@@ -36,7 +36,7 @@ CheckResult checkFile(const std::string& path, std::ostream& diag, Sound* decode
     if (!hasSoundExtension(path)) {
         result.status = CheckStatus::BadExtension;
         result.message = path + ": not named as a sound file (" + readableFormatsText() + ")";
-        result.kind = ErrorKind::NotWav;
+        result.kind = ErrorKind::NotSoundFile;
         return result;
     }
     static constexpr const char* kTooLong = "ERROR:Frame number is too big.";
@@ -104,7 +104,7 @@ BankCheck checkBank(const std::string& path) {
             bank.kind = e.kind();
         } else {
             bank.message = path + ": neither a sound file nor a sample bank";
-            bank.kind = isFileOpeningKind(e.kind()) ? e.kind() : ErrorKind::NotWav;
+            bank.kind = isFileOpeningKind(e.kind()) ? e.kind() : ErrorKind::NotSoundFile;
         }
         return bank;
     }
