@@ -51,29 +51,26 @@ struct LibraryFormats {
     std::set<int> encodings;
 };
 
+/// The formats libsndfile lists through `countCommand` and `itemCommand` (its majors or its
+/// encodings), each masked with `mask`.
+std::set<int> listedFormats(int countCommand, int itemCommand, int mask) {
+    std::set<int> listed;
+    int count = 0;
+    sf_command(nullptr, countCommand, &count, sizeof count);
+    for (int i = 0; i < count; ++i) {
+        SF_FORMAT_INFO info{};
+        info.format = i;
+        if (sf_command(nullptr, itemCommand, &info, sizeof info) == 0) {
+            listed.insert(info.format & mask);
+        }
+    }
+    return listed;
+}
+
 const LibraryFormats& libraryFormats() {
-    static const LibraryFormats formats = [] {
-        LibraryFormats found;
-        int count = 0;
-        sf_command(nullptr, SFC_GET_FORMAT_MAJOR_COUNT, &count, sizeof count);
-        for (int i = 0; i < count; ++i) {
-            SF_FORMAT_INFO info{};
-            info.format = i;
-            if (sf_command(nullptr, SFC_GET_FORMAT_MAJOR, &info, sizeof info) == 0) {
-                found.containers.insert(info.format & SF_FORMAT_TYPEMASK);
-            }
-        }
-        count = 0;
-        sf_command(nullptr, SFC_GET_FORMAT_SUBTYPE_COUNT, &count, sizeof count);
-        for (int i = 0; i < count; ++i) {
-            SF_FORMAT_INFO info{};
-            info.format = i;
-            if (sf_command(nullptr, SFC_GET_FORMAT_SUBTYPE, &info, sizeof info) == 0) {
-                found.encodings.insert(info.format & SF_FORMAT_SUBMASK);
-            }
-        }
-        return found;
-    }();
+    static const LibraryFormats formats{
+        listedFormats(SFC_GET_FORMAT_MAJOR_COUNT, SFC_GET_FORMAT_MAJOR, SF_FORMAT_TYPEMASK),
+        listedFormats(SFC_GET_FORMAT_SUBTYPE_COUNT, SFC_GET_FORMAT_SUBTYPE, SF_FORMAT_SUBMASK)};
     return formats;
 }
 
