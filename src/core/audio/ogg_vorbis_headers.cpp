@@ -1,10 +1,10 @@
 #include "audio/ogg_vorbis_headers.hpp"
 
+#include "file/read_at.hpp"
+
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstring>
-#include <unistd.h>
 #include <vector>
 
 namespace zelk {
@@ -14,28 +14,6 @@ namespace {
 constexpr std::int64_t kPageHeaderBytes = 27;
 constexpr unsigned kContinuedPacket = 0x01;
 constexpr unsigned kFirstPage = 0x02;
-
-/// pread until `count` bytes are in; false on an error or at the end of the file.
-bool readExactly(int fd, unsigned char* dst, std::size_t count, std::int64_t offset) {
-    std::size_t done = 0;
-    while (done < count) {
-        const ssize_t got = ::pread(fd, dst + done, count - done,
-                                    static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got <= 0) {
-            return false;
-        }
-        done += static_cast<std::size_t>(got);
-    }
-    return true;
-}
-
-std::uint32_t le32(const unsigned char* p) {
-    return p[0] | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) |
-           (std::uint32_t{p[3]} << 24);
-}
 
 /// The Ogg page checksum: CRC-32 with polynomial 0x04C11DB7, not reflected, starting at 0.
 std::uint32_t oggCrc(std::uint32_t crc, const unsigned char* data, std::size_t count) {
@@ -72,7 +50,7 @@ PageRead readPage(int fd, std::int64_t size, std::int64_t& pos, Page& page) {
     if (size - pos < kPageHeaderBytes) {
         return PageRead::CutShort;
     }
-    if (!readExactly(fd, header.data(), header.size(), pos)) {
+    if (!readExactlyAt(fd, header.data(), header.size(), pos)) {
         return PageRead::Damaged;
     }
     if (std::memcmp(header.data(), "OggS", 4) != 0 || header[4] != 0) {
@@ -88,7 +66,7 @@ PageRead readPage(int fd, std::int64_t size, std::int64_t& pos, Page& page) {
         return PageRead::CutShort;
     }
     if (!page.lacing.empty() &&
-        !readExactly(fd, page.lacing.data(), page.lacing.size(), lacingPos)) {
+        !readExactlyAt(fd, page.lacing.data(), page.lacing.size(), lacingPos)) {
         return PageRead::Damaged;
     }
     std::size_t bodyBytes = 0;
@@ -100,7 +78,7 @@ PageRead readPage(int fd, std::int64_t size, std::int64_t& pos, Page& page) {
     if (size - bodyPos < static_cast<std::int64_t>(bodyBytes)) {
         return PageRead::CutShort;
     }
-    if (bodyBytes != 0 && !readExactly(fd, page.body.data(), bodyBytes, bodyPos)) {
+    if (bodyBytes != 0 && !readExactlyAt(fd, page.body.data(), bodyBytes, bodyPos)) {
         return PageRead::Damaged;
     }
     std::fill(header.begin() + 22, header.begin() + 26, 0);
@@ -118,7 +96,7 @@ PageRead readPage(int fd, std::int64_t size, std::int64_t& pos, Page& page) {
 std::int64_t streamStart(int fd, std::int64_t size) {
     std::int64_t pos = 0;
     unsigned char tag[10];
-    while (size - pos >= 10 && readExactly(fd, tag, sizeof tag, pos) &&
+    while (size - pos >= 10 && readExactlyAt(fd, tag, sizeof tag, pos) &&
            std::memcmp(tag, "ID3\x03", 4) == 0) {
         const std::int64_t length =
             10 + ((std::int64_t{tag[6]} & 0x7F) << 21 | (std::int64_t{tag[7]} & 0x7F) << 14 |
@@ -148,7 +126,7 @@ bool validIdentification(const unsigned char* p, std::size_t length) {
 std::string damagedOggVorbisHeaders(int fd, std::int64_t size) {
     std::int64_t pos = streamStart(fd, size);
     unsigned char magic[4];
-    if (size - pos < 4 || !readExactly(fd, magic, sizeof magic, pos) ||
+    if (size - pos < 4 || !readExactlyAt(fd, magic, sizeof magic, pos) ||
         std::memcmp(magic, "OggS", 4) != 0) {
         return {};
     }

@@ -5,6 +5,7 @@
 #include "audio/sound_formats.hpp"
 #include "error.hpp"
 #include "file/open_regular_file.hpp"
+#include "file/read_at.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -54,30 +55,6 @@ ErrorKind kindOfOpenFailure(const std::string& path, int code, const std::string
     return ErrorKind::Damaged;
 }
 
-/// pread until `count` bytes or the end of the file; -1 on an error.
-ssize_t readFully(int fd, char* dst, std::size_t count, std::int64_t offset) {
-    std::size_t done = 0;
-    while (done < count) {
-        const ssize_t got = pread(fd, dst + done, count - done, offset + done);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            return -1;
-        }
-        if (got == 0) {
-            break;
-        }
-        done += static_cast<std::size_t>(got);
-    }
-    return static_cast<ssize_t>(done);
-}
-
-std::uint32_t le32(const unsigned char* p) {
-    return p[0] | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) |
-           (std::uint32_t{p[3]} << 24);
-}
-
 /// libsndfile's RF64 parser can spin for minutes on a damaged header of a few hundred bytes
 /// (found by fuzzing), so an RF64 file must first show the layout its writers give it: a ds64
 /// chunk first with a data size that is not negative, and every chunk, before and after the
@@ -85,7 +62,7 @@ std::uint32_t le32(const unsigned char* p) {
 /// not RF64 are left to libsndfile alone.
 std::string damagedRf64Layout(int fd, std::int64_t size) {
     unsigned char head[12];
-    if (readFully(fd, reinterpret_cast<char*>(head), sizeof head, 0) != sizeof head ||
+    if (readAt(fd, head, sizeof head, 0) != sizeof head ||
         (std::memcmp(head, "RF64", 4) != 0 && std::memcmp(head, "BW64", 4) != 0)) {
         return {};
     }
@@ -97,14 +74,14 @@ std::string damagedRf64Layout(int fd, std::int64_t size) {
         if (size - pos < 8) {
             return ds64DataSize < 0 ? "the RF64 header is cut short" : std::string();
         }
-        if (readFully(fd, reinterpret_cast<char*>(header), sizeof header, pos) != 8) {
+        if (readAt(fd, header, sizeof header, pos) != 8) {
             return "the RF64 header cannot be read";
         }
         std::int64_t length = le32(header + 4);
         if (chunk == 0) {
             unsigned char body[16];
             if (std::memcmp(header, "ds64", 4) != 0 || length < 28 ||
-                readFully(fd, reinterpret_cast<char*>(body), sizeof body, pos + 8) != 16) {
+                readAt(fd, body, sizeof body, pos + 8) != 16) {
                 return "the RF64 file has no valid ds64 chunk";
             }
             ds64DataSize =
@@ -200,7 +177,7 @@ sf_count_t SoundFile::read(void* dst, sf_count_t count, void* self) {
         const auto wanted = static_cast<std::size_t>(count - done);
         if (wanted >= f.buffer_.size()) {
             // Large reads go straight to the caller's memory.
-            const ssize_t got = readFully(f.fd_.get(), out + done, wanted, f.pos_);
+            const ssize_t got = readAt(f.fd_.get(), out + done, wanted, f.pos_);
             if (got < 0) {
                 f.readErrno_ = errno;
             }
@@ -211,7 +188,7 @@ sf_count_t SoundFile::read(void* dst, sf_count_t count, void* self) {
             f.pos_ += got;
             continue;
         }
-        const ssize_t got = readFully(f.fd_.get(), f.buffer_.data(), f.buffer_.size(), f.pos_);
+        const ssize_t got = readAt(f.fd_.get(), f.buffer_.data(), f.buffer_.size(), f.pos_);
         if (got < 0) {
             f.readErrno_ = errno;
         }
