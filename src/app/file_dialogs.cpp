@@ -4,21 +4,17 @@
 #include "folder_check.hpp"
 #include "name_only_icon_provider.hpp"
 #include "project/project_texts.hpp"
+#include "user_settings.hpp"
 #include "window_texts.hpp"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QSettings>
 #include <QUrl>
 
 namespace zelk::app {
 
 namespace {
-
-QSettings settings() {
-    return QSettings(QStringLiteral("ZelkSampleConv"), QStringLiteral("ZelkSampleConv"));
-}
 
 const QString kLastFolderKey = QStringLiteral("dialogs/lastFolder");
 
@@ -75,14 +71,14 @@ std::unique_ptr<QFileDialog> makeDialog(QWidget* parent, const QString& startFol
 } // namespace
 
 QString lastFolder() {
-    const QString folder = settings().value(kLastFolderKey).toString();
+    const QString folder = userSettings().value(kLastFolderKey).toString();
     return isUsableFolder(folder) ? folder : QString();
 }
 
 void rememberFolderOf(const QString& doneFile) {
     const QString folder = QFileInfo(doneFile).absolutePath();
     if (isUsableFolder(folder)) {
-        settings().setValue(kLastFolderKey, folder);
+        userSettings().setValue(kLastFolderKey, folder);
     }
 }
 

@@ -4,13 +4,14 @@
 #include "core/intake/seconds_text.hpp"
 #include "core/pipeline/sound_pipeline.hpp"
 #include "counter_texts.hpp"
+#include "document/document.hpp"
 #include "export/export_controller.hpp"
 #include "icon.hpp"
 #include "intake/file_intake.hpp"
 #include "intake/intake_controller.hpp"
 #include "limits.hpp"
+#include "list/list_controller.hpp"
 #include "list/missing_recheck.hpp"
-#include "list/slot_commands.hpp"
 #include "list/slot_table_model.hpp"
 #include "list/sound_list_view.hpp"
 #include "path_text.hpp"
@@ -54,25 +55,6 @@ namespace zelk::app {
 
 namespace {
 
-/// Pushes `step` on `stack`. QUndoStack::push runs the step's redo() before it takes the step,
-/// so a step whose redo() throws is still ours to delete; once the stack holds it, it is the
-/// stack's, whatever is thrown afterwards (by a slot of the stack's signals, say).
-void pushStep(QUndoStack* stack, std::unique_ptr<QUndoCommand> step) {
-    QUndoCommand* const raw = step.get();
-    try {
-        stack->push(raw);
-    } catch (...) {
-        for (int i = 0; i < stack->count(); ++i) {
-            if (stack->command(i) == raw) {
-                step.release();
-                break;
-            }
-        }
-        throw;
-    }
-    step.release(); // the stack's now, or already merged and deleted by it
-}
-
 QFrame* plainFrame(const char* name, QWidget* parent) {
     auto* frame = new QFrame(parent);
     frame->setObjectName(name);
@@ -85,20 +67,6 @@ QCheckBox* checkBox(const char* name, const char* text, QWidget* parent) {
     style::styleCheckBox(box);
     box->setChecked(true);
     return box;
-}
-
-QString statusTextOf(Refusal refusal) {
-    switch (refusal) {
-    case Refusal::Err:
-        return texts::kStatusUnsupported;
-    case Refusal::ErrMany:
-        return texts::kStatusTooMany;
-    case Refusal::ErrBig:
-        return texts::kStatusTooLong;
-    case Refusal::None:
-        break;
-    }
-    return texts::kStatusAdded;
 }
 
 std::string quotedList(const QStringList& items) {
@@ -127,16 +95,13 @@ MainWindow::MainWindow(SaveDialog saveDialog, std::ostream& diag, OpenDialog ope
                        ProjectDialogs projectDialogs)
     : saveDialog_(std::move(saveDialog)), openDialog_(std::move(openDialog)), diag_(diag) {
     // The slot table starts empty; its frame counts are written once for the record.
-    model_ = new SlotTableModel(this);
+    document_ = new Document(this);
+    model_ = document_->model();
     line(model_->table().fileSizesLine());
-    undoStack_ = new QUndoStack(this);
     pipeline_ = std::make_shared<SoundPipeline>();
     createExporter();
     createIntake();
     createSender();
-    recheck_ = new MissingRecheck(
-        loaderThrough(pipeline_), [this](const RelookedSlots& found) { applyRelooked(found); },
-        this);
 
     setObjectName("root");
     setWindowTitle(QStringLiteral("ZelkSampleConv Ver.") + QString::fromUtf8(VER_STRINGS));
@@ -157,6 +122,7 @@ MainWindow::MainWindow(SaveDialog saveDialog, std::ostream& diag, OpenDialog ope
     // Files dropped anywhere on the window are taken in.
     setAcceptDrops(true);
     actions_ = createActions(this, tv_);
+    createList();
     createPreview();
     createListEdits();
     createProject(std::move(projectDialogs));
@@ -165,8 +131,10 @@ MainWindow::MainWindow(SaveDialog saveDialog, std::ostream& diag, OpenDialog ope
     attachTooltips();
     connect(model_, &SlotTableModel::slotsChanged, this,
             [this](int first, int last) { afterChange(first, last); });
-    connect(undoStack_, &QUndoStack::canUndoChanged, this, [this] { updateActions(); });
-    connect(undoStack_, &QUndoStack::canRedoChanged, this, [this] { updateActions(); });
+    connect(document_, &Document::optionsChanged, this, [this] { showOptions(); });
+    connect(document_, &Document::replaced, this, [this] { listReplaced(); });
+    connect(undoStack(), &QUndoStack::canUndoChanged, this, [this] { updateActions(); });
+    connect(undoStack(), &QUndoStack::canRedoChanged, this, [this] { updateActions(); });
     connect(tv_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { updateActions(); });
     updateActions();
@@ -176,8 +144,10 @@ MainWindow::MainWindow(SaveDialog saveDialog, std::ostream& diag, OpenDialog ope
 MainWindow::~MainWindow() {
     // The children are deleted after this object has stopped being a MainWindow; the undo
     // stack, the selection and the player signal on their way out and must not reach it then.
-    disconnect(undoStack_, nullptr, this, nullptr);
-    disconnect(undoStack_, nullptr, project_, nullptr);
+    disconnect(undoStack(), nullptr, this, nullptr);
+    disconnect(document_, nullptr, this, nullptr);
+    disconnect(document_, nullptr, project_, nullptr);
+    disconnect(document_, nullptr, recovery_, nullptr);
     disconnect(tv_->selectionModel(), nullptr, this, nullptr);
     disconnect(&preview_->player(), nullptr, this, nullptr);
 }
@@ -325,7 +295,7 @@ void MainWindow::createPreview() {
     hooks.setEdits = [this](int slot, const shaping::SoundEdits& edits, const QString& step) {
         return edit_slot(slot, edits, step);
     };
-    hooks.startEditGesture = [this] { ++editGesture_; };
+    hooks.startEditGesture = [this] { list_->startEditGesture(); };
     hooks.pipeline = pipeline_;
     hooks.showStatus = [this](const QString& text, const QString& why) { setStatus(text, why); };
     hooks.diag = &diag_;
@@ -341,14 +311,9 @@ void MainWindow::createListEdits() {
     ListEditsHooks hooks;
     hooks.model = model_;
     hooks.push = [this](std::unique_ptr<QUndoCommand> step) {
-        bool done = false;
-        guarded(texts::kStatusActionFailed, [&] {
-            pushStep(undoStack_, std::move(step));
-            done = true;
-        });
-        return done;
+        return list_->push(std::move(step), texts::kStatusActionFailed);
     };
-    hooks.listWaits = [this] { return intake_->isBusy(); };
+    hooks.intakePending = [this] { return intake_->isBusy(); };
     hooks.showStatus = [this](const QString& text, const QString& why) { setStatus(text, why); };
     hooks.pipeline = pipeline_;
     hooks.diag = &diag_;
@@ -359,23 +324,49 @@ void MainWindow::createListEdits() {
             [this](int, double thresholdDbfs) { listEdits_->setSilenceThreshold(thresholdDbfs); });
 }
 
-bool MainWindow::listWaits() const {
+bool MainWindow::listHeld() const {
     return intake_->isBusy() || listEdits_->isBusy() || project_->isBusy();
+}
+
+void MainWindow::createList() {
+    ListHooks hooks;
+    hooks.document = document_;
+    hooks.view = tv_;
+    hooks.diag = &diag_;
+    hooks.showStatus = [this](const QString& text, const QString& why) { setStatus(text, why); };
+    hooks.held = [this] { return listHeld(); };
+    list_ = new ListController(std::move(hooks), this);
+    recheck_ = new MissingRecheck(
+        loaderThrough(pipeline_),
+        [this](const RelookedSlots& found) { list_->takeRelooked(found); }, this);
+    const auto follow = [this](QCheckBox* box, ExportOption which) {
+        connect(box, &QCheckBox::toggled, this, [this, which](bool checked) {
+            list_->setOption(which, checked);
+            showOptions(); // a refused step leaves the box as the document is
+        });
+    };
+    follow(chkbox_isOutReset_, ExportOption::Reset);
+    follow(chkbox_isOutPlayCom_, ExportOption::Play);
+    follow(chkbox_isApplyGain_, ExportOption::Gain);
+}
+
+void MainWindow::showOptions() {
+    const project::Options& options = document_->options();
+    const auto show = [](QCheckBox* box, bool value) {
+        if (box->isChecked() != value) {
+            box->setChecked(value); // toggled again: an option already as asked makes no step
+        }
+    };
+    show(chkbox_isOutReset_, options.reset);
+    show(chkbox_isOutPlayCom_, options.play);
+    show(chkbox_isApplyGain_, options.gain);
 }
 
 void MainWindow::createProject(ProjectDialogs dialogs) {
     ProjectHooks hooks;
     hooks.window = this;
-    hooks.undoStack = undoStack_;
-    hooks.table = [this]() -> const SlotTable& { return model_->table(); };
-    hooks.options = [this] { return project::Options{isOutReset(), isOutPlay(), isApplyGain()}; };
-    hooks.setOptions = [this](const project::Options& options) {
-        chkbox_isOutReset_->setChecked(options.reset);
-        chkbox_isOutPlayCom_->setChecked(options.play);
-        chkbox_isApplyGain_->setChecked(options.gain);
-    };
-    hooks.replaceList = [this](const SlotTable& table) { replaceList(table); };
-    hooks.listWaits = [this] { return intake_->isBusy() || listEdits_->isBusy(); };
+    hooks.document = document_;
+    hooks.resultsPending = [this] { return intake_->isBusy() || listEdits_->isBusy(); };
     hooks.dialogStartFolder = [this] { return dialogStartFolder(); };
     hooks.showStatus = [this](const QString& text, const QString& why) { setStatus(text, why); };
     hooks.pipeline = pipeline_;
@@ -397,24 +388,15 @@ void MainWindow::createProject(ProjectDialogs dialogs) {
 
 void MainWindow::createRecovery() {
     RecoveryHooks hooks;
-    hooks.undoStack = undoStack_;
-    hooks.table = [this]() -> const SlotTable& { return model_->table(); };
-    hooks.options = [this] { return project::Options{isOutReset(), isOutPlay(), isApplyGain()}; };
-    hooks.projectPath = [this] { return project_->projectPath(); };
+    hooks.document = document_;
     hooks.diag = &diag_;
     recovery_ = new RecoveryAutosave(std::move(hooks), this);
-    // An edit joined to the step before leaves the undo index where it was.
-    connect(model_, &SlotTableModel::slotsChanged, recovery_, [this] { recovery_->changed(); });
-    for (QCheckBox* option : {chkbox_isOutReset_, chkbox_isOutPlayCom_, chkbox_isApplyGain_}) {
-        connect(option, &QCheckBox::toggled, recovery_, [this] { recovery_->changed(); });
-    }
 }
 
-void MainWindow::replaceList(const SlotTable& table) {
+void MainWindow::listReplaced() {
     tv_->clearSelection();
-    model_->restore(table);
     QList<QString> shown;
-    for (const std::string& path : table.paths()) {
+    for (const std::string& path : model_->table().paths()) {
         shown.push_back(textOf(path));
     }
     tv_->fitPathColumn(shown);
@@ -443,12 +425,12 @@ void MainWindow::connectActions() {
             [this] { preview_->playChosen(Take::Converted); });
     connect(actions_.stopPlayback, &QAction::triggered, preview_, &PreviewController::stop);
     connect(actions_.trimSilence, &QAction::triggered, this, [this] {
-        if (!listWaits()) {
+        if (!listHeld()) {
             listEdits_->trimSilence(selectedSlots());
         }
     });
     connect(actions_.resetEdits, &QAction::triggered, this, [this] {
-        if (!listWaits()) {
+        if (!listHeld()) {
             listEdits_->resetEdits(selectedSlots());
         }
     });
@@ -473,7 +455,10 @@ void MainWindow::connectActions() {
 
 void MainWindow::createExporter() {
     ExportController::Report report;
-    report.succeeded = [this](const ExportJob& job) { exportSucceeded(job); };
+    report.succeeded = [this](const ExportJob& job, const ExportResult& result) {
+        list_->takeRewrittenBank(job.sources, result.rewrittenSlots);
+        exportSucceeded(job);
+    };
     report.failed = [this](const ExportJob&, const std::exception_ptr& failure) {
         exportEnded();
         showExportFailure(failure);
@@ -484,7 +469,8 @@ void MainWindow::createExporter() {
 
 void MainWindow::createIntake() {
     intake_ = new IntakeController(
-        pipeline_, [this] { return model_->table(); }, diag_, this);
+        pipeline_, [this] { return model_->table(); }, [this] { return document_->revision(); },
+        diag_, this);
     connect(intake_, &IntakeController::busyChanged, this,
             [this](bool busy) { intakeBusyChanged(busy); });
     connect(intake_, &IntakeController::progressed, this, [this](int done, int total) {
@@ -537,7 +523,7 @@ void MainWindow::updateActions() {
     const bool anySelected = !tv_->selectedRows().isEmpty();
     // While dropped files are read, the list waits for them: what they are decided against
     // must stay as it is; so it does for silence being found, until its trims are in.
-    const bool canChange = !listWaits();
+    const bool canChange = !listHeld();
     actions_.deleteSelected->setEnabled(canChange && anySelected);
     actions_.deleteAll->setEnabled(canChange && (n > 0 || anySelected));
     actions_.moveUp->setEnabled(canChange && canMove(-1));
@@ -547,16 +533,16 @@ void MainWindow::updateActions() {
     actions_.openPreview->setEnabled(!chosen.isEmpty());
     actions_.playHeld->setEnabled(!chosen.isEmpty() || playing);
     actions_.playConverted->setEnabled(!chosen.isEmpty() || playing);
-    actions_.undo->setEnabled(canChange && undoStack_->canUndo());
-    actions_.redo->setEnabled(canChange && undoStack_->canRedo());
+    actions_.undo->setEnabled(canChange && undoStack()->canUndo());
+    actions_.redo->setEnabled(canChange && undoStack()->canRedo());
     actions_.sendToSynth->setEnabled(n > 0);
     actions_.newProject->setEnabled(canChange);
     actions_.save->setEnabled(!project_->isBusy());
     actions_.saveAs->setEnabled(!project_->isBusy());
     actions_.trimSilence->setEnabled(canChange && !chosen.isEmpty());
     actions_.resetEdits->setEnabled(canChange && listEdits_->anyEdited(chosen));
-    actions_.undo->setToolTip(undoStack_->undoText());
-    actions_.redo->setToolTip(undoStack_->redoText());
+    actions_.undo->setToolTip(undoStack()->undoText());
+    actions_.redo->setToolTip(undoStack()->redoText());
 }
 
 const SlotTable& MainWindow::slotTable() const {
@@ -564,13 +550,11 @@ const SlotTable& MainWindow::slotTable() const {
 }
 
 QList<int> MainWindow::selectedSlots() const {
-    QList<int> occupied;
-    for (const int row : tv_->selectedRows()) {
-        if (row < model_->table().file_total_number()) {
-            occupied.push_back(row);
-        }
-    }
-    return occupied;
+    return list_->selectedSlots();
+}
+
+QUndoStack* MainWindow::undoStack() const {
+    return document_->undoStack();
 }
 
 const SoundSource& MainWindow::slotSource(int slot) const {
@@ -578,15 +562,15 @@ const SoundSource& MainWindow::slotSource(int slot) const {
 }
 
 bool MainWindow::isOutReset() const {
-    return chkbox_isOutReset_->isChecked();
+    return document_->options().reset;
 }
 
 bool MainWindow::isOutPlay() const {
-    return chkbox_isOutPlayCom_->isChecked();
+    return document_->options().play;
 }
 
 bool MainWindow::isApplyGain() const {
-    return chkbox_isApplyGain_->isChecked();
+    return document_->options().gain;
 }
 
 void MainWindow::line(const std::string& text) {
@@ -603,36 +587,6 @@ QString MainWindow::dialogStartFolder() const {
                                    ? QString()
                                    : textOf(model_->table().row(0).source.file);
     return startFolderFor(lastFolder(), firstSound);
-}
-
-void MainWindow::guarded(const char* failure, const std::function<void()>& work) {
-    const SlotTable before = model_->table();
-    const int stepBefore = undoStack_->index();
-    try {
-        work();
-        diag_.flush();
-        return;
-    } catch (const std::exception& e) {
-        setStatus(QString::fromUtf8(failure), failureTip(e));
-        try {
-            line(e.what());
-            diag_.flush();
-        } catch (...) {
-            // The diagnostic stream itself may be what failed; the status line has the reason.
-        }
-    }
-    try {
-        // A step pushed before the failure must not stay behind: an obsolete command is
-        // deleted by the stack once it has been undone.
-        if (undoStack_->index() == stepBefore + 1 && undoStack_->index() == undoStack_->count()) {
-            const_cast<QUndoCommand*>(undoStack_->command(stepBefore))->setObsolete(true);
-            undoStack_->undo();
-        }
-    } catch (...) {
-        // The table is put back below in any case.
-    }
-    model_->restore(before);
-    tv_->clearSelection();
 }
 
 void MainWindow::afterChange(int first, int last) {
@@ -719,186 +673,39 @@ void MainWindow::offerPaths(const std::vector<std::string>& paths, const QString
     }
     intake_->offer(
         paths, [this, openedFrom](const IntakeOutcome& outcome, const std::exception_ptr& failure) {
-            applyIntake(outcome, failure, openedFrom);
+            // The folder is worth coming back to only when something could be taken from it.
+            if (list_->takeIntake(outcome, failure) > 0 && !openedFrom.isEmpty()) {
+                rememberFolderOf(openedFrom);
+            }
         });
 }
 
-void MainWindow::applyIntake(const IntakeOutcome& outcome, const std::exception_ptr& failure,
-                             const QString& openedFrom) {
-    int taken = 0;
-    guarded(texts::kStatusDropFailed, [&] {
-        if (failure) {
-            std::rethrow_exception(failure);
-        }
-        const int added = static_cast<int>(outcome.added.size());
-        if (added > 0) {
-            pushStep(undoStack_, std::make_unique<AddSlotsCommand>(
-                                     model_, outcome.added, [this](const std::vector<int>& select) {
-                                         tv_->selectRows(QList<int>(select.begin(), select.end()));
-                                     }));
-        }
-        const SlotTable& table = model_->table();
-        line("file_num = " + std::to_string(table.file_total_number()) +
-             " totalsize=" + std::to_string(table.file_total_size()));
-        setStatus(statusTextOf(outcome.event_err), intakeTip(added, outcome.refused));
-        update_subMessage();
-        QList<QString> shown;
-        for (const std::string& path : table.paths()) {
-            shown.push_back(textOf(path));
-        }
-        const int val_max = tv_->fitPathColumn(shown);
-        line("val_max = " + std::to_string(val_max));
-        manageDrawings();
-        taken = added;
-    });
-    // The folder is worth coming back to only when something could be taken from it.
-    if (taken > 0 && !openedFrom.isEmpty()) {
-        rememberFolderOf(openedFrom);
-    }
-}
-
 void MainWindow::delete_selected_item() {
-    if (listWaits()) {
-        return; // the list waits for the files being read or the silence found
-    }
-    deleteSelectedRows(QString::fromUtf8(texts::kStepDelete), texts::kStatusDeleted);
+    list_->deleteSelected();
 }
 
 void MainWindow::right_click_delete_all() {
-    if (listWaits()) {
-        return; // the list waits for the files being read or the silence found
-    }
-    const int n = model_->table().file_total_number();
-    if (n > 0) {
-        const QItemSelection occupied(model_->index(0, 0),
-                                      model_->index(n - 1, SlotTableModel::ColumnCount - 1));
-        tv_->selectionModel()->select(occupied, QItemSelectionModel::Select);
-    }
-    deleteSelectedRows(QString::fromUtf8(texts::kStepDeleteAll), texts::kStatusDeletedAll);
-}
-
-void MainWindow::deleteSelectedRows(const QString& stepText, const char* doneText) {
-    guarded(texts::kStatusActionFailed, [&] {
-        if (tv_->selectedRows().isEmpty()) {
-            return;
-        }
-        const QList<int> chosen = selectedSlots();
-        // Rows of empty slots only: nothing to remove and no step to undo, but the selection
-        // goes and the counters are written again, as for any deletion.
-        if (!chosen.isEmpty()) {
-            pushStep(undoStack_, std::make_unique<DeleteSlotsCommand>(
-                                     model_, std::vector<int>(chosen.begin(), chosen.end()), diag_,
-                                     [this](const std::vector<int>& select) {
-                                         tv_->selectRows(QList<int>(select.begin(), select.end()));
-                                     },
-                                     stepText));
-            setStatus(QString::fromUtf8(doneText));
-        }
-        tv_->clearSelection();
-        update_subMessage();
-    });
+    list_->deleteAll();
 }
 
 void MainWindow::move_selected_items(int step) {
-    if (listWaits()) {
-        return; // the list waits for the files being read or the silence found
-    }
-    const QList<int> chosen = selectedSlots();
-    const std::vector<int> order = orderMovingByOne(
-        model_->table().file_total_number(), std::vector<int>(chosen.begin(), chosen.end()), step);
-    if (isIdentity(order)) {
-        return;
-    }
-    guarded(texts::kStatusActionFailed, [&] {
-        pushStep(undoStack_, std::make_unique<MoveSlotsCommand>(
-                                 model_, order, std::vector<int>(chosen.begin(), chosen.end()),
-                                 [this](const std::vector<int>& select) {
-                                     tv_->selectRows(QList<int>(select.begin(), select.end()));
-                                 }));
-        setStatus(QString::fromUtf8(texts::kStatusMoved));
-    });
+    list_->moveSelected(step);
 }
 
 void MainWindow::move_items(const QList<int>& rows, int before) {
-    if (listWaits()) {
-        return;
-    }
-    std::vector<int> chosen;
-    for (const int row : rows) {
-        if (row >= 0 && row < model_->table().file_total_number()) {
-            chosen.push_back(row);
-        }
-    }
-    const std::vector<int> order =
-        orderMovingBefore(model_->table().file_total_number(), chosen, before);
-    if (isIdentity(order)) {
-        return;
-    }
-    guarded(texts::kStatusActionFailed, [&] {
-        pushStep(undoStack_, std::make_unique<MoveSlotsCommand>(
-                                 model_, order, chosen, [this](const std::vector<int>& select) {
-                                     tv_->selectRows(QList<int>(select.begin(), select.end()));
-                                 }));
-        setStatus(QString::fromUtf8(texts::kStatusMoved));
-    });
+    list_->moveRows(rows, before);
 }
 
 bool MainWindow::edit_slot(int slot, const shaping::SoundEdits& edits, const QString& step) {
-    if (listWaits()) {
-        return false; // the list waits for the files being read or the silence found
-    }
-    const SlotTable& table = model_->table();
-    if (slot < 0 || slot >= table.file_total_number()) {
-        return false;
-    }
-    if (table.row(slot).isMissing()) {
-        setStatus(QString::fromUtf8(texts::kStatusMissingSounds).arg(table.missingCount()));
-        return false; // its length is unknown: no edit can be measured against it
-    }
-    const shaping::SoundEdits before = table.row(slot).source.edits;
-    if (before == edits) {
-        return true;
-    }
-    if (!table.fitsWith(slot, edits)) {
-        setStatus(QString::fromUtf8(texts::kStatusTooLong));
-        return false;
-    }
-    bool done = false;
-    guarded(texts::kStatusActionFailed, [&] {
-        pushStep(undoStack_, std::make_unique<EditSlotCommand>(model_, slot, before, edits, step,
-                                                               nullptr, editGesture_));
-        setStatus(QString::fromUtf8(texts::kStatusEdited).arg(step));
-        done = true;
-    });
-    return done;
+    return list_->editSlot(slot, edits, step);
 }
 
 void MainWindow::undo() {
-    if (listWaits()) {
-        return; // the list waits for the files being read or the silence found
-    }
-    if (!undoStack_->canUndo()) {
-        return;
-    }
-    guarded(texts::kStatusActionFailed, [&] {
-        const QString text = undoStack_->undoText();
-        undoStack_->undo();
-        setStatus(QString::fromUtf8(texts::kStatusUndone).arg(text));
-    });
+    list_->undo();
 }
 
 void MainWindow::redo() {
-    if (listWaits()) {
-        return; // the list waits for the files being read or the silence found
-    }
-    if (!undoStack_->canRedo()) {
-        return;
-    }
-    guarded(texts::kStatusActionFailed, [&] {
-        const QString text = undoStack_->redoText();
-        undoStack_->redo();
-        setStatus(QString::fromUtf8(texts::kStatusRedone).arg(text));
-    });
+    list_->redo();
 }
 
 void MainWindow::right_click_menu_show(const QPoint& globalPos) {
@@ -1015,26 +822,6 @@ void MainWindow::withNoneMissing(const std::function<void()>& go) {
             return;
         }
         go();
-    });
-}
-
-void MainWindow::applyRelooked(const RelookedSlots& found) {
-    guarded(texts::kStatusActionFailed, [&] {
-        for (const Relooked& each : found) {
-            const SlotTable& table = model_->table();
-            if (each.slot >= table.file_total_number() || !stillAsks(table.row(each.slot), each)) {
-                continue; // changed meanwhile: the next look finds it where it is now
-            }
-            if (!each.check.ok()) {
-                model_->setMissingReason(each.slot, {each.check.refusal, each.check.kind});
-                continue;
-            }
-            const std::string tooLong =
-                each.asked.file + ": its " + secondsText(each.check.frames) +
-                " s would take the total past " + std::to_string(SECOND_MAX) + " seconds";
-            model_->recover(each.slot, each.check.source, each.check.uneditedFrames,
-                            {tooLong, ErrorKind::TooLong});
-        }
     });
 }
 

@@ -1,6 +1,7 @@
-// The registration window: wires the widgets, the actions, the undo stack and the sound list
-// together. How things look is in window_style, the commands and their keys in actions, the
-// list in list/, the intake's decisions in file_intake.
+// The registration window: wires the widgets, the actions and the controllers to the one
+// document. How things look is in window_style, the commands and their keys in actions, the
+// document in document/, the commands that change it in list/list_controller, the intake's
+// decisions in intake/.
 #pragma once
 
 #include "actions.hpp"
@@ -39,8 +40,10 @@ class SoundPipeline;
 
 namespace zelk::app {
 
+class Document;
 class ExportController;
 class IntakeController;
+class ListController;
 class ListEditsController;
 class RecoveryAutosave;
 struct IntakeOutcome;
@@ -75,7 +78,11 @@ class MainWindow : public QWidget {
     bool isOutReset() const;
     bool isOutPlay() const;
     bool isApplyGain() const;
-    QUndoStack* undoStack() const { return undoStack_; }
+    QUndoStack* undoStack() const;
+    /// The one document: the slots, the options, the project.
+    Document& document() const { return *document_; }
+    /// The commands that change the document.
+    ListController& list() const { return *list_; }
     /// Listening to the slots and the preview window.
     PreviewController& preview() const { return *preview_; }
     /// Writing the bank file, on a worker.
@@ -143,35 +150,28 @@ class MainWindow : public QWidget {
     /// Offers `paths` to the list as one step, once the drops before them are in. When
     /// something is taken, `openedFrom` (if any) is remembered as the folder to open next.
     void offerPaths(const std::vector<std::string>& paths, const QString& openedFrom = {});
-    /// Puts what one drop or opening brought into the list.
-    void applyIntake(const IntakeOutcome& outcome, const std::exception_ptr& failure,
-                     const QString& openedFrom);
+    void createList();
     void createIntake();
     void createListEdits();
     void createProject(ProjectDialogs dialogs);
     void createRecovery();
     /// A project among `paths` is opened, alone; true when there was one.
     bool takeProject(const std::vector<std::string>& paths);
-    /// Puts `table` in place of the whole list (an opened project, 新規).
-    void replaceList(const SlotTable& table);
-    /// While files are read or silence is found, the commands that change the list wait.
-    bool listWaits() const;
+    /// The whole list replaced (an opened project, 新規): the view follows.
+    void listReplaced();
+    /// The check boxes show the document's options.
+    void showOptions();
+    /// While files are read, silence is found or a project is read, the user's changes to the
+    /// list wait: what those are decided against must stay as it is.
+    bool listHeld() const;
     void createSender();
     /// When slots are missing, looks for their sounds again first; `go` runs once none is
     /// missing, else the status line says how many are (nothing is written or sent).
     void withNoneMissing(const std::function<void()>& go);
-    /// The missing slots still the same take what looking again found.
-    void applyRelooked(const RelookedSlots& found);
     void intakeBusyChanged(bool busy);
-    /// Removes the chosen slots as one step named `stepText`; the status line then says
-    /// `doneText`.
-    void deleteSelectedRows(const QString& stepText, const char* doneText);
     void setStatus(const QString& text, const QString& why = {});
     /// Where a file dialog starts: the folder used last, else the first sound's folder.
     QString dialogStartFolder() const;
-    /// Runs a handler's work; any exception leaves the list as it was before and shows
-    /// `failure` in the status line, with the reason in its tooltip.
-    void guarded(const char* failure, const std::function<void()>& work);
     void line(const std::string& text);
     void exportEnded();
     void exportSucceeded(const ExportJob& job);
@@ -182,11 +182,9 @@ class MainWindow : public QWidget {
     std::ostream& diag_;
 
     QPixmap photoimg_;
+    Document* document_ = nullptr;
     SlotTableModel* model_ = nullptr;
-    QUndoStack* undoStack_ = nullptr;
-    /// Counts the drags and key presses on the preview's handles: edits of different ones
-    /// never join into one undo step.
-    std::uint64_t editGesture_ = 0;
+    ListController* list_ = nullptr;
     WindowActions actions_;
     PreviewController* preview_ = nullptr;
     ExportController* exporter_ = nullptr;

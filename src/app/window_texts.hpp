@@ -51,8 +51,6 @@ inline constexpr const char* kStatusMissingSounds =
 // Undo and redo name the step, as "%1を元に戻しました。" with the step's text.
 inline constexpr const char* kStatusUndone = "%1を元に戻しました。";
 inline constexpr const char* kStatusRedone = "%1をやり直しました。";
-inline constexpr const char* kStatusNothingToUndo = "元に戻せる操作はありません。";
-inline constexpr const char* kStatusNothingToRedo = "やり直せる操作はありません。";
 // The status tooltip after an export: the file written.
 inline constexpr const char* kTipExportedTo = "出力先: %1";
 
@@ -70,6 +68,15 @@ inline constexpr const char* kStepNormalize = "ノーマライズ";
 inline constexpr const char* kStepRemoveDc = "DC除去";
 inline constexpr const char* kStepTrimSilence = "無音の除去";
 inline constexpr const char* kStatusEdited = "%1を変更しました。";
+// The three options, each ticked or unticked as a step of its own ("%1を変更しました。").
+inline constexpr const char* kStepOptionReset = "リセット命令の設定";
+inline constexpr const char* kStepOptionPlay = "再生コマンドの設定";
+inline constexpr const char* kStepOptionGain = "音量の設定";
+// Missing sounds back in their slots, looked for again on a worker; "%1" is how many.
+inline constexpr const char* kStepSoundsFound = "見つかった音声";
+inline constexpr const char* kStatusSoundsFound = "見つからなかった音声が%1個見つかりました。";
+// An export replaced a bank whose sounds the list holds: they now name the new bank's sounds.
+inline constexpr const char* kStepBankRewritten = "書き出したバンクへの付け替え";
 // The list's own shaping commands, each one step for all the chosen slots.
 inline constexpr const char* kStepResetEdits = "編集のリセット";
 inline constexpr const char* kStatusTrimmedSilence = "無音を詰めました。";

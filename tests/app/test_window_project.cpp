@@ -232,7 +232,8 @@ void ProjectTest::failedSaveSaysWhyAndChangesNothing() {
              QStringLiteral("プロジェクトを保存できません。再度試して下さい。"));
     QVERIFY(h->message_label->toolTip().contains(QString::fromStdString(nowhere)));
     QCOMPARE(h.rows(), rows);
-    QCOMPARE(h.window().windowTitle(), kPlainTitle);
+    QCOMPARE(h.window().windowTitle(), QStringLiteral("無題[*] — ") + kPlainTitle);
+    QVERIFY(h.window().isWindowModified());
     QVERIFY(!h.window().undoStack()->isClean());
     // Still no name: the next save asks again.
     trigger(h, "action_save");
@@ -271,8 +272,12 @@ void ProjectTest::titleFollowsTheUndoStack() {
     WindowHarness h;
     QCOMPARE(h.window().windowTitle(), kPlainTitle);
     h.dropSines({2400});
-    // Without a project the title stays as it is, changed list or not.
+    // Without a project, a changed list is marked as untitled.
+    QCOMPARE(h.window().windowTitle(), QStringLiteral("無題[*] — ") + kPlainTitle);
+    QVERIFY(h.window().isWindowModified());
+    h.window().undo();
     QCOMPARE(h.window().windowTitle(), kPlainTitle);
+    h.window().redo();
 
     h.projectSaveAnswer = QString::fromStdString(h.dir.file("song.zsc"));
     trigger(h, "action_save");
@@ -410,7 +415,8 @@ void ProjectTest::refusedProjectsLeaveTheList() {
     QCOMPARE(h->message_label->text(), status);
     QCOMPARE(h.rows(), rows);
     QCOMPARE(optionsOf(h), (std::vector<bool>{false, false, true}));
-    QCOMPARE(h.window().undoStack()->count(), 1);
+    // The drop and the two options unticked: nothing of the refused project.
+    QCOMPARE(h.window().undoStack()->count(), 3);
     QCOMPARE(h.window().windowTitle(), title);
     const QString tip = h->message_label->toolTip();
     for (const std::string& path : gone) {

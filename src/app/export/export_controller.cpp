@@ -1,6 +1,7 @@
 #include "export/export_controller.hpp"
 
 #include "encoder/bank_export.hpp"
+#include "export/replaced_bank.hpp"
 
 #include <QtConcurrent/QtConcurrentRun>
 #include <sstream>
@@ -16,7 +17,10 @@ ExportResult runExport(const std::shared_ptr<const ExportJob>& job, const SoundL
     ExportResult result;
     std::ostringstream diag;
     try {
+        // Asked before the old bank goes: afterwards its file is another file.
+        const std::vector<int> rewritten = slotsReadFromFile(job->sources, job->output);
         exportBank(job->output, job->sources, job->options, diag, loader);
+        result.rewrittenSlots = rewritten;
     } catch (...) {
         result.failure = std::current_exception();
     }
@@ -75,7 +79,7 @@ void ExportController::reportEnd() {
     if (failure) {
         report_.failed(*job, failure);
     } else {
-        report_.succeeded(*job);
+        report_.succeeded(*job, result);
     }
 }
 

@@ -36,6 +36,8 @@ struct ExportJob {
 struct ExportResult {
     std::string diagText;
     std::exception_ptr failure;
+    /// The slots whose bank the export has replaced (see replaced_bank.hpp).
+    std::vector<int> rewrittenSlots;
 };
 
 class ExportController : public QObject {
@@ -44,7 +46,7 @@ class ExportController : public QObject {
   public:
     /// How the end of an export is told to the window, on the window's thread.
     struct Report {
-        std::function<void(const ExportJob&)> succeeded;
+        std::function<void(const ExportJob&, const ExportResult&)> succeeded;
         std::function<void(const ExportJob&, std::exception_ptr)> failed;
     };
 

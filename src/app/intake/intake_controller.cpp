@@ -34,9 +34,10 @@ IntakeResult readRequest(const SlotTable& table, const std::vector<std::string>&
 } // namespace
 
 IntakeController::IntakeController(std::shared_ptr<SoundPipeline> pipeline,
-                                   std::function<SlotTable()> table, std::ostream& diag,
+                                   std::function<SlotTable()> table,
+                                   std::function<std::uint64_t()> revision, std::ostream& diag,
                                    QObject* parent)
-    : QObject(parent), table_(std::move(table)), diag_(diag),
+    : QObject(parent), table_(std::move(table)), revision_(std::move(revision)), diag_(diag),
       loader_(loaderThrough(std::move(pipeline))) {
     pool_.setMaxThreadCount(1);
     progressTimer_ = new QTimer(this);
@@ -79,6 +80,7 @@ void IntakeController::startNext() {
     }
     running_ = std::make_unique<Request>(std::move(waiting_.front()));
     waiting_.pop_front();
+    running_->revision = revision_();
     stop_ = std::make_shared<std::atomic<bool>>(false);
     filesDone_ = std::make_shared<std::atomic<int>>(0);
     future_ = QtConcurrent::run(
@@ -94,8 +96,15 @@ void IntakeController::finishRunning() {
         return;
     }
     progressTimer_->stop();
-    const std::unique_ptr<Request> request = std::move(running_);
+    std::unique_ptr<Request> request = std::move(running_);
     const bool stopped = stop_->load();
+    if (!stopped && request->revision != revision_()) {
+        // Decided against a list that is no longer there: decided again, before anything
+        // that came after it. Its sounds are decoded by now, so this is quick.
+        waiting_.push_front(std::move(*request));
+        startNext();
+        return;
+    }
     IntakeResult result = future_.result();
     if (!stopped) {
         std::exception_ptr failure = result.failure;

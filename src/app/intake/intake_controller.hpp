@@ -1,7 +1,10 @@
 // Reading what is dropped or opened, on a worker: the window keeps drawing, scrolling and
 // playing while files are decoded, and the drag source is answered at once. Drops are taken
 // one after the other in the order they came, each decided against the list as the one before
-// left it, so the result is exactly what deciding them in place would give.
+// left it. A request remembers the list's revision it was decided against; should the list
+// have changed meanwhile (a missing sound found again), it is decided again against the list as
+// it is now, its sounds already decoded, so the result is exactly what deciding it in place
+// would give.
 #pragma once
 
 #include "core/pipeline/sound_pipeline.hpp"
@@ -12,6 +15,7 @@
 #include <QObject>
 #include <QThreadPool>
 #include <atomic>
+#include <cstdint>
 #include <deque>
 #include <exception>
 #include <functional>
@@ -39,10 +43,11 @@ class IntakeController : public QObject {
     /// reading itself failed (the outcome is empty then).
     using Done = std::function<void(const IntakeOutcome& outcome, std::exception_ptr failure)>;
 
-    /// `table` gives the list as it is when a request starts; `diag` gets the workers' lines
-    /// on the window's thread, before `done` runs.
+    /// `table` gives the list as it is when a request starts, `revision` its revision (see
+    /// Document::revision); `diag` gets the workers' lines on the window's thread, before
+    /// `done` runs.
     IntakeController(std::shared_ptr<SoundPipeline> pipeline, std::function<SlotTable()> table,
-                     std::ostream& diag, QObject* parent);
+                     std::function<std::uint64_t()> revision, std::ostream& diag, QObject* parent);
     /// Stops after the file being read and waits for it; nothing more is reported.
     ~IntakeController() override;
     IntakeController(const IntakeController&) = delete;
@@ -66,11 +71,14 @@ class IntakeController : public QObject {
     struct Request {
         std::vector<std::string> paths;
         Done done;
+        /// The list's revision the running request is decided against.
+        std::uint64_t revision = 0;
     };
     void startNext();
     void finishRunning();
 
     std::function<SlotTable()> table_;
+    std::function<std::uint64_t()> revision_;
     std::ostream& diag_;
     SoundLoader loader_;
     /// One worker: requests are read strictly one after the other.

@@ -1,5 +1,8 @@
 #include "list/missing_recheck.hpp"
 
+#include "core/intake/seconds_text.hpp"
+#include "limits.hpp"
+
 #include <QtConcurrent>
 #include <utility>
 
@@ -27,6 +30,34 @@ bool stillAsks(const SlotTable::Row& row, const Relooked& relooked) {
     return row.isMissing() && row.source.file == relooked.asked.file &&
            row.source.bankSound == relooked.asked.bankSound &&
            row.source.edits == relooked.asked.edits;
+}
+
+RelookDecision decideRelooked(const SlotTable& table, const RelookedSlots& answers) {
+    RelookDecision decision;
+    SlotTable trial = table;
+    for (const Relooked& each : answers) {
+        if (each.slot >= trial.file_total_number() || !stillAsks(trial.row(each.slot), each)) {
+            continue;
+        }
+        if (!each.check.ok()) {
+            const SlotTable::Missing why{each.check.refusal, each.check.kind};
+            if (!(trial.row(each.slot).missing == why)) {
+                decision.stillMissing.push_back({each.slot, why});
+            }
+            continue;
+        }
+        const SlotTable::Slot before = trial.slot(each.slot);
+        const std::string tooLong = each.asked.file + ": its " + secondsText(each.check.frames) +
+                                    " s would take the total past " + std::to_string(SECOND_MAX) +
+                                    " seconds";
+        if (trial.recover(each.slot, each.check.source, each.check.uneditedFrames,
+                          {tooLong, ErrorKind::TooLong})) {
+            decision.found.push_back({each.slot, before, trial.slot(each.slot)});
+        } else if (!(before.row.missing == trial.row(each.slot).missing)) {
+            decision.stillMissing.push_back({each.slot, *trial.row(each.slot).missing});
+        }
+    }
+    return decision;
 }
 
 MissingRecheck::MissingRecheck(SoundLoader load, std::function<void(const RelookedSlots&)> apply,

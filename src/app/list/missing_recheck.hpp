@@ -36,6 +36,27 @@ RelookedSlots relook(RelookedSlots wanted, const SoundLoader& load);
 /// replaced meanwhile does not take an answer meant for another.
 bool stillAsks(const SlotTable::Row& row, const Relooked& relooked);
 
+/// What the answers mean for the list as it is now: the slots that take their sound (in slot
+/// order, each fitting after those before it), and the slots that stay missing with a new
+/// reason (gone for another reason, or found but too long for what the list holds now).
+struct RelookDecision {
+    struct Found {
+        int slot = 0;
+        SlotTable::Slot before;
+        SlotTable::Slot after;
+    };
+    struct StillMissing {
+        int slot = 0;
+        SlotTable::Missing why;
+    };
+    std::vector<Found> found;
+    std::vector<StillMissing> stillMissing;
+};
+
+/// Decides `answers` against `table` as it is when they arrive; answers meant for slots that
+/// have changed since are left out (the next look finds them where they are now).
+RelookDecision decideRelooked(const SlotTable& table, const RelookedSlots& answers);
+
 class MissingRecheck : public QObject {
     Q_OBJECT
 

@@ -105,4 +105,20 @@ void EditSlotCommand::put(const shaping::SoundEdits& edits) {
     }
 }
 
+PutSlotsCommand::PutSlotsCommand(SlotTableModel* model, std::vector<Change> changes,
+                                 const QString& text)
+    : QUndoCommand(text), model_(model), changes_(std::move(changes)) {}
+
+void PutSlotsCommand::redo() {
+    for (const Change& change : changes_) {
+        model_->replaceSlot(change.slot, change.after);
+    }
+}
+
+void PutSlotsCommand::undo() {
+    for (auto it = changes_.rbegin(); it != changes_.rend(); ++it) {
+        model_->replaceSlot(it->slot, it->before);
+    }
+}
+
 } // namespace zelk::app

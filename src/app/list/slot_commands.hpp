@@ -89,4 +89,23 @@ class EditSlotCommand : public QUndoCommand {
     std::uint64_t gesture_ = 0;
 };
 
+/// Slots given other contents in place, one step for all of them: missing sounds found again,
+/// or bank sounds pointed at the bank an export has just rewritten. Each slot is put exactly as
+/// it was before or after, so undo and redo can never meet a list they do not fit.
+class PutSlotsCommand : public QUndoCommand {
+  public:
+    struct Change {
+        int slot = 0;
+        SlotTable::Slot before;
+        SlotTable::Slot after;
+    };
+    PutSlotsCommand(SlotTableModel* model, std::vector<Change> changes, const QString& text);
+    void redo() override;
+    void undo() override;
+
+  private:
+    SlotTableModel* model_;
+    std::vector<Change> changes_;
+};
+
 } // namespace zelk::app

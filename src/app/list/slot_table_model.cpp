@@ -191,6 +191,11 @@ void SlotTableModel::setMissingReason(int slot, SlotTable::Missing why) {
     announce(RowRange{slot, slot});
 }
 
+void SlotTableModel::replaceSlot(int slot, const SlotTable::Slot& to) {
+    table_.replaceSlot(slot, to);
+    announce(RowRange{slot, slot});
+}
+
 void SlotTableModel::restore(const SlotTable& table) {
     const int last = std::max(table.file_total_number(), table_.file_total_number()) - 1;
     table_ = table;

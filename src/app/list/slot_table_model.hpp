@@ -57,6 +57,8 @@ class SlotTableModel : public QAbstractTableModel {
                  SlotTable::Missing tooLong);
     /// The missing `slot` is missing for a new reason.
     void setMissingReason(int slot, SlotTable::Missing why);
+    /// Puts `slot` exactly as `to` (SlotTable::replaceSlot).
+    void replaceSlot(int slot, const SlotTable::Slot& to);
     /// The text colour of a missing slot: a red, apart from the orange of a clipping one.
     static QColor missingColour() { return QColor(0xff, 0x4d, 0x4d); }
 

@@ -1,5 +1,6 @@
 #include "project/project_controller.hpp"
 
+#include "document/document.hpp"
 #include "path_text.hpp"
 #include "project/project_saving.hpp"
 #include "project/project_texts.hpp"
@@ -7,7 +8,6 @@
 #include "reason_texts.hpp"
 
 #include <QFileInfo>
-#include <QUndoStack>
 #include <QWidget>
 #include <QtConcurrent/QtConcurrentRun>
 #include <utility>
@@ -20,7 +20,7 @@ ProjectController::ProjectController(ProjectHooks hooks, ProjectDialogs dialogs,
     // One project at a time, on a thread of its own: Qt's global pool paints.
     pool_.setMaxThreadCount(1);
     connect(&watcher_, &QFutureWatcher<ProjectReading>::finished, this, [this] { readingDone(); });
-    connect(hooks_.undoStack, &QUndoStack::cleanChanged, this, [this] { updateTitle(); });
+    connect(hooks_.document, &Document::identityChanged, this, [this] { updateTitle(); });
 }
 
 ProjectController::~ProjectController() {
@@ -28,18 +28,26 @@ ProjectController::~ProjectController() {
     pool_.waitForDone();
 }
 
+const std::string& ProjectController::projectPath() const {
+    return hooks_.document->projectPath();
+}
+
 QString ProjectController::projectName() const {
-    return projectPath_.empty() ? QString() : QFileInfo(textOf(projectPath_)).completeBaseName();
+    return projectPath().empty() ? QString() : QFileInfo(textOf(projectPath())).completeBaseName();
 }
 
 void ProjectController::updateTitle() {
-    if (projectPath_.empty()) {
+    const bool modified = hooks_.document->isModified();
+    if (projectPath().empty() && !modified) {
+        // An untitled list with nothing to lose keeps the window's own title.
         hooks_.window->setWindowModified(false);
         hooks_.window->setWindowTitle(plainTitle_);
         return;
     }
-    hooks_.window->setWindowTitle(QStringLiteral("%1[*] — %2").arg(projectName(), plainTitle_));
-    hooks_.window->setWindowModified(!hooks_.undoStack->isClean());
+    const QString name =
+        projectPath().empty() ? QString::fromUtf8(texts::kUntitledProject) : projectName();
+    hooks_.window->setWindowTitle(QStringLiteral("%1[*] — %2").arg(name, plainTitle_));
+    hooks_.window->setWindowModified(modified);
 }
 
 void ProjectController::status(const char* text, const QString& why) {
@@ -50,7 +58,7 @@ bool ProjectController::save() {
     if (busy_) {
         return false;
     }
-    return projectPath_.empty() ? saveAs() : saveTo(projectPath_);
+    return projectPath().empty() ? saveAs() : saveTo(projectPath());
 }
 
 bool ProjectController::saveAs() {
@@ -72,7 +80,7 @@ bool ProjectController::saveAs() {
 
 bool ProjectController::saveTo(const std::string& path) {
     try {
-        writeProjectFile(path, projectOf(hooks_.table(), hooks_.options()));
+        project::saveProject(path, hooks_.document->asProject());
     } catch (const std::exception& e) {
         status(texts::kStatusProjectSaveFailed, failureTip(e));
         try {
@@ -83,9 +91,7 @@ bool ProjectController::saveTo(const std::string& path) {
         }
         return false;
     }
-    projectPath_ = path;
-    hooks_.undoStack->setClean();
-    updateTitle();
+    hooks_.document->markSaved(path);
     rememberFolderOf(textOf(path));
     emit projectFileUsed(path);
     status(texts::kStatusProjectSaved, QString::fromUtf8(texts::kTipProjectFile).arg(textOf(path)));
@@ -93,7 +99,7 @@ bool ProjectController::saveTo(const std::string& path) {
 }
 
 bool ProjectController::confirmDiscard() {
-    if (hooks_.undoStack->isClean()) {
+    if (!hooks_.document->isModified()) {
         return true;
     }
     const UnsavedAnswer answer =
@@ -110,13 +116,10 @@ bool ProjectController::confirmDiscard() {
 }
 
 void ProjectController::newProject() {
-    if (busy_ || hooks_.listWaits() || !confirmDiscard()) {
+    if (busy_ || hooks_.resultsPending() || !confirmDiscard()) {
         return;
     }
-    hooks_.undoStack->clear();
-    hooks_.replaceList(SlotTable{});
-    projectPath_.clear();
-    updateTitle();
+    hooks_.document->clear();
     status(texts::kStatusNewProject);
 }
 
@@ -152,7 +155,7 @@ void ProjectController::readingDone() {
         finishBusy();
         return;
     }
-    if (hooks_.listWaits()) {
+    if (hooks_.resultsPending()) {
         readingWaits_ = true; // the files being read go in first; the project replaces them
         return;
     }
@@ -161,7 +164,7 @@ void ProjectController::readingDone() {
 }
 
 void ProjectController::listFreed() {
-    if (readingWaits_ && !hooks_.listWaits()) {
+    if (readingWaits_ && !hooks_.resultsPending()) {
         readingWaits_ = false;
         readingDone();
     }
@@ -233,21 +236,14 @@ void ProjectController::takeReading(const ProjectReading& reading) {
                           tip);
         return;
     }
-    hooks_.undoStack->clear();
-    hooks_.replaceList(reading.table);
-    hooks_.setOptions(reading.options);
     if (restoring_) {
         // Changes nobody saved: the list stays marked as such, under its project's name.
         restored_ = true;
-        projectPath_ = restoredProject_;
-        hooks_.undoStack->resetClean();
-        updateTitle();
+        hooks_.document->replace(reading.table, reading.options, restoredProject_, false);
         status(texts::kStatusSessionRestored);
         return;
     }
-    hooks_.undoStack->setClean();
-    projectPath_ = readingPath_;
-    updateTitle();
+    hooks_.document->replace(reading.table, reading.options, readingPath_, true);
     rememberFolderOf(textOf(readingPath_));
     emit projectFileUsed(readingPath_);
     if (!reading.missing.empty()) {

@@ -1,7 +1,7 @@
 // Projects in the window: saving the list with its edits and options, opening one in place of
 // the list (read and checked on a worker), starting anew, the window's title with the
 // project's name and its modified mark, and the question before unsaved changes are lost.
-// "Unsaved" is the undo stack's word: the stack is marked clean when the list is saved or
+// "Unsaved" is the document's word: its undo stack is marked clean when the list is saved or
 // opened, and any step away from that point is a change.
 #pragma once
 
@@ -24,10 +24,11 @@
 #include <string>
 #include <vector>
 
-class QUndoStack;
 class QWidget;
 
 namespace zelk::app {
+
+class Document;
 
 /// The dialogs a project asks through; tests answer in place of the user.
 struct ProjectDialogs {
@@ -38,15 +39,11 @@ struct ProjectDialogs {
 /// What the controller needs of the window.
 struct ProjectHooks {
     QWidget* window = nullptr; ///< its title, and the dialogs' parent
-    QUndoStack* undoStack = nullptr;
-    std::function<const SlotTable&()> table;
-    std::function<project::Options()> options;
-    std::function<void(const project::Options&)> setOptions;
-    /// Puts `table` in place of the list, as a whole (the undo stack is cleared first).
-    std::function<void(const SlotTable&)> replaceList;
-    /// Files are being read or silence found for the list: an opened project waits for them,
-    /// so that what they bring cannot land on it.
-    std::function<bool()> listWaits;
+    /// The list, its options and its project: replaced whole when a project is opened.
+    Document* document = nullptr;
+    /// Results of work under way are still to land on the list (files being read, silence
+    /// found): an opened project waits for them, so that they cannot land on it.
+    std::function<bool()> resultsPending;
     std::function<QString()> dialogStartFolder;
     std::function<void(const QString& text, const QString& why)> showStatus;
     std::shared_ptr<SoundPipeline> pipeline;
@@ -91,7 +88,7 @@ class ProjectController : public QObject {
     void abandon();
 
     /// The project's file; empty without one.
-    const std::string& projectPath() const { return projectPath_; }
+    const std::string& projectPath() const;
 
   signals:
     void busyChanged(bool busy);
@@ -112,7 +109,6 @@ class ProjectController : public QObject {
     ProjectHooks hooks_;
     ProjectDialogs dialogs_;
     QString plainTitle_;
-    std::string projectPath_;
     std::string readingPath_;
     bool busy_ = false;
     bool readingWaits_ = false;

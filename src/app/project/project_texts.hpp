@@ -18,6 +18,9 @@ inline constexpr const char* kMenuRecentNone = "（最近使ったファイル�
 inline constexpr const char* kProjectSaveTitle = "名前を付けて保存";
 inline constexpr const char* kProjectFilter = "プロジェクト (*.zsc)";
 inline constexpr const char* kProjectSuffix = "zsc";
+// The title of a list with changes that belongs to no project yet: "無題[*] — " and the window's
+// own.
+inline constexpr const char* kUntitledProject = "無題";
 
 inline constexpr const char* kStatusProjectSaved = "プロジェクトを保存しました。";
 inline constexpr const char* kStatusProjectSaveFailed =

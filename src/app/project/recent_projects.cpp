@@ -1,7 +1,8 @@
 #include "project/recent_projects.hpp"
 
+#include "user_settings.hpp"
+
 #include <QByteArray>
-#include <QSettings>
 #include <filesystem>
 #include <set>
 #include <system_error>
@@ -12,10 +13,6 @@ namespace {
 
 const QString kRecentKey = QStringLiteral("projects/recent");
 const QString kPathKey = QStringLiteral("path");
-
-QSettings settings() {
-    return QSettings(QStringLiteral("ZelkSampleConv"), QStringLiteral("ZelkSampleConv"));
-}
 
 /// What two spellings of one file have in common: links and `..` resolved as far as the file
 /// system still has them, so that a file that is gone still compares by its own name.
@@ -32,7 +29,7 @@ std::string absoluteOf(const std::string& path) {
 }
 
 void store(const std::vector<std::string>& paths) {
-    QSettings kept = settings();
+    QSettings kept = userSettings();
     kept.remove(kRecentKey);
     kept.beginWriteArray(kRecentKey, static_cast<int>(paths.size()));
     for (std::size_t k = 0; k < paths.size(); ++k) {
@@ -46,7 +43,7 @@ void store(const std::vector<std::string>& paths) {
 } // namespace
 
 std::vector<std::string> recentProjects() {
-    QSettings kept = settings();
+    QSettings kept = userSettings();
     const int count = kept.beginReadArray(kRecentKey);
     std::vector<std::string> paths;
     for (int k = 0; k < count && paths.size() < kRecentProjectsKept; ++k) {
@@ -72,7 +69,7 @@ void rememberRecentProject(const std::string& path) {
 }
 
 void forgetRecentProjects() {
-    settings().remove(kRecentKey);
+    userSettings().remove(kRecentKey);
 }
 
 } // namespace zelk::app

@@ -1,6 +1,6 @@
 #include "project/recovery_autosave.hpp"
 
-#include "project/project_saving.hpp"
+#include "document/document.hpp"
 
 #include <QUndoStack>
 #include <exception>
@@ -13,8 +13,11 @@ RecoveryAutosave::RecoveryAutosave(RecoveryHooks hooks, QObject* parent)
     timer_.setSingleShot(true);
     timer_.setInterval(kDelayMs);
     connect(&timer_, &QTimer::timeout, this, [this] { saveNow(); });
-    connect(hooks_.undoStack, &QUndoStack::indexChanged, this, [this] { changed(); });
-    connect(hooks_.undoStack, &QUndoStack::cleanChanged, this, [this] { changed(); });
+    QUndoStack* const stack = hooks_.document->undoStack();
+    connect(stack, &QUndoStack::indexChanged, this, [this] { changed(); });
+    connect(stack, &QUndoStack::cleanChanged, this, [this] { changed(); });
+    // An edit joined to the step before leaves the undo index where it was.
+    connect(hooks_.document, &Document::changed, this, [this] { changed(); });
 }
 
 void RecoveryAutosave::changed() {
@@ -23,12 +26,12 @@ void RecoveryAutosave::changed() {
 
 void RecoveryAutosave::saveNow() {
     timer_.stop();
-    if (hooks_.undoStack->isClean()) {
+    if (!hooks_.document->isModified()) {
         file_.remove();
         return;
     }
     try {
-        file_.write(projectOf(hooks_.table(), hooks_.options()), hooks_.projectPath());
+        file_.write(hooks_.document->asProject(), hooks_.document->projectPath());
     } catch (const std::exception& e) {
         // The list itself is unharmed; the next change tries again.
         try {

@@ -3,26 +3,20 @@
 // unsaved (the undo stack at its clean point) there is nothing to recover, and the file goes.
 #pragma once
 
-#include "core/intake/slot_table.hpp"
-#include "core/project/project_file.hpp"
 #include "project/recovery_store.hpp"
 
 #include <QObject>
 #include <QTimer>
-#include <functional>
 #include <ostream>
 #include <string>
 
-class QUndoStack;
-
 namespace zelk::app {
 
+class Document;
+
 struct RecoveryHooks {
-    QUndoStack* undoStack = nullptr;
-    std::function<const SlotTable&()> table;
-    std::function<project::Options()> options;
-    /// The project open, if any; empty without one.
-    std::function<std::string()> projectPath;
+    /// What is kept: the list, its options and its project, while it has unsaved changes.
+    Document* document = nullptr;
     std::ostream* diag = nullptr;
 };
 

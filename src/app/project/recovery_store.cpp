@@ -1,5 +1,6 @@
 #include "project/recovery_store.hpp"
 
+#include "core/file/atomic_file.hpp"
 #include "error.hpp"
 #include "path_text.hpp"
 #include "project/project_saving.hpp"
@@ -11,6 +12,8 @@
 #include <QJsonObject>
 #include <QStandardPaths>
 #include <QUuid>
+#include <cstdint>
+#include <span>
 #include <utility>
 
 namespace zelk::app {
@@ -123,10 +126,11 @@ void RecoveryFile::write(const project::Project& project, const std::string& pro
                         pathOf(projectFile_) + ": cannot be saved: its lock cannot be taken");
         }
     }
-    writeProjectFile(pathOf(projectFile_), project);
+    project::saveProject(pathOf(projectFile_), project);
     const QByteArray info = infoOf(project, projectPath);
-    saveWholeFile(pathOf(infoFile_),
-                  std::string_view(info.constData(), static_cast<std::size_t>(info.size())));
+    saveFileAtomically(pathOf(infoFile_),
+                       std::span(reinterpret_cast<const std::uint8_t*>(info.constData()),
+                                 static_cast<std::size_t>(info.size())));
 }
 
 void RecoveryFile::remove() {

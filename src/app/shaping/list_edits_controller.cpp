@@ -83,7 +83,7 @@ void ListEditsController::listFreed() {
 }
 
 void ListEditsController::applyFoundWhenFree() {
-    if (!waitingToApply_ || (hooks_.listWaits && hooks_.listWaits())) {
+    if (!waitingToApply_ || (hooks_.intakePending && hooks_.intakePending())) {
         return;
     }
     const std::vector<Found> found = std::move(*waitingToApply_);

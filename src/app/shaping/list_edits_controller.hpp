@@ -34,9 +34,9 @@ struct ListEditsHooks {
     /// Applies `step` and keeps it as one undo step; false when it failed (the list is then as
     /// it was, and the status line says why).
     std::function<bool(std::unique_ptr<QUndoCommand> step)> push;
-    /// While the list waits for something else (files being read, decided against the list as
-    /// it is): trims found meanwhile wait for it too.
-    std::function<bool()> listWaits;
+    /// Files are being read, decided against the list as it is: trims found meanwhile wait
+    /// until they are in.
+    std::function<bool()> intakePending;
     /// Shows a text in the window's status line, with the reason behind it.
     std::function<void(const QString& text, const QString& why)> showStatus;
     /// Where the sounds are decoded, once for the whole window.

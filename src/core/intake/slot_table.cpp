@@ -144,6 +144,18 @@ void SlotTable::setMissingReason(int slot, Missing why) {
     rows_[static_cast<std::size_t>(slot)].missing = std::move(why);
 }
 
+void SlotTable::replaceSlot(int slot, Slot to) {
+    if (slot < 0 || slot >= file_total_number_) {
+        throw std::logic_error("only an occupied slot can be replaced");
+    }
+    const auto k = static_cast<std::size_t>(slot);
+    if (file_total_size() - file_sizes_[k] + to.frames > FRAME_NUM_MAX) {
+        throw std::logic_error("the slot's sound no longer fits in the list");
+    }
+    rows_[k] = std::move(to.row);
+    file_sizes_[k] = to.frames;
+}
+
 void SlotTable::insert(int at, Slot slot) {
     if (file_total_number_ >= FILE_NUM_MAX) {
         throw std::logic_error("no free sound slot");

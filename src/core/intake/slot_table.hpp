@@ -105,6 +105,9 @@ class SlotTable {
     bool recover(int slot, SoundSource source, std::int64_t uneditedFrames, Missing tooLong);
     /// Gives the missing `slot` a new reason. Throws std::logic_error for one that is not missing.
     void setMissingReason(int slot, Missing why);
+    /// Puts `slot` (occupied) back exactly as `to`: a sound found again taken back, or taken
+    /// again. Throws std::logic_error when the total would pass FRAME_NUM_MAX.
+    void replaceSlot(int slot, Slot to);
 
     /// Puts `slot` at position `at` (0 … n), the later slots moving down one place: a deleted
     /// slot coming back. Throws std::logic_error when the table is full or `at` is beyond n.

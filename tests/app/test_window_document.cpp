@@ -1,0 +1,260 @@
+// The window's one document: every change is an undo step (the options too), "unsaved" is the
+// undo stack away from its clean point, and what workers bring is decided against the list as
+// it is when it arrives, so that no sequence of actions takes the list past 50 s or leaves an
+// undo that cannot be done.
+#include "core/pipeline/sound_pipeline.hpp"
+#include "core/project/project_file.hpp"
+#include "document/document.hpp"
+#include "intake/intake_controller.hpp"
+#include "list/missing_recheck.hpp"
+#include "offscreen_test_main.hpp"
+#include "preview/preview_controller.hpp"
+#include "project/project_controller.hpp"
+#include "project/recovery_autosave.hpp"
+#include "wav_fixture.hpp"
+#include "window_harness.hpp"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QUndoStack>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+
+using zelktest::WindowHarness;
+
+namespace {
+
+constexpr std::int64_t kSecond = 24000;
+
+bool settled(WindowHarness& h) {
+    return QTest::qWaitFor(
+        [&] {
+            return !h.window().project().isBusy() && !h.window().intake().isBusy() &&
+                   !h.window().preview().isWorking() && !h.window().missingRecheck().isBusy();
+        },
+        20'000);
+}
+
+void trigger(WindowHarness& h, const char* action) {
+    QAction* found = h.window().findChild<QAction*>(QString::fromLatin1(action));
+    QVERIFY2(found != nullptr, action);
+    found->trigger();
+}
+
+/// Holds the decoding of one file until opened; every other file is decoded at once.
+class PathGate {
+  public:
+    explicit PathGate(std::string held) : held_(std::move(held)) {}
+    void open() {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        open_ = true;
+        changed_.notify_all();
+    }
+    bool reached() const { return reached_; }
+    zelk::SoundLoader loader() {
+        return [this](const std::string& path) {
+            if (path == held_) {
+                reached_ = true;
+                std::unique_lock<std::mutex> lock(mutex_);
+                changed_.wait_for(lock, std::chrono::seconds(20), [this] { return open_; });
+            }
+            return zelk::loadWorkingSound(path);
+        };
+    }
+
+  private:
+    std::string held_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool open_ = false;
+    std::atomic<bool> reached_{false};
+};
+
+/// A project of a.wav (30 s) and b.wav (15 s), opened with a.wav moved away: slot 00 is
+/// missing, 15 s of the 50 are taken.
+struct MissingA {
+    explicit MissingA(WindowHarness& h)
+        : a(h.dir.file("a.wav")), b(h.dir.file("b.wav")), c(h.dir.file("c.wav")),
+          project(h.dir.file("set.zsc")) {}
+
+    void make(WindowHarness& h, const zelk::shaping::SoundEdits& bEdits = {}) {
+        zelktest::writeSineWav(a, 30 * kSecond);
+        zelktest::writeSineWav(b, 15 * kSecond);
+        zelktest::writeSineWav(c, 30 * kSecond);
+        zelk::project::Project made;
+        made.filledSlots = {{a, -1, {}}, {b, -1, bEdits}};
+        zelk::project::saveProject(project, made);
+        std::filesystem::rename(a, a + ".away");
+        h.openAnswer = {QString::fromStdString(project)};
+        h.window().open_files();
+        QVERIFY(settled(h));
+        QCOMPARE(h->slotTable().missingSlots(), (std::vector<int>{0}));
+    }
+    void putBack() { std::filesystem::rename(a + ".away", a); }
+
+    std::string a, b, c, project;
+};
+
+void activate(WindowHarness& h) {
+    QApplication::setActiveWindow(&h.window());
+    QEvent activated(QEvent::ActivationChange);
+    QApplication::sendEvent(&h.window(), &activated);
+}
+
+/// Undoes everything, redoes everything, checking the 50 s after each step and that every
+/// step was taken.
+void walkTheHistory(WindowHarness& h) {
+    QUndoStack* stack = h.window().undoStack();
+    while (stack->canUndo()) {
+        const int index = stack->index();
+        h.window().undo();
+        QCOMPARE(stack->index(), index - 1);
+        QVERIFY(h->slotTable().file_total_size() <= 50 * kSecond);
+        QVERIFY(!h->message_label->text().startsWith(QStringLiteral("何らかの理由で")));
+    }
+    while (stack->canRedo()) {
+        const int index = stack->index();
+        h.window().redo();
+        QCOMPARE(stack->index(), index + 1);
+        QVERIFY(h->slotTable().file_total_size() <= 50 * kSecond);
+        QVERIFY(!h->message_label->text().startsWith(QStringLiteral("何らかの理由で")));
+    }
+}
+
+} // namespace
+
+class DocumentTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void anOptionChangeIsUnsaved();
+    void newStartsFromTheDefaults();
+    void aSoundFoundAgainNeverPassesTheLimit_data();
+    void aSoundFoundAgainNeverPassesTheLimit();
+    void aDropReadMeanwhileIsDecidedAgain();
+};
+
+void DocumentTest::anOptionChangeIsUnsaved() {
+    WindowHarness h;
+    h.dropSines({2400});
+    const std::string project = h.dir.file("song.zsc");
+    h.projectSaveAnswer = QString::fromStdString(project);
+    trigger(h, "action_save");
+    QVERIFY(!h.window().isWindowModified());
+
+    h->chkbox_isApplyGain->click();
+    QVERIFY(!h.window().isApplyGain());
+    QVERIFY(h.window().isWindowModified());
+    QCOMPARE(h->message_label->text(), QStringLiteral("音量の設定を変更しました。"));
+    // Kept for a restart after a crash, as any unsaved change.
+    h.window().recovery().saveNow();
+    QVERIFY(QFileInfo::exists(h.window().recovery().file().path()));
+
+    h.window().undo();
+    QVERIFY(h.window().isApplyGain());
+    QVERIFY(h->chkbox_isApplyGain->isChecked());
+    QVERIFY(!h.window().isWindowModified());
+    QCOMPARE(h->message_label->text(), QStringLiteral("音量の設定を元に戻しました。"));
+    h.window().redo();
+    QVERIFY(!h->chkbox_isApplyGain->isChecked());
+
+    // Closing asks, and what is saved keeps the change.
+    h.unsavedAnswer = zelk::app::UnsavedAnswer::Save;
+    QVERIFY(h.window().project().confirmDiscard());
+    QCOMPARE(h.unsavedQuestions, 1);
+    QVERIFY(!zelk::project::readProject(project).options.gain);
+    QVERIFY(!h.window().isWindowModified());
+}
+
+void DocumentTest::newStartsFromTheDefaults() {
+    WindowHarness h;
+    h.dropSines({2400});
+    h->chkbox_isOutReset->setChecked(false);
+    h->chkbox_isOutPlayCom->setChecked(false);
+    QCOMPARE(h.window().undoStack()->count(), 3);
+    trigger(h, "action_new");
+    for (QCheckBox* box : {h->chkbox_isOutReset, h->chkbox_isOutPlayCom, h->chkbox_isApplyGain}) {
+        QVERIFY(box->isChecked());
+    }
+    QVERIFY(h.window().isOutReset() && h.window().isOutPlay() && h.window().isApplyGain());
+    QCOMPARE(h.window().undoStack()->count(), 0);
+    QVERIFY(!h.window().isWindowModified());
+}
+
+void DocumentTest::aSoundFoundAgainNeverPassesTheLimit_data() {
+    QTest::addColumn<bool>("trimmed");
+    QTest::newRow("plain") << false;
+    QTest::newRow("with a trimmed slot") << true;
+}
+
+void DocumentTest::aSoundFoundAgainNeverPassesTheLimit() {
+    QFETCH(bool, trimmed);
+    WindowHarness h;
+    MissingA f(h);
+    zelk::shaping::SoundEdits edits;
+    if (trimmed) {
+        edits.trimStart = kSecond;
+        edits.trimEnd = 14 * kSecond;
+    }
+    f.make(h, edits);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+    if (trimmed) {
+        // Widening the trim again later would need room the found sound has taken.
+        zelk::shaping::SoundEdits wider = edits;
+        wider.trimStart = 0;
+        wider.trimEnd = 15 * kSecond;
+        QVERIFY(h.window().edit_slot(1, wider, QStringLiteral("トリミング")));
+        h.window().undo();
+    }
+    QVERIFY(h.dropFiles({f.c}));
+    QCOMPARE(h->slotTable().file_total_number(), 3);
+    h.window().undo();
+    QCOMPARE(h->slotTable().file_total_number(), 2);
+
+    f.putBack();
+    activate(h);
+    QVERIFY(settled(h));
+    QCOMPARE(h->slotTable().missingCount(), 0);
+    QCOMPARE(h->message_label->text(), QStringLiteral("見つからなかった音声が1個見つかりました。"));
+
+    h.window().redo();
+    QVERIFY(h->slotTable().file_total_size() <= 50 * kSecond);
+    walkTheHistory(h);
+    QVERIFY(h->slotTable().file_total_size() <= 50 * kSecond);
+    h.saveAnswer = QString::fromStdString(h.dir.file("out.mid"));
+    QVERIFY(h.exportAndWait());
+    QCOMPARE(h->message_label->text(), QStringLiteral("MIDIファイルの出力が完了しました。"));
+}
+
+void DocumentTest::aDropReadMeanwhileIsDecidedAgain() {
+    WindowHarness h;
+    MissingA f(h);
+    f.make(h);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+    PathGate gate(f.c);
+    h.window().pipeline()->setDecoder(gate.loader());
+    QVERIFY(h.dropNoWait(h->tv->viewport(), {zelktest::fileUrl(f.c)}));
+    QVERIFY(QTest::qWaitFor([&] { return gate.reached(); }, 20'000));
+    // While c.wav is read, a.wav comes back and is found (the window activated).
+    f.putBack();
+    h.window().missingRecheck().start(h->slotTable());
+    QVERIFY(QTest::qWaitFor([&] { return h->slotTable().missingCount() == 0; }, 20'000));
+    gate.open();
+    QVERIFY(settled(h));
+    QCOMPARE(h->slotTable().file_total_number(), 2);
+    QCOMPARE(h->slotTable().file_total_size(), 45 * kSecond);
+    QCOMPARE(h->message_label->text(), zelktest::kTooLong);
+    walkTheHistory(h);
+}
+
+ZELK_WINDOW_TEST_MAIN(DocumentTest)
+#include "test_window_document.moc"
