@@ -445,4 +445,22 @@ TEST_P(CliBuildSnapZero, TrimsWhereTheModelPutsTheBoundsAndOnlyWhenAsked) {
 INSTANTIATE_TEST_SUITE_P(Sounds, CliBuildSnapZero, testing::ValuesIn(kSnapCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(CliBuildSnapZero, AProjectKeepsTheSnappedFramesAndOpeningItMovesNothing) {
+    TempDir dir;
+    const std::string wav = dir.file("take.wav");
+    zelktest::writeWav16(wav, toneInQuiet(20.0, 0.0, 340.0), kRate, 1);
+    const std::string project = dir.file("take.zsc");
+    const std::string fromFile = dir.file("from_file.mid");
+    const std::string fromProject = dir.file("from_project.mid");
+
+    ASSERT_EQ(runCli({"project", "--trim-silence", "--snap-zero", "-o", project, wav}).exitCode,
+              kExitOk);
+    ASSERT_EQ(runCli({"build", "--trim-silence", "--snap-zero", "-o", fromFile, wav}).exitCode,
+              kExitOk);
+    ASSERT_EQ(runCli({"build", "-o", fromProject, project}).exitCode, kExitOk);
+
+    EXPECT_EQ(readBytes(fromProject), readBytes(fromFile));
+    EXPECT_NE(readBytes(fromProject), coreBank({wav}, -60.0, {}));
+}
+
 } // namespace
