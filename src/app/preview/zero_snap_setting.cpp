@@ -1,24 +1,20 @@
 #include "preview/zero_snap_setting.hpp"
 
-#include <QSettings>
+#include "user_settings.hpp"
 
 namespace zelk::app {
 namespace {
 
 const QString kKey = QStringLiteral("preview/snapToZeroCrossings");
 
-QSettings settings() {
-    return QSettings(QStringLiteral("ZelkSampleConv"), QStringLiteral("ZelkSampleConv"));
-}
-
 } // namespace
 
 bool isZeroSnapKept() {
-    return settings().value(kKey, true).toBool();
+    return userSettings().value(kKey, true).toBool();
 }
 
 void keepZeroSnap(bool isOn) {
-    settings().setValue(kKey, isOn);
+    userSettings().setValue(kKey, isOn);
 }
 
 } // namespace zelk::app
