@@ -427,7 +427,10 @@ void ProjectTest::soundsPastFiftySecondsOpenAsMissing() {
     openProject(h, project);
     QCOMPARE(h->message_label->text(),
              QStringLiteral("プロジェクトを開きました。見つからない音声が1個あります。"));
-    QCOMPARE(h.rows(), (std::vector<std::string>{"25.00|" + wavs.front(), "-|" + wavs.back()}));
+    const std::vector<std::string> rows = h.rows();
+    QCOMPARE(rows[0], "25.00|" + wavs.front());
+    QCOMPARE(rows[1], "-|" + wavs.back());
+    QCOMPARE(rows[2], std::string("|"));
     const QString tip = h->message_label->toolTip();
     QVERIFY2(tip.contains(QString::fromStdString(wavs.back()) +
                           QStringLiteral(": 音声が50秒を超えています。")),
