@@ -48,6 +48,8 @@ QString reasonText(ErrorKind kind) {
         return QStringLiteral("プロジェクトファイルではないか、壊れています。");
     case ErrorKind::ProjectTooNew:
         return QStringLiteral("作成したバージョンが新しすぎます。");
+    case ErrorKind::BankSoundChanged:
+        return QStringLiteral("バンクの音声が変わっています。");
     case ErrorKind::Other:
         break;
     }
@@ -69,9 +71,18 @@ QString failureTip(const std::exception& e) {
            textOf(e.what());
 }
 
-QString missingSoundTip(ErrorKind kind, const std::string& detail) {
-    return QStringLiteral("音声が見つかりません: ") + reasonText(kind) + QLatin1Char('\n') +
-           QString::fromUtf8(kDetailHeading) + QLatin1Char(' ') + textOf(detail);
+QString missingSoundTip(ErrorKind kind, const std::string& detail, int bankSound) {
+    QString reason;
+    if (kind == ErrorKind::BankSoundChanged) {
+        // The bank is there, but not that sound: "not found" would send the user looking for it.
+        reason = bankSound < 0 ? reasonText(kind)
+                               : QStringLiteral("バンクの音声が変わっています（#%1）。")
+                                     .arg(bankSound, 2, 10, QLatin1Char('0'));
+    } else {
+        reason = QStringLiteral("音声が見つかりません: ") + reasonText(kind);
+    }
+    return reason + QLatin1Char('\n') + QString::fromUtf8(kDetailHeading) + QLatin1Char(' ') +
+           textOf(detail);
 }
 
 QString refusalReasonText(const RefusedFile& file) {

@@ -23,8 +23,9 @@ ErrorKind kindOf(const std::exception& e);
 QString failureTip(const std::exception& e);
 
 /// The tooltip of a slot whose sound is missing: that it is missing and why, in Japanese, then
-/// the core's English `detail`.
-QString missingSoundTip(ErrorKind kind, const std::string& detail);
+/// the core's English `detail`. A bank's sound that has changed is named by `bankSound` (its
+/// number in the bank) when one is given.
+QString missingSoundTip(ErrorKind kind, const std::string& detail, int bankSound = -1);
 
 /// One file a drop or an opening did not take.
 struct RefusedFile {

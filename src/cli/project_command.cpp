@@ -11,6 +11,7 @@
 #include "json_output.hpp"
 #include "limits.hpp"
 #include "project/project_file.hpp"
+#include "project/slots_past_the_total.hpp"
 #include "project_inputs.hpp"
 #include "shaping/apply_edits.hpp"
 #include "shaping/sound_edits.hpp"
@@ -84,6 +85,17 @@ std::string editsText(const shaping::SoundEdits& edits) {
     return text;
 }
 
+// What keeps a slot out of the bank, after its path in the table.
+std::string stateMark(const project::SlotCheck& check, bool pastTheTotal) {
+    if (check.kind == ErrorKind::BankSoundChanged) {
+        return "  (changed)";
+    }
+    if (!check.ok()) {
+        return "  (missing)";
+    }
+    return pastTheTotal ? "  (does not fit)" : "";
+}
+
 } // namespace
 
 int runProjectInfo(const std::string& path, bool json) {
@@ -95,6 +107,7 @@ int runProjectInfo(const std::string& path, bool json) {
         return kExitFailure;
     }
     const std::vector<project::SlotCheck> checks = checkSlots(read, path, CoreFunctions{});
+    const std::vector<bool> pastTheTotal = project::slotsPastTheTotal(checks);
     std::int64_t total = 0;
     std::vector<std::string> refusals;
     for (const project::SlotCheck& check : checks) {
@@ -141,7 +154,7 @@ int runProjectInfo(const std::string& path, bool json) {
                 const std::string edits =
                     slot.edits.isEmpty() ? "" : "  [" + editsText(slot.edits) + "]";
                 table.addRow(static_cast<int>(i), checks[i].frames,
-                             {where + edits + (checks[i].refusal.empty() ? "" : "  (missing)")});
+                             {where + edits + stateMark(checks[i], pastTheTotal[i])});
             }
             table.print(std::cout);
         }

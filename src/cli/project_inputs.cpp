@@ -1,7 +1,8 @@
 #include "project_inputs.hpp"
 
-#include "limits.hpp"
+#include "intake/past_the_total_text.hpp"
 #include "parallel.hpp"
+#include "project/slots_past_the_total.hpp"
 
 #include <sstream>
 #include <utility>
@@ -20,21 +21,22 @@ std::vector<project::SlotCheck> checkSlots(const project::Project& project,
 CheckedInputs checkProject(const project::Project& project, const std::string& projectPath,
                            const CoreFunctions& core, std::ostream& diag) {
     std::vector<project::SlotCheck> checks = checkSlots(project, projectPath, core);
+    const std::vector<bool> pastTheTotal = project::slotsPastTheTotal(checks);
     CheckedInputs checked;
-    std::int64_t total = 0;
-    for (project::SlotCheck& check : checks) {
+    for (std::size_t i = 0; i < checks.size(); ++i) {
+        project::SlotCheck& check = checks[i];
         diag << check.diagnostics;
         if (!check.refusal.empty()) {
             checked.refusals.push_back(std::move(check.refusal));
             continue;
         }
-        total += check.frames;
+        if (pastTheTotal[i]) {
+            checked.refusals.push_back(projectPath + ": slot " + std::to_string(i) + ": " +
+                                       pastTheTotalText(project.filledSlots[i].file, check.frames));
+            continue;
+        }
         checked.sources.push_back(std::move(check.source));
         checked.working.push_back(std::move(check.working));
-    }
-    if (checked.refusals.empty() && total > FRAME_NUM_MAX) {
-        checked.refusals.push_back(projectPath +
-                                   ": too long in all: the sounds together must fit in 50 seconds");
     }
     return checked;
 }

@@ -1,6 +1,7 @@
 // The sounds a project names, checked as `build` checks its inputs: every WAV file through the
-// window's intake check, every bank's sound read from its bank, every trim against its sound,
-// and the edited lengths against the bank's 50 seconds.
+// window's intake check, every bank's sound read from its bank and compared with the one the
+// project recorded, every trim against its sound, and the edited lengths against the bank's 50
+// seconds.
 #pragma once
 
 #include "build_inputs.hpp"
@@ -19,8 +20,9 @@ std::vector<project::SlotCheck> checkSlots(const project::Project& project,
                                            const CoreFunctions& core);
 
 /// The sources of `project` (read from `projectPath`) with their edits, and the working sound
-/// of each WAV file. Every slot whose sound is missing, unreadable or too short for its trim
-/// gets a refusal line naming it, so that the user sees all of them at once.
+/// of each WAV file. Every slot whose sound is missing, unreadable, changed, too short for its
+/// trim or past the bank's 50 seconds (slotsPastTheTotal) gets a refusal line naming it, so
+/// that the user sees all of them at once.
 CheckedInputs checkProject(const project::Project& project, const std::string& projectPath,
                            const CoreFunctions& core, std::ostream& diag);
 

@@ -25,6 +25,7 @@ enum class ErrorKind {
     CannotWrite,       ///< the output could not be written (disk full, no permission, ...)
     NotProject,        ///< not a project file, or one holding a value this tool cannot take
     ProjectTooNew,     ///< a project written by a newer version of this tool
+    BankSoundChanged,  ///< a project's bank sound that is no longer the sound it was saved with
 };
 
 /// Every failure of the core library: the text says what went wrong in words a user can act

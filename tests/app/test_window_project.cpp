@@ -109,6 +109,7 @@ class ProjectTest : public QObject {
     void unsavedQuestionOnNew();
     void refusedProjectsLeaveTheList_data();
     void refusedProjectsLeaveTheList();
+    void soundsPastFiftySecondsOpenAsMissing();
     void projectOnlyAlone();
     void fileMenuAndQuestionBox();
     void sizeKeptAcrossRuns();
@@ -359,9 +360,6 @@ void ProjectTest::refusedProjectsLeaveTheList_data() {
                                          "プロジェクトファイルではないか、壊れています。");
     QTest::newRow("newer version")
         << "newer" << kCannotOpen + QStringLiteral("作成したバージョンが新しすぎます。");
-    // Passing 50 s together (a project's sounds that are missing open as missing slots).
-    QTest::newRow("too long") << "long"
-                              << kCannotOpen + QStringLiteral("音声の合計が50秒を超えています。");
     // A trim that reaches past its sound (the file has become shorter since).
     QTest::newRow("trim past the end")
         << "short" << kCannotOpen + QStringLiteral("トリミングの範囲が音声の長さを超えています。");
@@ -379,13 +377,6 @@ void ProjectTest::refusedProjectsLeaveTheList() {
         writeText(project, "{\"format\": \"zelksampleconv-project\", \"version\": 2, "
                            "\"options\": {\"reset\": true, \"play\": true, \"gain\": true}, "
                            "\"slots\": []}");
-    } else if (kind == "long") {
-        // Saved with two sounds of 25 s, one of which has grown since.
-        const std::vector<std::string> wavs = h.dropSines({600'000, 600'000});
-        h.projectSaveAnswer = QString::fromStdString(project);
-        trigger(h, "action_save");
-        zelktest::writeSineWav(wavs.back(), 624'000);
-        trigger(h, "action_new");
     } else if (kind == "short") {
         const std::vector<std::string> wavs = h.dropSines({2400, 2400});
         QVERIFY(h.window().edit_slot(1, trimmed(0, 2000), QStringLiteral("トリミング")));
@@ -426,6 +417,30 @@ void ProjectTest::refusedProjectsLeaveTheList() {
     }
     // Only the sound at fault is named: the shortened one, when that is the fault.
     QCOMPARE(tip.contains(QString::fromStdString(h.dir.file("b.wav"))), kind == "short");
+}
+
+void ProjectTest::soundsPastFiftySecondsOpenAsMissing() {
+    // Saved with two sounds of 25 s, the second of which has grown since: it no longer fits
+    // beside the first, and opens as a slot that waits for room.
+    WindowHarness h;
+    const std::string project = h.dir.file("long.zsc");
+    const std::vector<std::string> wavs = h.dropSines({600'000, 600'000});
+    h.projectSaveAnswer = QString::fromStdString(project);
+    trigger(h, "action_save");
+    zelktest::writeSineWav(wavs.back(), 624'000);
+    trigger(h, "action_new");
+
+    openProject(h, project);
+    QCOMPARE(h->message_label->text(),
+             QStringLiteral("プロジェクトを開きました。見つからない音声が1個あります。"));
+    const std::vector<std::string> rows = h.rows();
+    QCOMPARE(rows[0], "25.00|" + wavs.front());
+    QCOMPARE(rows[1], "-|" + wavs.back());
+    QCOMPARE(rows[2], std::string("|"));
+    const QString tip = h->message_label->toolTip();
+    QVERIFY2(tip.contains(QString::fromStdString(wavs.back()) +
+                          QStringLiteral(": 音声が50秒を超えています。")),
+             qPrintable(tip));
 }
 
 void ProjectTest::projectOnlyAlone() {

@@ -126,6 +126,72 @@ TEST(CliProject, NamesEveryMissingSoundAndWritesNothing) {
     EXPECT_NE(info.out.find("(missing)"), std::string::npos) << info.out;
 }
 
+TEST(CliProject, ABankExportedOverSinceIsRefusedNotReadAsOtherSounds) {
+    TempDir dir;
+    const std::string a = dir.file("a.wav");
+    const std::string b = dir.file("b.wav");
+    const std::string x = dir.file("x.wav");
+    zelktest::writeSineWav(a, 72000);
+    zelktest::writeSineWav(b, 24000);
+    zelktest::writeSineWav(x, 48000);
+    const std::string bank = dir.file("old.mid");
+    const std::string project = dir.file("set.zsc");
+    ASSERT_EQ(runCli({"build", "-o", bank, a, b}).exitCode, kExitOk);
+    ASSERT_EQ(runCli({"project", "-o", project, x, bank}).exitCode, kExitOk);
+    const CliRun before = runCli({"info", project});
+    ASSERT_EQ(before.exitCode, kExitOk) << before.err;
+    EXPECT_NE(before.out.find("(144000 samples)"), std::string::npos) << before.out;
+
+    // The project exported onto the very bank two of its sounds come from.
+    ASSERT_EQ(runCli({"build", "-o", bank, project}).exitCode, kExitOk);
+    const std::string changed = ": sound 0 is not the sound slot 1 was saved with";
+    const CliRun info = runCli({"info", project});
+    EXPECT_EQ(info.exitCode, kExitFailure);
+    EXPECT_NE(info.out.find("old.mid #0  (changed)"), std::string::npos) << info.out;
+    EXPECT_NE(info.err.find(bank + changed), std::string::npos) << info.err;
+    EXPECT_NE(info.err.find(bank + ": sound 1 is not the sound slot 2 was saved with"),
+              std::string::npos)
+        << info.err;
+    const std::string out = dir.file("out.mid");
+    const CliRun built = runCli({"build", "-o", out, project});
+    EXPECT_EQ(built.exitCode, kExitFailure);
+    EXPECT_NE(built.err.find(bank + changed), std::string::npos) << built.err;
+    EXPECT_FALSE(fs::exists(out));
+}
+
+TEST(CliProject, NamesEverySlotThatDoesNotFitTheBank) {
+    // Slots 1 and 3 would each take the total past 50 s; slot 2 still fits after slot 1.
+    TempDir dir;
+    const std::int64_t second = 24000;
+    const std::vector<std::int64_t> seconds = {30, 30, 10, 11};
+    std::string slots;
+    for (std::size_t i = 0; i < seconds.size(); ++i) {
+        const std::string name = std::to_string(i) + ".wav";
+        zelktest::writeSineWav(dir.file(name), seconds[i] * second);
+        if (i > 0) {
+            slots += ", ";
+        }
+        slots += R"({"file": ")";
+        slots += name;
+        slots += "\"}";
+    }
+    const std::string project = dir.file("set.zsc");
+    writeText(project,
+              R"({"format": "zelksampleconv-project", "version": 1, "slots": [)" + slots + "]}");
+    const std::string out = dir.file("out.mid");
+    const CliRun built = runCli({"build", "-o", out, project});
+    EXPECT_EQ(built.exitCode, kExitFailure);
+    EXPECT_EQ(built.err, std::string(kErrorPrefix) + project + ": slot 1: " + dir.file("1.wav") +
+                             ": its 30.00 s would take the total past 50 seconds\n" + kErrorPrefix +
+                             project + ": slot 3: " + dir.file("3.wav") +
+                             ": its 11.00 s would take the total past 50 seconds\n");
+    EXPECT_FALSE(fs::exists(out));
+
+    const CliRun info = runCli({"info", project});
+    EXPECT_NE(info.out.find("/1.wav  (does not fit)"), std::string::npos) << info.out;
+    EXPECT_EQ(info.out.find("/2.wav  ("), std::string::npos) << info.out;
+}
+
 TEST(CliProject, RefusesWrongUseAndBrokenProjects) {
     Inputs in;
     const std::string project = in.folder + "/set.zsc";

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -79,6 +80,45 @@ TEST(ProjectFile, WritesTheListAsStableIndentedJsonAndReadsItBack) {
     EXPECT_EQ(projectText(back, path), text);
 }
 
+TEST(ProjectFile, KeepsWhichSoundABankSlotWasInAFixedPlace) {
+    const std::string path = "/work/songs/set.zsc";
+    Project project = sampleProject("/work/songs");
+    Slot& old = project.filledSlots.back();
+    old.fingerprint = zelk::SoundFingerprint{48000, std::string(64, 'c')};
+    const std::string text = projectText(project, path);
+    EXPECT_NE(text.find(R"("sound": 3,
+      "frames": 48000,
+      "digest": ")" + std::string(64, 'c') +
+                        R"(",
+      "start": 0,)"),
+              std::string::npos)
+        << text;
+    const Project back = parseProject(text, path);
+    EXPECT_EQ(back, project);
+    EXPECT_EQ(projectText(back, path), text);
+
+    // A project saved before the keys were kept names its bank sounds by number alone.
+    const Project older = parseProject(projectText(sampleProject("/work/songs"), path), path);
+    EXPECT_FALSE(older.filledSlots.back().fingerprint.has_value());
+}
+
+TEST(ProjectFile, ASlotKeepsItsSoundsFingerprintWithOrWithoutItsCodes) {
+    const std::vector<std::uint8_t> codes = {64, 65, 127, 0};
+    const zelk::SoundSource fromBank = zelk::SoundSource::fromBank("/b.mid", 2, codes);
+    EXPECT_EQ(slotFor(fromBank).fingerprint, zelk::fingerprintOf(codes));
+    EXPECT_EQ(slotFor(fromBank).fingerprint->frames, 4);
+
+    // A bank sound kept without its codes (its bank missing) keeps what the project said.
+    zelk::SoundSource missing = zelk::SoundSource::wav("/b.mid");
+    missing.bankSound = 2;
+    const zelk::SoundFingerprint recorded{99, std::string(64, '0')};
+    missing.recordedFingerprint = recorded;
+    EXPECT_EQ(slotFor(missing).fingerprint, recorded);
+    EXPECT_EQ(projectOf({missing}, {}).filledSlots.front().fingerprint, recorded);
+
+    EXPECT_FALSE(slotFor(zelk::SoundSource::wav("/x.wav")).fingerprint.has_value());
+}
+
 TEST(ProjectFile, RelativePathsFollowTheProjectFileNotTheCurrentFolder) {
     const Project project = sampleProject("/a/b");
     const std::string text = projectText(project, "/a/b/set.zsc");
@@ -88,13 +128,13 @@ TEST(ProjectFile, RelativePathsFollowTheProjectFileNotTheCurrentFolder) {
     EXPECT_EQ(moved.filledSlots[2].file, "/c/old.mid");
     // A file beside the folder, not in it, stays absolute.
     Project beside;
-    beside.filledSlots = {Slot{"/a/bc/x.wav", -1, {}}};
+    beside.filledSlots = {Slot{"/a/bc/x.wav", -1, {}, {}}};
     EXPECT_NE(projectText(beside, "/a/b/set.zsc").find("\"/a/bc/x.wav\""), std::string::npos);
 }
 
 TEST(ProjectFile, KeepsPathBytesThatAreNotUtf8) {
     Project project;
-    project.filledSlots = {Slot{"/music/caf\xe9.wav", -1, {}}};
+    project.filledSlots = {Slot{"/music/caf\xe9.wav", -1, {}, {}}};
     const std::string text = projectText(project, "/music/set.zsc");
     EXPECT_NE(text.find("\"file\": \"caf\xef\xbf\xbd.wav\""), std::string::npos) << text;
     EXPECT_NE(text.find("\"file_bytes\": \"636166e92e776176\""), std::string::npos) << text;
@@ -166,6 +206,19 @@ TEST(ProjectFile, RefusesABrokenProjectNamingItAndTheReason) {
          "takes only \"start\" and \"end\""},
         {"bad path bytes", withSlot(R"({"file": "/x.wav", "file_bytes": "2f7"})"),
          ErrorKind::NotProject, "\"file_bytes\""},
+        {"frames without a digest", withSlot(R"({"bank": "/b.mid", "sound": 0, "frames": 9})"),
+         ErrorKind::NotProject, "\"frames\" and \"digest\" go together"},
+        {"negative frames",
+         withSlot(R"({"bank": "/b.mid", "sound": 0, "frames": -1, "digest": ")" +
+                  std::string(64, 'a') + "\"}"),
+         ErrorKind::NotProject, "\"frames\" is not a whole number"},
+        {"a digest in capitals",
+         withSlot(R"({"bank": "/b.mid", "sound": 0, "frames": 9, "digest": ")" +
+                  std::string(64, 'A') + "\"}"),
+         ErrorKind::NotProject, "\"digest\" is not 64 lowercase"},
+        {"a short digest",
+         withSlot(R"({"bank": "/b.mid", "sound": 0, "frames": 9, "digest": "abc"})"),
+         ErrorKind::NotProject, "\"digest\" is not 64 lowercase"},
     };
     for (const Broken& c : cases) {
         SCOPED_TRACE(c.what);
@@ -197,7 +250,7 @@ TEST(ProjectFile, SavesAtomicallyAndReadsFromDisk) {
 }
 
 TEST(ProjectFile, ATrimMustFitItsSound) {
-    Slot slot{"/x.wav", -1, {}};
+    Slot slot{"/x.wav", -1, {}, {}};
     slot.edits.trimStart = 100;
     EXPECT_NO_THROW(checkTrimFits(slot, 101, "/p.zsc", 0));
     EXPECT_THROW(checkTrimFits(slot, 100, "/p.zsc", 0), zelk::Error);

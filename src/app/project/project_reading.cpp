@@ -1,10 +1,11 @@
 #include "project/project_reading.hpp"
 
 #include "core/intake/check_file.hpp"
+#include "core/intake/past_the_total_text.hpp"
 #include "core/intake/seconds_text.hpp"
 #include "core/project/project_file.hpp"
 #include "core/project/project_slot_check.hpp"
-#include "limits.hpp"
+#include "core/project/slots_past_the_total.hpp"
 
 #include <sstream>
 #include <utility>
@@ -18,39 +19,42 @@ ProjectReading readProjectForList(const std::string& path, const SoundLoader& lo
         const project::Project read = project::readProject(path);
         reading.options = read.options;
         std::vector<project::SlotCheck> checks;
-        std::int64_t total = 0;
         for (std::size_t i = 0; i < read.filledSlots.size(); ++i) {
             project::SlotCheck slot = project::checkSlot(read.filledSlots[i], i, path, {}, load);
             // The list needs the lengths only; the pipeline keeps the sound itself.
             slot.working = Sound{};
             diag << slot.diagnostics;
-            total += slot.frames; // 0 for a missing sound, whose length is unknown
             checks.push_back(std::move(slot));
         }
-        if (total > FRAME_NUM_MAX) {
-            reading.tooLong = true;
-            reading.diagText = diag.str();
-            return reading;
-        }
+        const std::vector<bool> pastTheTotal = project::slotsPastTheTotal(checks);
         for (std::size_t i = 0; i < checks.size(); ++i) {
             project::SlotCheck& slot = checks[i];
-            if (slot.ok()) {
+            const project::Slot& named = read.filledSlots[i];
+            if (slot.ok() && !pastTheTotal[i]) {
                 reading.table.append(std::move(slot.source), secondsText(slot.frames),
                                      slot.uneditedFrames);
                 continue;
             }
-            const project::Slot& named = read.filledSlots[i];
             if (slot.kind == ErrorKind::NotProject) {
                 // The sound is there but shorter than the project says: not a missing sound.
                 reading.trimsPastEnd.push_back({named.file, Refusal::Err, slot.kind, slot.refusal});
                 continue;
             }
+            if (pastTheTotal[i]) {
+                // Kept as a window keeps a sound found again while the list was full.
+                slot.refusal = pastTheTotalText(named.file, slot.frames);
+                slot.kind = ErrorKind::TooLong;
+            }
             // Kept as the project names it, so that saving loses nothing of it.
             SoundSource kept = SoundSource::wav(named.file);
             kept.bankSound = named.bankSound;
             kept.edits = named.edits;
+            // Of the sound found when there is one, so that an older project gains it.
+            kept.recordedFingerprint = slot.ok() ? fingerprintOf(slot.source) : named.fingerprint;
+            // A bank's sound by its number, as the list shows it.
+            std::string shown = kept.shownPath();
             reading.table.appendMissing(std::move(kept), {slot.refusal, slot.kind});
-            reading.missing.push_back({named.file, Refusal::Err, slot.kind, slot.refusal});
+            reading.missing.push_back({std::move(shown), Refusal::Err, slot.kind, slot.refusal});
         }
         if (!reading.trimsPastEnd.empty()) {
             reading.table = SlotTable{};

@@ -1,8 +1,10 @@
 // Reading a project for the list, as a plain function of the file and the loader, so that it
 // runs on a worker and hands back a value: every slot checked as a drop checks its file (and
 // decoded through the window's pipeline, so nothing is decoded again later), the slots ready
-// for the list, or every reason the project cannot be taken. A slot whose sound is missing or
-// unreadable is taken as a missing slot, which keeps all the project says of it.
+// for the list, or every reason the project cannot be taken. A slot whose sound is missing,
+// unreadable or no longer the bank sound it was saved with is taken as a missing slot, which
+// keeps all the project says of it; so is a slot that would take the list past a bank's 50
+// seconds (decided in slot order, as the command line decides it).
 #pragma once
 
 #include "audio/wav_loader.hpp"
@@ -24,12 +26,13 @@ struct ProjectReading {
     /// Every file the list's project could not take; kept empty since a slot whose sound is
     /// missing is taken as missing (see `missing`).
     std::vector<RefusedFile> refused;
-    /// Every slot taken as missing: its sound is missing or unreadable.
+    /// Every slot taken as missing: its sound is missing, unreadable or changed, or it does not
+    /// fit; a bank's sound named with its number as the list shows it.
     std::vector<RefusedFile> missing;
     /// Every slot whose trim reaches past its sound: the project is not taken, as a project
     /// holding a value out of its range is not.
     std::vector<RefusedFile> trimsPastEnd;
-    /// The sounds fit one by one but not together in a bank.
+    /// Never set any more: the slots that do not fit together are taken as missing (`missing`).
     bool tooLong = false;
     /// The project file itself could not be read (a zelk::Error naming it, with its kind).
     std::exception_ptr failure;

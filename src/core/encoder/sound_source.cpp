@@ -34,6 +34,16 @@ std::string SoundSource::shownPath() const {
     return file + number;
 }
 
+std::optional<SoundFingerprint> fingerprintOf(const SoundSource& source) {
+    if (source.isBankSound()) {
+        return fingerprintOf(*source.codes);
+    }
+    if (source.bankSound >= 0) {
+        return source.recordedFingerprint;
+    }
+    return std::nullopt;
+}
+
 Sound workingSoundOf(const SoundSource& source) {
     if (!source.isBankSound()) {
         return loadWorkingSound(source.file);

@@ -6,10 +6,12 @@
 #pragma once
 
 #include "audio/sound.hpp"
+#include "encoder/sound_fingerprint.hpp"
 #include "shaping/sound_edits.hpp"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,10 @@ struct SoundSource {
     /// How the slot shapes the sound; the source itself never changes. A bank sound takes only
     /// the trim (its codes are cut, never encoded again).
     shaping::SoundEdits edits;
+    /// A bank sound's fingerprint as a project recorded it, for a sound whose codes are not at
+    /// hand (its bank missing, or changed since): saving the slot again keeps it. A sound with
+    /// its codes is known by them instead (see fingerprintOf).
+    std::optional<SoundFingerprint> recordedFingerprint;
 
     static SoundSource wav(std::string path);
     static SoundSource fromBank(std::string bankPath, int number, std::vector<std::uint8_t> codes);
@@ -34,11 +40,16 @@ struct SoundSource {
     /// What the list's path cell shows: the WAV path, or the bank's path and " #NN".
     std::string shownPath() const;
 
+    // The recorded fingerprint is left out: it says what the sound was, not which sound it is.
     friend bool operator==(const SoundSource& a, const SoundSource& b) {
         return a.file == b.file && a.bankSound == b.bankSound && a.edits == b.edits &&
                (a.codes == b.codes || (a.codes && b.codes && *a.codes == *b.codes));
     }
 };
+
+/// A bank sound's fingerprint: of its codes when it has them, else the recorded one; none for a
+/// WAV file or a bank sound recorded without one.
+std::optional<SoundFingerprint> fingerprintOf(const SoundSource& source);
 
 /// The sound in the working format as the synthesizer will get it, before any gain: a WAV
 /// file through loadWorkingSound, a bank sound by decoding its codes. Encoding the decoded

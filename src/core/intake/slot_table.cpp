@@ -2,6 +2,7 @@
 
 #include "audio/sound_formats.hpp"
 #include "error.hpp"
+#include "intake/past_the_total_text.hpp"
 #include "intake/seconds_text.hpp"
 #include "shaping/apply_edits.hpp"
 
@@ -368,9 +369,7 @@ Offered offerFile(SlotTable& table, const std::string& path, std::ostream& diag,
         return {refusal, path + ": no free sound slot (all " + std::to_string(FILE_NUM_MAX) +
                              " are in use)"};
     case Refusal::ErrBig:
-        return {refusal, path + ": its " + secondsText(checked.frames) +
-                             " s would take the total past " + std::to_string(SECOND_MAX) +
-                             " seconds"};
+        return {refusal, pastTheTotalText(path, checked.frames)};
     }
     return {refusal, {}};
 }
@@ -397,9 +396,7 @@ Offered offerBank(SlotTable& table, const std::string& path, std::ostream& diag)
                              " free"};
     }
     case Refusal::ErrBig:
-        return {refusal, path + ": its " + secondsText(bank.frames) +
-                             " s would take the total past " + std::to_string(SECOND_MAX) +
-                             " seconds"};
+        return {refusal, pastTheTotalText(path, bank.frames)};
     }
     return {refusal, {}};
 }

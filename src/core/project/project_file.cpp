@@ -66,6 +66,13 @@ std::optional<std::string> bytesOfHex(std::string_view hex) {
     return bytes;
 }
 
+// As the writer writes it, so that what is compared is compared digit for digit.
+bool isDigestText(std::string_view text) {
+    return text.size() == 64 && std::all_of(text.begin(), text.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
+}
+
 fs::path folderOf(const std::string& projectPath) {
     return fs::absolute(fs::path(projectPath)).lexically_normal().parent_path();
 }
@@ -218,6 +225,22 @@ class Reader {
         return exact;
     }
 
+    std::optional<SoundFingerprint> fingerprintIn(const Json& entry,
+                                                  const std::string& where) const {
+        const std::optional<std::int64_t> frames = frame(entry, "frames", where);
+        const auto digest = entry.find("digest");
+        if (!frames && digest == entry.end()) {
+            return std::nullopt;
+        }
+        if (!frames || digest == entry.end()) {
+            fail(where + ": \"frames\" and \"digest\" go together");
+        }
+        if (!digest->is_string() || !isDigestText(digest->get<std::string>())) {
+            fail(where + ": \"digest\" is not 64 lowercase hexadecimal digits");
+        }
+        return SoundFingerprint{*frames, digest->get<std::string>()};
+    }
+
     Slot slotOf(const Json& entry, const std::string& where, const fs::path& folder) const {
         if (!entry.is_object()) {
             fail(where + ": not an object");
@@ -237,6 +260,7 @@ class Reader {
                      std::to_string(FILE_NUM_MAX - 1));
             }
             slot.bankSound = static_cast<int>(sound->get<std::int64_t>());
+            slot.fingerprint = fingerprintIn(entry, where);
         }
         shaping::SoundEdits& edits = slot.edits;
         const std::optional<std::int64_t> start = frame(entry, "start", where);
@@ -280,7 +304,7 @@ class Reader {
 } // namespace
 
 Slot slotFor(const SoundSource& source) {
-    return {source.file, source.bankSound, source.edits};
+    return {source.file, source.bankSound, source.edits, fingerprintOf(source)};
 }
 
 Project projectOf(const std::vector<SoundSource>& sources, const Options& options) {
@@ -325,6 +349,10 @@ std::string projectText(const Project& project, const std::string& projectPath) 
         }
         if (slot.isBankSound()) {
             entry["sound"] = slot.bankSound;
+            if (slot.fingerprint) {
+                entry["frames"] = slot.fingerprint->frames;
+                entry["digest"] = slot.fingerprint->digest;
+            }
         }
         const shaping::SoundEdits& edits = slot.edits;
         if (edits.trimStart != 0 || edits.trimEnd != shaping::kSoundEnd) {

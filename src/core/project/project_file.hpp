@@ -8,19 +8,27 @@
 //     "options": { "reset": true, "play": true, "gain": true },
 //     "slots": [ { "file": "drums/kick.wav", "start": 1200, "end": 30000, "remove_dc": true,
 //                  "normalize_dbfs": -1.0, "fade_in_ms": 0, "fade_out_ms": 5 },
-//                { "bank": "old.mid", "sound": 3, "start": 0, "end": 24000 } ] }
+//                { "bank": "old.mid", "sound": 3, "frames": 48000, "digest": "9f86…",
+//                  "start": 0, "end": 24000 } ] }
 // Paths inside the project file's folder (or below it) are written relative to that folder,
 // others absolute; relative paths are always read relative to the project file. A path that is
 // not valid UTF-8 is written twice: "file" (or "bank") for people, each invalid byte shown as
 // U+FFFD, and "file_bytes" (or "bank_bytes") with the path's exact bytes in hexadecimal, which
 // is what a reader uses. An edit key that is absent means no such edit; keys this version does
 // not know are ignored, so that a later version may add some.
+//
+// A bank's sound is named by its number, and "frames" and "digest" (its length and the SHA-256
+// of its codes, see SoundFingerprint) say which sound that was, so that a bank written over
+// since is noticed. A project written before they were kept has neither and is read as it
+// always was: the number alone.
 #pragma once
 
+#include "encoder/sound_fingerprint.hpp"
 #include "encoder/sound_source.hpp"
 #include "shaping/sound_edits.hpp"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +55,8 @@ struct Slot {
     std::string file;
     int bankSound = -1;
     shaping::SoundEdits edits;
+    /// Which sound a bank's sound was when the project was saved; none in an older project.
+    std::optional<SoundFingerprint> fingerprint;
 
     bool isBankSound() const { return bankSound >= 0; }
     friend bool operator==(const Slot&, const Slot&) = default;
@@ -60,7 +70,8 @@ struct Project {
     friend bool operator==(const Project&, const Project&) = default;
 };
 
-/// The slot that keeps `source`: its file, its number in a bank, its edits.
+/// The slot that keeps `source`: its file, its number in a bank and that sound's fingerprint,
+/// its edits.
 Slot slotFor(const SoundSource& source);
 
 /// The project of a list of `sources`, slot 0 first, with the export's `options`.

@@ -37,7 +37,7 @@ void checkWav(const Slot& slot, const FileCheck& checkFile, const SoundLoader& l
     check.source = SoundSource::wav(slot.file);
 }
 
-void checkBankSound(const Slot& slot, SlotCheck& check) {
+void checkBankSound(const Slot& slot, std::size_t index, SlotCheck& check) {
     std::vector<SoundSource> sounds = soundsOfBank(slot.file);
     if (static_cast<std::size_t>(slot.bankSound) >= sounds.size()) {
         check.refusal = slot.file + ": the bank has no sound " + std::to_string(slot.bankSound) +
@@ -45,7 +45,18 @@ void checkBankSound(const Slot& slot, SlotCheck& check) {
         check.kind = ErrorKind::NotBank;
         return;
     }
-    check.source = std::move(sounds[static_cast<std::size_t>(slot.bankSound)]);
+    SoundSource& found = sounds[static_cast<std::size_t>(slot.bankSound)];
+    // The length first: a sound of another length needs no digest to tell it apart.
+    if (slot.fingerprint &&
+        (static_cast<std::int64_t>(found.codes->size()) != slot.fingerprint->frames ||
+         fingerprintOf(*found.codes) != *slot.fingerprint)) {
+        check.refusal = slot.file + ": sound " + std::to_string(slot.bankSound) +
+                        " is not the sound slot " + std::to_string(index) +
+                        " was saved with (it has changed since)";
+        check.kind = ErrorKind::BankSoundChanged;
+        return;
+    }
+    check.source = std::move(found);
 }
 
 } // namespace
@@ -55,7 +66,7 @@ SlotCheck checkSlot(const Slot& slot, std::size_t index, const std::string& proj
     SlotCheck result;
     try {
         if (slot.isBankSound()) {
-            checkBankSound(slot, result);
+            checkBankSound(slot, index, result);
         } else {
             checkWav(slot, check, load, result);
         }
