@@ -1,7 +1,6 @@
 #include "list/missing_recheck.hpp"
 
-#include "core/intake/seconds_text.hpp"
-#include "limits.hpp"
+#include "core/intake/past_the_total_text.hpp"
 
 #include <QtConcurrent>
 #include <utility>
@@ -47,9 +46,7 @@ RelookDecision decideRelooked(const SlotTable& table, const RelookedSlots& answe
             continue;
         }
         const SlotTable::Slot before = trial.slot(each.slot);
-        const std::string tooLong = each.asked.file + ": its " + secondsText(each.check.frames) +
-                                    " s would take the total past " + std::to_string(SECOND_MAX) +
-                                    " seconds";
+        const std::string tooLong = pastTheTotalText(each.asked.file, each.check.frames);
         if (trial.recover(each.slot, each.check.source, each.check.uneditedFrames,
                           {tooLong, ErrorKind::TooLong})) {
             decision.found.push_back({each.slot, before, trial.slot(each.slot)});

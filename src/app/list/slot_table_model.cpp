@@ -87,7 +87,8 @@ QVariant SlotTableModel::missingMarkOf(const QModelIndex& index, int role) const
     if (role == Qt::ForegroundRole) {
         return QBrush(missingColour());
     }
-    return missingSoundTip(why.kind, why.reason);
+    const SlotTable::Row& row = table_.row(index.row());
+    return missingSoundTip(why.kind, why.reason, row.source.bankSound);
 }
 
 QVariant SlotTableModel::headerData(int section, Qt::Orientation orientation, int role) const {

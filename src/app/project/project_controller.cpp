@@ -217,12 +217,6 @@ void ProjectController::takeReading(const ProjectReading& reading) {
         }
         return;
     }
-    if (!reading.refused.empty()) {
-        hooks_.showStatus(QString::fromUtf8(texts::kStatusProjectOpenFailed)
-                              .arg(QString::fromUtf8(texts::kReasonProjectFilesMissing)),
-                          intakeTip(0, reading.refused));
-        return;
-    }
     if (!reading.trimsPastEnd.empty()) {
         hooks_.showStatus(QString::fromUtf8(texts::kStatusProjectOpenFailed)
                               .arg(QString::fromUtf8(texts::kReasonProjectTrimPastEnd)),
@@ -230,12 +224,6 @@ void ProjectController::takeReading(const ProjectReading& reading) {
         return;
     }
     const QString tip = QString::fromUtf8(texts::kTipProjectFile).arg(textOf(readingPath_));
-    if (reading.tooLong) {
-        hooks_.showStatus(QString::fromUtf8(texts::kStatusProjectOpenFailed)
-                              .arg(QString::fromUtf8(texts::kReasonProjectTooLong)),
-                          tip);
-        return;
-    }
     if (restoring_) {
         // Changes nobody saved: the list stays marked as such, under its project's name.
         restored_ = true;

@@ -23,22 +23,17 @@ struct ProjectReading {
     project::Options options;
     /// The list the project describes, when it can be taken.
     SlotTable table;
-    /// Every file the list's project could not take; kept empty since a slot whose sound is
-    /// missing is taken as missing (see `missing`).
-    std::vector<RefusedFile> refused;
     /// Every slot taken as missing: its sound is missing, unreadable or changed, or it does not
     /// fit; a bank's sound named with its number as the list shows it.
     std::vector<RefusedFile> missing;
     /// Every slot whose trim reaches past its sound: the project is not taken, as a project
     /// holding a value out of its range is not.
     std::vector<RefusedFile> trimsPastEnd;
-    /// Never set any more: the slots that do not fit together are taken as missing (`missing`).
-    bool tooLong = false;
     /// The project file itself could not be read (a zelk::Error naming it, with its kind).
     std::exception_ptr failure;
     std::string diagText;
 
-    bool ok() const { return !failure && refused.empty() && trimsPastEnd.empty() && !tooLong; }
+    bool ok() const { return !failure && trimsPastEnd.empty(); }
 };
 
 /// Reads the project `path` and checks each of its slots; WAV files are decoded through `load`.

@@ -33,9 +33,6 @@ inline constexpr const char* kStatusProjectReading = "プロジェクトを読�
 inline constexpr const char* kStatusNewProject = "新しいリストを始めました。";
 /// The project could not be opened; "%1" is why, one sentence.
 inline constexpr const char* kStatusProjectOpenFailed = "プロジェクトを開けません。%1";
-inline constexpr const char* kReasonProjectFilesMissing =
-    "見つからないか読み込めない音声があります。";
-inline constexpr const char* kReasonProjectTooLong = "音声の合計が50秒を超えています。";
 inline constexpr const char* kReasonProjectTrimPastEnd =
     "トリミングの範囲が音声の長さを超えています。";
 inline constexpr const char* kStatusProjectNotAlone =
