@@ -14,7 +14,7 @@ runs=${2:-9}
 cli="$build/src/cli/zelksampleconv-cli"
 make_workload="$build/bench/bench_make_workload"
 
-for program in "$cli" "$make_workload" "$build/bench/bench_wav_loader" "$build/bench/bench_encoder" "$build/bench/bench_shaping"; do
+for program in "$cli" "$make_workload" "$build/bench/bench_sound_loader" "$build/bench/bench_encoder" "$build/bench/bench_shaping"; do
   if [ ! -x "$program" ]; then
     echo "run_benchmarks: $program is missing; build the project in $build first" >&2
     exit 1
@@ -71,7 +71,7 @@ run_workload 48000 24
 
 echo
 echo "== loading one sound"
-"$build/bench/bench_wav_loader"
+"$build/bench/bench_sound_loader"
 echo
 echo "== encode step alone, 1,200,000 samples (goal: under 3 ms)"
 "$build/bench/bench_encoder"

@@ -1,6 +1,6 @@
 #include "sound_input.hpp"
 
-#include "audio/wav_loader.hpp"
+#include "audio/sound_loader.hpp"
 #include "error.hpp"
 #include "intake/check_file.hpp"
 #include "limits.hpp"

@@ -1,7 +1,7 @@
 #include "build_inputs.hpp"
 
 #include "audio/sound_formats.hpp"
-#include "audio/wav_loader.hpp"
+#include "audio/sound_loader.hpp"
 #include "cli_output.hpp"
 #include "error.hpp"
 #include "intake/check_file.hpp"

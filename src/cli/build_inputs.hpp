@@ -8,7 +8,7 @@
 #include "build_shaping.hpp"
 #include "commands.hpp"
 #include "encoder/bank_export.hpp"
-#include "encoder/sound_source.hpp"
+#include "source/sound_source.hpp"
 
 #include <ostream>
 #include <string>

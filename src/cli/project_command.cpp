@@ -148,9 +148,7 @@ int runProjectInfo(const std::string& path, bool json) {
             SoundTable table({{"Path [edits]"}});
             for (std::size_t i = 0; i < checks.size(); ++i) {
                 const project::Slot& slot = read.filledSlots[i];
-                const std::string where = slot.isBankSound()
-                                              ? slot.file + " #" + std::to_string(slot.bankSound)
-                                              : slot.file;
+                const std::string where = shownPathOf(slot.file, slot.bankSound);
                 const std::string edits =
                     slot.edits.isEmpty() ? "" : "  [" + editsText(slot.edits) + "]";
                 table.addRow(static_cast<int>(i), checks[i].frames,

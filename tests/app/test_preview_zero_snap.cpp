@@ -2,7 +2,7 @@
 // `[`, a typed start, 無音を詰める) lands on the zero crossing a model here predicts, and at the
 // exact frame with Shift held or the toggle off; the toggle is kept across runs; the export
 // carries the snapped trim; the trim view marks the crossings once single frames show.
-#include "audio/wav_loader.hpp"
+#include "audio/sound_loader.hpp"
 #include "encoder/bank_build.hpp"
 #include "offscreen_test_main.hpp"
 #include "preview/preview_controller.hpp"

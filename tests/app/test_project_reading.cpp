@@ -2,8 +2,8 @@
 // bank's 50 seconds and the bank sounds that changed since are taken as missing slots, and what
 // the project said of them survives the next save and the recovery file.
 #include "bank_fixture.hpp"
-#include "core/encoder/sound_fingerprint.hpp"
 #include "core/project/project_file.hpp"
+#include "core/source/sound_fingerprint.hpp"
 #include "project/project_reading.hpp"
 #include "project/project_saving.hpp"
 #include "project/recovery_store.hpp"

@@ -1,7 +1,7 @@
 // The export on its worker: the window keeps running meanwhile and lets no second export start,
 // the file holds the list as it was when the export started, and closing or destroying the
 // window waits for the file to be complete.
-#include "audio/wav_loader.hpp"
+#include "audio/sound_loader.hpp"
 #include "encoder/bank_export.hpp"
 #include "export/export_controller.hpp"
 #include "offscreen_test_main.hpp"

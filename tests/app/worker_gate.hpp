@@ -1,7 +1,7 @@
 // Holding a worker where it reads a sound, so that a test can act while work is under way.
 #pragma once
 
-#include "audio/wav_loader.hpp"
+#include "audio/sound_loader.hpp"
 
 #include <QCoreApplication>
 #include <QThread>

@@ -3,15 +3,15 @@
 // core's applyEdits and silenceTrim make of the same files, its trim moved onto the zero
 // crossings a model here predicts when asked; wrong values are usage errors; the 50 s
 // count the edited lengths; a file with nothing above the threshold is kept whole and named.
-#include "audio/wav_loader.hpp"
+#include "audio/sound_loader.hpp"
 #include "bank_fixture.hpp"
 #include "encoder/bank_build.hpp"
-#include "encoder/sound_source.hpp"
 #include "intake/check_file.hpp"
 #include "limits.hpp"
 #include "run_cli.hpp"
 #include "shaping/apply_edits.hpp"
 #include "shaping/silence_trim.hpp"
+#include "source/sound_source.hpp"
 #include "temp_dir.hpp"
 #include "wav_fixture.hpp"
 

@@ -147,7 +147,9 @@ TEST(CliProject, ABankExportedOverSinceIsRefusedNotReadAsOtherSounds) {
     const std::string changed = ": sound 0 is not the sound slot 1 was saved with";
     const CliRun info = runCli({"info", project});
     EXPECT_EQ(info.exitCode, kExitFailure);
-    EXPECT_NE(info.out.find("old.mid #0  (changed)"), std::string::npos) << info.out;
+    const std::size_t shown = info.out.find("old.mid #00");
+    ASSERT_NE(shown, std::string::npos) << info.out;
+    EXPECT_EQ(info.out.find("(changed)", shown), info.out.find_first_of('(', shown)) << info.out;
     EXPECT_NE(info.err.find(bank + changed), std::string::npos) << info.err;
     EXPECT_NE(info.err.find(bank + ": sound 1 is not the sound slot 2 was saved with"),
               std::string::npos)

@@ -1,7 +1,7 @@
 // The combiner from WAV files on disk to the saved bank: the sound table it records, the
 // samples it hands to the writer, the limit of the whole bank and its failures.
 #include "audio/sound.hpp"
-#include "audio/wav_loader.hpp"
+#include "audio/sound_loader.hpp"
 #include "encoder/sample_conv.hpp"
 #include "error.hpp"
 #include "temp_dir.hpp"

@@ -4,8 +4,8 @@
 // may still be replaced by the new bank.
 #include "bank_fixture.hpp"
 #include "encoder/sample_conv.hpp"
-#include "encoder/sound_source.hpp"
 #include "error.hpp"
+#include "source/sound_source.hpp"
 #include "temp_dir.hpp"
 #include "wav_fixture.hpp"
 

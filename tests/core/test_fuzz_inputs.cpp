@@ -4,7 +4,7 @@
 // other sound formats (named as their harness names them), the bank reader either
 // reads a consistent bank or refuses with an error, and a project read is written and read back
 // the same.
-#include "audio/wav_loader.hpp"
+#include "audio/sound_loader.hpp"
 #include "bank/bank_reader.hpp"
 #include "error.hpp"
 #include "intake/check_file.hpp"

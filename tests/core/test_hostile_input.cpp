@@ -3,7 +3,7 @@
 // child process so that its peak memory can be read on its own and a hang ends in a watchdog
 // signal instead of a stuck test. The figures are printed, not asserted, except for a memory
 // ceiling far above what any of these cases should take.
-#include "audio/wav_loader.hpp"
+#include "audio/sound_loader.hpp"
 #include "error.hpp"
 #include "intake/check_file.hpp"
 #include "limits.hpp"

@@ -2,7 +2,7 @@
 // leaks its decoder's setup when it refuses one itself (the sanitizer build reports that leak),
 // and whole files still load.
 #include "audio/ogg_vorbis_headers.hpp"
-#include "audio/wav_loader.hpp"
+#include "audio/sound_loader.hpp"
 #include "error.hpp"
 #include "file/file_descriptor.hpp"
 #include "temp_dir.hpp"

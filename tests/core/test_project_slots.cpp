@@ -1,11 +1,11 @@
 // A project's slots against the sounds they name: a bank's sound that is no longer the one the
 // project was saved with is refused, and the rule that decides which sounds fit a bank together.
 #include "bank_fixture.hpp"
-#include "encoder/sound_fingerprint.hpp"
 #include "error.hpp"
 #include "limits.hpp"
 #include "project/project_slot_check.hpp"
 #include "project/slots_past_the_total.hpp"
+#include "source/sound_fingerprint.hpp"
 #include "temp_dir.hpp"
 
 #include <gtest/gtest.h>

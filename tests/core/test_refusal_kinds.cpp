@@ -4,6 +4,7 @@
 #include "broken_wavs.hpp"
 #include "error.hpp"
 #include "intake/check_file.hpp"
+#include "intake/offer.hpp"
 #include "intake/slot_table.hpp"
 #include "temp_dir.hpp"
 #include "wav_fixture.hpp"

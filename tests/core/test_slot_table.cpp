@@ -1,4 +1,5 @@
 #include "bank_fixture.hpp"
+#include "intake/offer.hpp"
 #include "intake/slot_table.hpp"
 #include "temp_dir.hpp"
 #include "wav_fixture.hpp"

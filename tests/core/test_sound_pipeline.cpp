@@ -1,10 +1,11 @@
 // The sound pipeline: everything that wants a slot's sound (the intake, the list's figures,
 // the preview, the export) reads it through one cache, so an unchanged file is decoded once,
 // and a file rewritten under the same name is read again.
-#include "audio/wav_loader.hpp"
+#include "audio/sound_loader.hpp"
 #include "bank_fixture.hpp"
 #include "encoder/bank_build.hpp"
 #include "error.hpp"
+#include "intake/offer.hpp"
 #include "intake/slot_table.hpp"
 #include "pipeline/sound_pipeline.hpp"
 #include "shaping/apply_edits.hpp"

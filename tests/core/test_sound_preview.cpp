@@ -1,7 +1,7 @@
 // The preview of a sound: the figures of small generated sounds whose peak, clipping and
 // compression noise are known, the preview's codes against the bank the export writes, and the
 // resampler for outputs that do not take 24 kHz.
-#include "audio/wav_loader.hpp"
+#include "audio/sound_loader.hpp"
 #include "bank/bank_reader.hpp"
 #include "encoder/sample_conv.hpp"
 #include "error.hpp"

@@ -2,7 +2,7 @@
 // place that opens a user's file refuses it at once with its name and what it is. Each call
 // runs in a child process under a watchdog, so that a blocking open fails the test instead of
 // hanging it.
-#include "audio/wav_loader.hpp"
+#include "audio/sound_loader.hpp"
 #include "bank/bank_reader.hpp"
 #include "bounded_child.hpp"
 #include "error.hpp"

@@ -4,8 +4,8 @@
 // sounds that are really there, and the next export of the same list gives the same bytes.
 #pragma once
 
-#include "core/encoder/sound_source.hpp"
 #include "core/intake/slot_table.hpp"
+#include "core/source/sound_source.hpp"
 
 #include <string>
 #include <vector>

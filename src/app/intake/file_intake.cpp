@@ -1,5 +1,7 @@
 #include "intake/file_intake.hpp"
 
+#include "core/intake/offer.hpp"
+
 namespace zelk::app {
 
 IntakeOutcome takeIn(const SlotTable& table, const std::vector<std::string>& paths,

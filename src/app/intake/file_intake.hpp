@@ -2,7 +2,7 @@
 // can run on a worker with a copy of the list and give exactly what running it in place gives.
 #pragma once
 
-#include "audio/wav_loader.hpp"
+#include "audio/sound_loader.hpp"
 #include "core/intake/slot_table.hpp"
 #include "reason_texts.hpp"
 

@@ -4,7 +4,7 @@
 // thread, where the slots that are still the same take them.
 #pragma once
 
-#include "audio/wav_loader.hpp"
+#include "audio/sound_loader.hpp"
 #include "core/intake/slot_table.hpp"
 #include "core/project/project_file.hpp"
 #include "core/project/project_slot_check.hpp"

@@ -7,7 +7,7 @@
 // seconds (decided in slot order, as the command line decides it).
 #pragma once
 
-#include "audio/wav_loader.hpp"
+#include "audio/sound_loader.hpp"
 #include "core/intake/slot_table.hpp"
 #include "core/project/project_file.hpp"
 #include "core/project/project_slot_check.hpp"

@@ -1,6 +1,6 @@
 #include "encoder/bank_build.hpp"
 
-#include "audio/wav_loader.hpp"
+#include "audio/sound_loader.hpp"
 #include "encoder/bank_writer.hpp"
 #include "error.hpp"
 #include "limits.hpp"

@@ -1,7 +1,7 @@
 #include "intake/check_file.hpp"
 
 #include "audio/sound_formats.hpp"
-#include "audio/wav_loader.hpp"
+#include "audio/sound_loader.hpp"
 #include "error.hpp"
 #include "limits.hpp"
 

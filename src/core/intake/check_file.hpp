@@ -1,9 +1,9 @@
 #pragma once
 
 #include "audio/sound.hpp"
-#include "audio/wav_loader.hpp"
-#include "encoder/sound_source.hpp"
+#include "audio/sound_loader.hpp"
 #include "error.hpp"
+#include "source/sound_source.hpp"
 
 #include <cstdint>
 #include <iostream>

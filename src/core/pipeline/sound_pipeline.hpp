@@ -10,10 +10,10 @@
 #pragma once
 
 #include "audio/sound.hpp"
-#include "audio/wav_loader.hpp"
-#include "encoder/sound_source.hpp"
+#include "audio/sound_loader.hpp"
 #include "file/file_stamp.hpp"
 #include "preview/sound_preview.hpp"
+#include "source/sound_source.hpp"
 
 #include <cstddef>
 #include <cstdint>

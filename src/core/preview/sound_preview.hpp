@@ -7,8 +7,8 @@
 #pragma once
 
 #include "audio/sound.hpp"
-#include "encoder/sound_source.hpp"
 #include "preview/sound_figures.hpp"
+#include "source/sound_source.hpp"
 
 #include <cstdint>
 #include <vector>

@@ -286,10 +286,7 @@ class Reader {
         edits.fadeInMs = number(entry, "fade_in_ms", where, shaping::kFadeMsRange).value_or(0.0);
         edits.fadeOutMs = number(entry, "fade_out_ms", where, shaping::kFadeMsRange).value_or(0.0);
         if (slot.isBankSound()) {
-            shaping::SoundEdits trimOnly;
-            trimOnly.trimStart = edits.trimStart;
-            trimOnly.trimEnd = edits.trimEnd;
-            if (!(edits == trimOnly)) {
+            if (!(edits == bankSoundEdits(edits))) {
                 fail(where + ": a bank's sound takes only \"start\" and \"end\"");
             }
         }

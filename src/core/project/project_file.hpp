@@ -23,9 +23,9 @@
 // always was: the number alone.
 #pragma once
 
-#include "encoder/sound_fingerprint.hpp"
-#include "encoder/sound_source.hpp"
 #include "shaping/sound_edits.hpp"
+#include "source/sound_fingerprint.hpp"
+#include "source/sound_source.hpp"
 
 #include <cstdint>
 #include <optional>

@@ -5,11 +5,11 @@
 #pragma once
 
 #include "audio/sound.hpp"
-#include "audio/wav_loader.hpp"
-#include "encoder/sound_source.hpp"
+#include "audio/sound_loader.hpp"
 #include "error.hpp"
 #include "intake/check_file.hpp"
 #include "project/project_file.hpp"
+#include "source/sound_source.hpp"
 
 #include <cstdint>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "encoder/sound_fingerprint.hpp"
+#include "source/sound_fingerprint.hpp"
 
 #include "digest/sha256.hpp"
 

@@ -6,8 +6,8 @@
 #pragma once
 
 #include "audio/sound.hpp"
-#include "encoder/sound_fingerprint.hpp"
 #include "shaping/sound_edits.hpp"
+#include "source/sound_fingerprint.hpp"
 
 #include <cstdint>
 #include <memory>
@@ -50,6 +50,18 @@ struct SoundSource {
 /// A bank sound's fingerprint: of its codes when it has them, else the recorded one; none for a
 /// WAV file or a bank sound recorded without one.
 std::optional<SoundFingerprint> fingerprintOf(const SoundSource& source);
+
+/// What a bank's sound takes of `edits`: its trim only, since its codes are cut, never encoded
+/// again.
+shaping::SoundEdits bankSoundEdits(const shaping::SoundEdits& edits);
+
+/// What a slot holding `source` takes of `edits`: all of them for a sound file, the trim only
+/// for a bank's sound.
+shaping::SoundEdits editsTakenBy(const SoundSource& source, const shaping::SoundEdits& edits);
+
+/// How a sound is named to the user: the sound file's path, or the bank's path and " #NN",
+/// the sound's number in it (`bankSound` -1 for a sound file).
+std::string shownPathOf(const std::string& file, int bankSound);
 
 /// The sound in the working format as the synthesizer will get it, before any gain: a WAV
 /// file through loadWorkingSound, a bank sound by decoding its codes. Encoding the decoded

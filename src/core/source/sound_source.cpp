@@ -1,6 +1,6 @@
-#include "encoder/sound_source.hpp"
+#include "source/sound_source.hpp"
 
-#include "audio/wav_loader.hpp"
+#include "audio/sound_loader.hpp"
 #include "bank/bank_reader.hpp"
 #include "shaping/apply_edits.hpp"
 #include "zelklib/codec_tables.hpp"
@@ -26,12 +26,27 @@ SoundSource SoundSource::fromBank(std::string bankPath, int number,
 
 std::string SoundSource::shownPath() const {
     // By its number, not its codes: a bank's sound whose bank is missing has none.
+    return shownPathOf(file, bankSound);
+}
+
+std::string shownPathOf(const std::string& file, int bankSound) {
     if (bankSound < 0) {
         return file;
     }
     char number[16];
     std::snprintf(number, sizeof number, " #%02d", bankSound);
     return file + number;
+}
+
+shaping::SoundEdits bankSoundEdits(const shaping::SoundEdits& edits) {
+    shaping::SoundEdits trimOnly;
+    trimOnly.trimStart = edits.trimStart;
+    trimOnly.trimEnd = edits.trimEnd;
+    return trimOnly;
+}
+
+shaping::SoundEdits editsTakenBy(const SoundSource& source, const shaping::SoundEdits& edits) {
+    return source.isBankSound() ? bankSoundEdits(edits) : edits;
 }
 
 std::optional<SoundFingerprint> fingerprintOf(const SoundSource& source) {
@@ -61,10 +76,7 @@ Sound editedSound(const Sound& working, const SoundSource& source) {
         return shaping::applyEdits(working, source.edits);
     }
     // Cutting the decoded samples is decoding the cut codes: each code decodes on its own.
-    shaping::SoundEdits trimOnly;
-    trimOnly.trimStart = source.edits.trimStart;
-    trimOnly.trimEnd = source.edits.trimEnd;
-    return shaping::applyEdits(working, trimOnly);
+    return shaping::applyEdits(working, bankSoundEdits(source.edits));
 }
 
 std::vector<SoundSource> soundsOfBank(const std::string& path) {

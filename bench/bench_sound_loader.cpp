@@ -1,6 +1,6 @@
 // Loading one sound of a bank: decoding, mixing, resampling and quantising, and the header
 // probe the intake runs first.
-#include "audio/wav_loader.hpp"
+#include "audio/sound_loader.hpp"
 #include "workload_wav.hpp"
 
 #include <benchmark/benchmark.h>

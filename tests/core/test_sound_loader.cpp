@@ -2,7 +2,7 @@
 // the sample formats libsndfile decodes, resampling quality, saturation, refusals, the header
 // probe, and the gain.
 #include "audio/sound.hpp"
-#include "audio/wav_loader.hpp"
+#include "audio/sound_loader.hpp"
 #include "broken_wavs.hpp"
 #include "error.hpp"
 #include "limits.hpp"

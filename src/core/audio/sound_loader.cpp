@@ -1,4 +1,4 @@
-#include "audio/wav_loader.hpp"
+#include "audio/sound_loader.hpp"
 
 #include "audio/sound_file.hpp"
 #include "audio/sound_formats.hpp"
