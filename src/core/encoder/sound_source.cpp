@@ -43,18 +43,31 @@ Sound workingSoundOf(const SoundSource& source) {
     return sound;
 }
 
-Sound editedSound(const Sound& working, const SoundSource& source) {
-    if (source.edits.isEmpty()) {
-        return working;
-    }
+namespace {
+
+/// The edits that apply to `source`: a bank's sound takes only its trim.
+shaping::SoundEdits editsThatApply(const SoundSource& source) {
     if (!source.isBankSound()) {
-        return shaping::applyEdits(working, source.edits);
+        return source.edits;
     }
     // Cutting the decoded samples is decoding the cut codes: each code decodes on its own.
     shaping::SoundEdits trimOnly;
     trimOnly.trimStart = source.edits.trimStart;
     trimOnly.trimEnd = source.edits.trimEnd;
-    return shaping::applyEdits(working, trimOnly);
+    return trimOnly;
+}
+
+} // namespace
+
+Sound editedSound(const Sound& working, const SoundSource& source) {
+    if (source.edits.isEmpty()) {
+        return working;
+    }
+    return shaping::applyEdits(working, editsThatApply(source));
+}
+
+Sound editedSound(const Sound& working, const SoundSource& source, std::vector<bool>& fullScale) {
+    return shaping::applyEdits(working, editsThatApply(source), fullScale);
 }
 
 std::vector<SoundSource> soundsOfBank(const std::string& path) {
