@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/preview/sound_preview.hpp"
+#include "core/shaping/apply_edits.hpp"
 #include "core/shaping/sound_edits.hpp"
 #include "preview/player.hpp"
 
@@ -59,6 +60,9 @@ class PreviewWindow : public QWidget {
                    bool isBankSound);
     /// No slot to edit: the fields are emptied and disabled.
     void clearEdits();
+    /// Says beside the fields why the last edit asked for was refused; nothing hides it. The
+    /// next edit, or another slot, takes it away.
+    void showEditRefused(const QString& reason);
 
     /// The slot shown, or -1.
     int slot() const { return slot_; }
@@ -78,9 +82,19 @@ class PreviewWindow : public QWidget {
     /// follow edits of the same kind.
     void editGestureStarted();
 
+  protected:
+    void hideEvent(QHideEvent* event) override;
+
   private:
     void clearSound();
     void createEditFields();
+    void createEditNote();
+    /// Tab through every field, and where a gesture on one begins.
+    void offerKeyboard();
+    /// The fades' maximum: the length `edits` keep.
+    void limitFades(const shaping::KeptFrames& kept, const shaping::SoundEdits& edits);
+    /// The number fields show no value while there is no slot to edit.
+    void showBlank(bool blank);
     /// Asks for the edits shown with `change` made to them.
     void requestEdit(const char* step, const std::function<void(shaping::SoundEdits&)>& change);
 
@@ -111,6 +125,7 @@ class PreviewWindow : public QWidget {
     QCheckBox* removeDc_ = nullptr;
     QPushButton* trimSilence_ = nullptr;
     QDoubleSpinBox* silenceThreshold_ = nullptr;
+    QLabel* editNote_ = nullptr;
 };
 
 /// "-6.0" for −6.02 dB; "-∞" and "∞" for the infinities, "-" for no figure.
