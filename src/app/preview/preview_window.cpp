@@ -223,6 +223,10 @@ void PreviewWindow::createEditFields() {
     });
     fadeIn_->setRange(kFadeMsRange.min, kFadeMsRange.max);
     fadeOut_->setRange(kFadeMsRange.min, kFadeMsRange.max);
+    // As wide as their widest value: a short sound lowers their maximum, never their width.
+    for (QDoubleSpinBox* box : {fadeIn_, fadeOut_}) {
+        box->setMinimumWidth(box->sizeHint().width());
+    }
     gain_->setRange(kGainDbRange.min, kGainDbRange.max);
     normalizeTarget_->setRange(kNormalizeDbfsRange.min, kNormalizeDbfsRange.max);
 
