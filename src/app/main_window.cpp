@@ -301,6 +301,7 @@ void MainWindow::createPreview() {
     hooks.diag = &diag_;
     hooks.owner = this;
     preview_ = new PreviewController(std::move(hooks), this);
+    preview_->previewWindow().addActions({actions_.undo, actions_.redo});
     connect(tv_, &QAbstractItemView::doubleClicked, preview_, &PreviewController::openPreview);
     connect(&preview_->player(), &Player::started, this, [this] { updateActions(); });
     connect(&preview_->player(), &Player::stopped, this, [this] { updateActions(); });

@@ -190,9 +190,7 @@ int writeCheckedBank(const std::string& output, CheckedInputs checked, const Ban
         const SoundSource& source = sources[i];
         const Sound bankSound = source.isBankSound() ? workingSoundOf(source) : Sound{};
         const Sound& working = source.isBankSound() ? bankSound : checked.working[i];
-        figures.push_back(preview::previewOf(editedSound(working, source),
-                                             options.isApplyGain && !source.isBankSound())
-                              .figures);
+        figures.push_back(preview::editedPreview(working, source, options.isApplyGain).figures);
     }
 
     // The checks have decoded every WAV file exactly as the encoder would; it takes those

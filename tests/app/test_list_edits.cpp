@@ -98,7 +98,8 @@ class ListEditsTest : public QObject {
     void trimSilenceOfTheChosenSlotsIsOneStep();
     void aSlotWithNothingAboveTheThresholdIsLeftWhole();
     void trimSilenceUsesThePreviewWindowsLastThreshold();
-    void trimsThatWidenAndShortenFitWhenTheTotalDoes();
+    void aHandTrimInsideTheSoundStaysWhileAnotherSlotShortens();
+    void trimSilenceNarrowsAHandTrimAndLeavesWhatItWouldNotChange();
     void aChangedFileIsReadAgainOnTheWorker();
     void trimsFoundWhileFilesAreReadWaitForThem();
     void resetEditsIsOneStepAndRefusedPastFiftySeconds();
@@ -254,11 +255,11 @@ void ListEditsTest::trimSilenceUsesThePreviewWindowsLastThreshold() {
     QVERIFY(editsOf(h, 0).isEmpty());
 }
 
-void ListEditsTest::trimsThatWidenAndShortenFitWhenTheTotalDoes() {
+void ListEditsTest::aHandTrimInsideTheSoundStaysWhileAnotherSlotShortens() {
     WindowHarness h;
-    // Slot 00 cut by hand to 0.25 s of its 2 s; slot 01 a second of sound and 48.6 s of
-    // silence: 49.83 s in all. Its trim widens slot 00 by 0.77 s and shortens slot 01 to
-    // about 1 s, which fits only when the shortening comes first.
+    // Slot 00 cut by hand to 0.25 s of its 2 s, all of it sound; slot 01 a second of sound and
+    // 48.6 s of silence: 49.83 s in all. The trim of slot 00 found on its own would widen it
+    // to 1.02 s; inside its hand trim it stays, and slot 01 shortens to about 1 s.
     const std::string framed = framedSound(h, "framed.wav", 12000, 24000, 12000);
     h.dropFiles({framed});
     QVERIFY(h.window().edit_slot(0, trimmed(24000, 30000), QStringLiteral("トリミング")));
@@ -269,13 +270,45 @@ void ListEditsTest::trimsThatWidenAndShortenFitWhenTheTotalDoes() {
     chooseRows(h, {0, 1});
     menuEntry(h, QStringLiteral("無音を詰める"))->trigger();
     QTRY_COMPARE(status(h), QStringLiteral("無音を詰めました。"));
-    QCOMPARE(editsOf(h, 0), trimmed(11760, 36240));
+    QCOMPARE(editsOf(h, 0), trimmed(24000, 30000));
     QCOMPARE(editsOf(h, 1), trimmed(0, 24240));
-    QCOMPARE(h->slotTable().file_total_size(), std::int64_t{24480 + 24240});
+    QCOMPARE(h->slotTable().file_total_size(), std::int64_t{6000 + 24240});
     h.window().undo();
     QCOMPARE(editsOf(h, 0), trimmed(24000, 30000));
     QVERIFY(editsOf(h, 1).isEmpty());
     QCOMPARE(h->slotTable().file_total_size(), std::int64_t{1'196'000});
+}
+
+void ListEditsTest::trimSilenceNarrowsAHandTrimAndLeavesWhatItWouldNotChange() {
+    WindowHarness h;
+    // Sound from 1 s to 2 s of 3 s: on its own it would be trimmed to 0.99–2.01 s.
+    const std::string framed = framedSound(h, "framed.wav", 24000, 24000, 24000);
+    // Sound from its first frame to its last: a silence trim keeps all of it.
+    const std::string full = framedSound(h, "full.wav", 0, 24000, 0);
+    h.dropFiles({framed, full});
+    // Cut by hand to 1.245–2.759 s.
+    QVERIFY(h.window().edit_slot(0, trimmed(29880, 66216), QStringLiteral("トリミング")));
+    QUndoStack* stack = h.window().undoStack();
+    const int steps = stack->count();
+
+    chooseRows(h, {0, 1});
+    menuEntry(h, QStringLiteral("無音を詰める"))->trigger();
+    QTRY_COMPARE(status(h), QStringLiteral("無音を詰めました。"));
+    // The hand's start stays; the end comes in to the sound's end and 10 ms.
+    QCOMPARE(editsOf(h, 0), trimmed(29880, 48240));
+    QVERIFY(editsOf(h, 1).isEmpty());
+    QCOMPARE(stack->count(), steps + 1);
+    h.window().undo();
+    QCOMPARE(editsOf(h, 0), trimmed(29880, 66216));
+
+    // Nothing left to take off: no step at all.
+    h.window().redo();
+    chooseRows(h, {0, 1});
+    menuEntry(h, QStringLiteral("無音を詰める"))->trigger();
+    QTRY_VERIFY(!h.window().listEdits().isBusy());
+    QCOMPARE(stack->count(), steps + 1);
+    QCOMPARE(editsOf(h, 0), trimmed(29880, 48240));
+    QVERIFY(editsOf(h, 1).isEmpty());
 }
 
 void ListEditsTest::aChangedFileIsReadAgainOnTheWorker() {
@@ -298,31 +331,30 @@ void ListEditsTest::aChangedFileIsReadAgainOnTheWorker() {
 void ListEditsTest::trimsFoundWhileFilesAreReadWaitForThem() {
     zelktest::Gate gate;
     WindowHarness h;
-    // Slot 00 cut by hand to 0.25 s: its silence trim widens it by 0.77 s, which still fits
-    // beside slot 01 (48.75 s in all)...
+    // Slot 00 of 2 s, whose silence trim shortens it to 1.02 s, beside slot 01 (49.08 s in
+    // all)...
     const std::string framed = framedSound(h, "framed.wav", 12000, 24000, 12000);
     h.dropFiles({framed});
-    QVERIFY(h.window().edit_slot(0, trimmed(24000, 30000), QStringLiteral("トリミング")));
-    h.dropFiles({framedSound(h, "filler.wav", 0, 1'170'000, 0)});
+    h.dropFiles({framedSound(h, "filler.wav", 0, 1'130'000, 0)});
     chooseRows(h, {0});
     menuEntry(h, QStringLiteral("無音を詰める"))->trigger();
-    // ... but not once a file dropped meanwhile is in: the file was taken against the list
-    // without the trim, so the trim waits for it and is then refused.
+    // ... and a file dropped meanwhile: it is taken against the list without the trim, and
+    // the trim waits for it.
     const std::string late = h.dir.file("late.wav");
     zelktest::writeSineWav(late, 20000);
     h.window().pipeline()->setDecoder(gate.loader());
     QVERIFY(h.dropNoWait(h->tv->viewport(), {zelktest::fileUrl(late)}));
     QVERIFY(QTest::qWaitFor([&] { return gate.reached(); }, 20'000));
     QTest::qWait(50);
-    QCOMPARE(editsOf(h, 0), trimmed(24000, 30000));
+    QVERIFY(editsOf(h, 0).isEmpty());
     QVERIFY(h.window().listEdits().isBusy());
     gate.open();
     QVERIFY(zelktest::waitForIntake(h.window()));
     QTRY_VERIFY(!h.window().listEdits().isBusy());
-    QCOMPARE(status(h), zelktest::kTooLong);
+    QCOMPARE(status(h), QStringLiteral("無音を詰めました。"));
     QCOMPARE(h->slotTable().file_total_number(), 3);
-    QCOMPARE(editsOf(h, 0), trimmed(24000, 30000));
-    QCOMPARE(h->slotTable().file_total_size(), std::int64_t{1'196'000});
+    QCOMPARE(editsOf(h, 0), trimmed(11760, 36240));
+    QCOMPARE(h->slotTable().file_total_size(), std::int64_t{24480 + 1'130'000 + 20000});
     QVERIFY(menuEntry(h, QStringLiteral("元に戻す"))->isEnabled());
 }
 

@@ -13,8 +13,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDoubleSpinBox>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
+#include <QSettings>
 #include <QUndoStack>
+#include <QWheelEvent>
 #include <algorithm>
 #include <sstream>
 
@@ -55,6 +59,29 @@ void type(QDoubleSpinBox* box, const QString& text) {
     box->selectAll();
     QTest::keyClicks(box, text);
     QTest::keyClick(box, Qt::Key_Return);
+}
+
+/// `key` held down on the focused `box`: one press, then `repeats` more from the keyboard's
+/// auto-repeat, then the release.
+void holdKey(QWidget* box, Qt::Key key, int repeats) {
+    for (int k = 0; k <= repeats; ++k) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(), k > 0);
+        QApplication::sendEvent(box, &press);
+    }
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(box, &release);
+}
+
+/// One touchpad scroll over `box`: its notches in turn, up for positive ones, as one gesture.
+void touchpadScroll(QWidget* box, std::initializer_list<int> notches) {
+    const QPointF at(box->width() / 2.0, box->height() / 2.0);
+    Qt::ScrollPhase phase = Qt::ScrollBegin;
+    for (const int notch : notches) {
+        QWheelEvent event(at, box->mapToGlobal(at), QPoint(), QPoint(0, 120 * notch), Qt::NoButton,
+                          Qt::NoModifier, phase, false);
+        QApplication::sendEvent(box, &event);
+        phase = Qt::ScrollUpdate;
+    }
 }
 
 /// Opens the preview window on `row`, with the list's work done.
@@ -98,6 +125,12 @@ class PreviewEditsTest : public QObject {
     void anEditPastFiftySecondsIsRefused();
     void aBankSoundOffersOnlyItsTrim();
     void silenceIsTrimmedAtTheThreshold();
+    void undoAndRedoKeysWorkInThePreviewWindow_data();
+    void undoAndRedoKeysWorkInThePreviewWindow();
+    void tabReachesEveryFieldAndSpacePlaysFromANumber();
+    void aFadeIsNoLongerThanTheKeptSound();
+    void anEmptyPreviewShowsNoValues();
+    void theWindowOpensWhereItWasClosed();
 };
 
 void PreviewEditsTest::fieldsAreNamedAndShowTheChosenSlot() {
@@ -225,18 +258,18 @@ void PreviewEditsTest::aFieldHeldDownIsOneStep() {
     QUndoStack* stack = h.window().undoStack();
     const int before = stack->count();
     focusByClick(fadeOut);
-    for (int i = 0; i < 6; ++i) {
-        QTest::keyClick(fadeOut, Qt::Key_Up);
-    }
-    QCOMPARE(fadeOut->value(), 30.0);
+    // The spin box speeds up on its own while a key is held: at least a step per press.
+    holdKey(fadeOut, Qt::Key_Up, 5);
+    const double held = fadeOut->value();
+    QVERIFY(held >= 30.0);
     QCOMPARE(stack->count(), before + 1);
-    QCOMPARE(h->slotTable().row(0).source.edits.fadeOutMs, 30.0);
+    QCOMPARE(h->slotTable().row(0).source.edits.fadeOutMs, held);
     // Another field is another step, and so is the first field again after it.
     focusByClick(gain);
-    QTest::keyClick(gain, Qt::Key_Down);
-    QTest::keyClick(gain, Qt::Key_Down);
+    holdKey(gain, Qt::Key_Down, 1);
     QCOMPARE(stack->count(), before + 2);
-    QCOMPARE(h->slotTable().row(0).source.edits.levelDb, -1.0);
+    QVERIFY(gain->value() <= -1.0);
+    QCOMPARE(h->slotTable().row(0).source.edits.levelDb, gain->value());
     focusByClick(fadeOut);
     QTest::keyClick(fadeOut, Qt::Key_Down);
     QCOMPARE(stack->count(), before + 3);
@@ -245,18 +278,17 @@ void PreviewEditsTest::aFieldHeldDownIsOneStep() {
     h.window().undo();
     QCOMPARE(status(h), QStringLiteral("音量を元に戻しました。"));
     QCOMPARE(gain->value(), 0.0);
-    QCOMPARE(fadeOut->value(), 30.0);
+    QCOMPARE(fadeOut->value(), held);
     h.window().undo();
     QCOMPARE(status(h), QStringLiteral("フェードアウトを元に戻しました。"));
     QCOMPARE(fadeOut->value(), 0.0);
     QVERIFY(h->slotTable().row(0).source.edits.isEmpty());
     QCOMPARE(stack->index(), before);
 
-    // A field taken back to where it was leaves no step behind, also the end of a sound that
-    // does not end on a whole millisecond.
+    // A field taken back to where it was in one gesture leaves no step behind, also the end
+    // of a sound that does not end on a whole millisecond.
     focusByClick(fadeOut);
-    QTest::keyClick(fadeOut, Qt::Key_Up);
-    QTest::keyClick(fadeOut, Qt::Key_Down);
+    touchpadScroll(fadeOut, {1, -1});
     QCOMPARE(stack->count(), before);
     const std::string odd = h.dir.file("odd.wav");
     zelktest::writeSineWav(odd, 12345);
@@ -266,12 +298,19 @@ void PreviewEditsTest::aFieldHeldDownIsOneStep() {
     QCOMPARE(end->value(), 0.514);
     const int oddBefore = stack->count();
     focusByClick(end);
-    QTest::keyClick(end, Qt::Key_Down);
+    touchpadScroll(end, {-1});
     QCOMPARE(h->slotTable().file_sizes()[1], std::int64_t{12096}); // 0.504 s
+    touchpadScroll(end, {-1, 1});
+    QCOMPARE(h->slotTable().file_sizes()[1], std::int64_t{12096});
+    QCOMPARE(stack->count(), oddBefore + 1);
+    // Each press of a key is a gesture of its own.
     QTest::keyClick(end, Qt::Key_Up);
     QVERIFY(h->slotTable().row(1).source.edits.isEmpty());
     QCOMPARE(h->slotTable().file_sizes()[1], std::int64_t{12345});
-    QCOMPARE(stack->count(), oddBefore);
+    QCOMPARE(stack->count(), oddBefore + 2);
+    QTest::keyClick(end, Qt::Key_Down);
+    QTest::keyClick(end, Qt::Key_Up);
+    QCOMPARE(stack->count(), oddBefore + 4);
 }
 
 void PreviewEditsTest::anEditPastFiftySecondsIsRefused() {
@@ -295,6 +334,11 @@ void PreviewEditsTest::anEditPastFiftySecondsIsRefused() {
 
     type(end, QStringLiteral("39.6"));
     QCOMPARE(status(h), zelktest::kTooLong);
+    // Said beside the fields too: the preview window usually covers the status line.
+    auto* note = window.findChild<QLabel*>("preview_edit_note");
+    QVERIFY(note != nullptr);
+    QVERIFY(note->isVisibleTo(&window));
+    QCOMPARE(note->text(), zelktest::kTooLong);
     QCOMPARE(end->value(), 39.0);
     QCOMPARE(h.cell(0, 1), QStringLiteral("39.00"));
     QCOMPARE(h->rest_sec_label->text(), QStringLiteral("49.50/50.00[秒]"));
@@ -302,9 +346,10 @@ void PreviewEditsTest::anEditPastFiftySecondsIsRefused() {
     QCOMPARE(h->slotTable().fileSizesLine(), before.fileSizesLine());
     QVERIFY(h->slotTable().row(0).source == before.row(0).source);
 
-    // Up to 50 s exactly is taken.
+    // Up to 50 s exactly is taken, and the note goes.
     type(end, QStringLiteral("39.5"));
     QCOMPARE(h->rest_sec_label->text(), QStringLiteral("50.00/50.00[秒]"));
+    QVERIFY(!note->isVisibleTo(&window));
 }
 
 void PreviewEditsTest::aBankSoundOffersOnlyItsTrim() {
@@ -379,6 +424,150 @@ void PreviewEditsTest::silenceIsTrimmedAtTheThreshold() {
     QTest::mouseClick(trimSilence, Qt::LeftButton);
     QTRY_COMPARE(status(h), QStringLiteral("しきい値を超える音がないため、音声全体を残しました。"));
     QCOMPARE(h.cell(1, 1), QStringLiteral("0.10"));
+}
+
+void PreviewEditsTest::undoAndRedoKeysWorkInThePreviewWindow_data() {
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<double>("fadeIn");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("Ctrl+Z") << "Ctrl+Z" << 0.0 << "フェードインを元に戻しました。";
+    QTest::newRow("Ctrl+Shift+Z") << "Ctrl+Z, Ctrl+Shift+Z" << 50.0
+                                  << "フェードインをやり直しました。";
+    QTest::newRow("Ctrl+Y") << "Ctrl+Z, Ctrl+Y" << 50.0 << "フェードインをやり直しました。";
+}
+
+void PreviewEditsTest::undoAndRedoKeysWorkInThePreviewWindow() {
+    QFETCH(QString, keys);
+    QFETCH(double, fadeIn);
+    QFETCH(QString, status);
+    WindowHarness h;
+    const std::string a = h.dir.file("a.wav");
+    zelktest::writeSineWav(a, 24000);
+    h.dropFiles({a});
+    PreviewWindow& window = previewOf(h, 0);
+    QDoubleSpinBox* field = numberField(window, "preview_fade_in");
+    type(field, QStringLiteral("50"));
+    QCOMPARE(h->slotTable().row(0).source.edits.fadeInMs, 50.0);
+
+    // Typed in the field that still has the focus, in the preview window, not the main one.
+    QVERIFY(field->hasFocus());
+    for (const QString& key : keys.split(QStringLiteral(", "))) {
+        QTest::keySequence(field, QKeySequence(key));
+    }
+    QCOMPARE(h->slotTable().row(0).source.edits.fadeInMs, fadeIn);
+    QCOMPARE(field->value(), fadeIn);
+    QCOMPARE(h->message_label->text(), status);
+}
+
+void PreviewEditsTest::tabReachesEveryFieldAndSpacePlaysFromANumber() {
+    WindowHarness h;
+    const std::string a = h.dir.file("a.wav");
+    zelktest::writeSineWav(a, 24000);
+    h.dropFiles({a});
+    PreviewWindow& window = previewOf(h, 0);
+    QDoubleSpinBox* start = numberField(window, "preview_trim_start");
+    focusByClick(start);
+    // The trim view's two handles come before; 開始 leads the fields, the normalize target
+    // waits for normalizing (disabled), and then the trim view again.
+    const QStringList expected = {
+        "preview_trim_end",  "preview_trim_silence", "preview_silence_threshold",
+        "preview_fade_in",   "preview_fade_out",     "preview_gain",
+        "preview_normalize", "preview_remove_dc",    "preview_trim_view",
+    };
+    QStringList reached;
+    for (qsizetype k = 0; k < expected.size(); ++k) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reached.push_back(QApplication::focusWidget()->objectName());
+    }
+    QCOMPARE(reached, expected);
+
+    // Space types nothing into a number: it plays, and Shift+Space the other take.
+    using zelk::app::Take;
+    std::vector<Take> takes;
+    QObject::connect(&window, &PreviewWindow::takeRequested,
+                     [&takes](Take take) { takes.push_back(take); });
+    QDoubleSpinBox* fadeOut = numberField(window, "preview_fade_out");
+    focusByClick(fadeOut);
+    QTest::keyClick(fadeOut, Qt::Key_Space);
+    QTest::keyClick(fadeOut, Qt::Key_Space, Qt::ShiftModifier);
+    QCOMPARE(takes, (std::vector<Take>{Take::Held, Take::Converted}));
+    QCOMPARE(fadeOut->value(), 0.0);
+    // A check box takes its Space to tick.
+    QCheckBox* removeDc = checkField(window, "preview_remove_dc");
+    removeDc->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(removeDc, Qt::Key_Space);
+    QCOMPARE(takes.size(), std::size_t{2});
+    QVERIFY(h->slotTable().row(0).source.edits.isRemoveDc);
+}
+
+void PreviewEditsTest::aFadeIsNoLongerThanTheKeptSound() {
+    WindowHarness h;
+    const std::string a = h.dir.file("a.wav");
+    zelktest::writeSineWav(a, 2 * 24000);
+    h.dropFiles({a});
+    PreviewWindow& window = previewOf(h, 0);
+    QDoubleSpinBox* fadeIn = numberField(window, "preview_fade_in");
+    QDoubleSpinBox* fadeOut = numberField(window, "preview_fade_out");
+    QCOMPARE(fadeIn->maximum(), 2000.0);
+    QCOMPARE(fadeOut->maximum(), 2000.0);
+    // Asked for more (a value typed past the top is refused as it is typed), it stops there.
+    fadeIn->setValue(5000.0);
+    QCOMPARE(h->slotTable().row(0).source.edits.fadeInMs, 2000.0);
+
+    // Trimmed to 0.5–1.2 s: 700 ms kept; the fade kept from before still shows as it is.
+    type(numberField(window, "preview_trim_end"), QStringLiteral("1.2"));
+    type(numberField(window, "preview_trim_start"), QStringLiteral("0.5"));
+    QCOMPARE(fadeOut->maximum(), 700.0);
+    QCOMPARE(fadeIn->value(), 2000.0);
+    fadeOut->setValue(5000.0);
+    QCOMPARE(h->slotTable().row(0).source.edits.fadeOutMs, 700.0);
+    // A long sound still stops at the fields' own top.
+    const std::string b = h.dir.file("b.wav");
+    zelktest::writeSineWav(b, 8 * 24000);
+    h.dropFiles({b});
+    h.clickRow(1);
+    QCOMPARE(fadeIn->maximum(), 5000.0);
+}
+
+void PreviewEditsTest::anEmptyPreviewShowsNoValues() {
+    WindowHarness h;
+    h.window().preview().openPreview();
+    PreviewWindow& window = h.window().preview().previewWindow();
+    const char* numbers[] = {
+        "preview_trim_start",       "preview_trim_end", "preview_fade_in",
+        "preview_fade_out",         "preview_gain",     "preview_normalize_target",
+        "preview_silence_threshold"};
+    for (const char* name : numbers) {
+        QDoubleSpinBox* box = numberField(window, name);
+        QVERIFY2(!box->isEnabled(), name);
+        QVERIFY2(box->text().isEmpty(), qPrintable(box->text()));
+    }
+    // A slot chosen shows them again, the threshold as it was left.
+    const std::string a = h.dir.file("a.wav");
+    zelktest::writeSineWav(a, 24000);
+    h.dropFiles({a});
+    h.clickRow(0);
+    QCOMPARE(numberField(window, "preview_trim_start")->text(), QStringLiteral("0.000 秒"));
+    QCOMPARE(numberField(window, "preview_silence_threshold")->text(),
+             QStringLiteral("-60.0 dBFS"));
+    QCOMPARE(numberField(window, "preview_gain")->text(), QStringLiteral("0.0 dB"));
+}
+
+void PreviewEditsTest::theWindowOpensWhereItWasClosed() {
+    WindowHarness h;
+    h.window().preview().openPreview();
+    PreviewWindow& window = h.window().preview().previewWindow();
+    const QRect placed(130, 140, 640, 660);
+    window.setGeometry(placed);
+    QCOMPARE(window.geometry(), placed);
+    window.close();
+
+    PreviewWindow next;
+    QCOMPARE(next.geometry(), placed);
+    // Nothing kept: the size it is made with.
+    QSettings(QStringLiteral("ZelkSampleConv"), QStringLiteral("ZelkSampleConv")).clear();
+    PreviewWindow first;
+    QCOMPARE(first.size(), QSize(760, 720));
 }
 
 ZELK_WINDOW_TEST_MAIN(PreviewEditsTest)

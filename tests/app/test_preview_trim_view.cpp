@@ -91,6 +91,9 @@ class PreviewTrimViewTest : public QObject {
     void bracketsSetTheTrimAtThePointerOrThePlayCursor();
     void theHandlesNeverCross();
     void zoomAndFit();
+    void zoomInKeys_data();
+    void zoomInKeys();
+    void aDragThenAValueTypedAreTwoSteps();
     void theLengthLineFollowsEditsAndTheList();
     void aBankSoundIsTrimmedByItsHandles();
     void thePlayCursorFollowsTheEditedSound();
@@ -300,6 +303,58 @@ void PreviewTrimViewTest::zoomAndFit() {
     QCOMPARE(bar->maximum(), 0);
     QTest::keyClick(view, Qt::Key_Minus, Qt::ControlModifier);
     QCOMPARE(view->visibleFrames(), std::int64_t{48000});
+}
+
+void PreviewTrimViewTest::zoomInKeys_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Ctrl++") << int{Qt::Key_Plus} << int{Qt::ControlModifier};
+    QTest::newRow("Ctrl+=") << int{Qt::Key_Equal} << int{Qt::ControlModifier};
+    // On a US layout + is Shift+=: Ctrl++ comes as Ctrl+Shift and +.
+    QTest::newRow("Ctrl+Shift+= (US)")
+        << int{Qt::Key_Plus} << int{Qt::ControlModifier | Qt::ShiftModifier};
+    QTest::newRow("Ctrl++ on the keypad")
+        << int{Qt::Key_Plus} << int{Qt::ControlModifier | Qt::KeypadModifier};
+}
+
+void PreviewTrimViewTest::zoomInKeys() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    WindowHarness h;
+    h.dropSines({48000});
+    PreviewWindow& window = previewOf(h, 0);
+    TrimView* view = focusedTrimView(window);
+    QVERIFY(view != nullptr);
+    QTest::keyClick(view, static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(view->visibleFrames(), std::int64_t{24000});
+}
+
+void PreviewTrimViewTest::aDragThenAValueTypedAreTwoSteps() {
+    WindowHarness h;
+    h.dropSines({24000});
+    PreviewWindow& window = previewOf(h, 0);
+    TrimView* view = focusedTrimView(window);
+    QVERIFY(view != nullptr);
+    QUndoStack* stack = h.window().undoStack();
+    const int before = stack->count();
+    drag(view, onWave(view, view->width() - 2), onWave(view, view->xOfFrame(12000)));
+    const std::int64_t dragged = view->trimEnd();
+    QCOMPARE(stack->count(), before + 1);
+
+    // The same kind of edit, a moment later, in a field: a step of its own.
+    auto* start = window.findChild<QDoubleSpinBox*>("preview_trim_start");
+    QTest::mouseClick(start, Qt::LeftButton, Qt::NoModifier, QPoint(8, start->height() / 2));
+    start->selectAll();
+    QTest::keyClicks(start, QStringLiteral("0.25"));
+    QTest::keyClick(start, Qt::Key_Return);
+    QCOMPARE(h->slotTable().row(0).source.edits.trimStart, std::int64_t{6000});
+    QCOMPARE(stack->count(), before + 2);
+
+    h.window().undo();
+    QCOMPARE(h->slotTable().row(0).source.edits.trimStart, std::int64_t{0});
+    QCOMPARE(h->slotTable().row(0).source.edits.trimEnd, dragged);
+    h.window().undo();
+    QVERIFY(h->slotTable().row(0).source.edits.isEmpty());
 }
 
 void PreviewTrimViewTest::theLengthLineFollowsEditsAndTheList() {

@@ -69,6 +69,7 @@ class PreviewWindowTest : public QObject {
     void followsTheChoiceAndTheGain();
     void bankSoundSaysItTravelsUnchanged();
     void clippingSlotsAreMarkedInTheList();
+    void aFadeAfterALoudGainLeavesTheClipCount();
 };
 
 void PreviewWindowTest::silenceIsAFlatLineAtTheCentre() {
@@ -262,6 +263,34 @@ void PreviewWindowTest::clippingSlotsAreMarkedInTheList() {
     h.clickRow(1);
     QTest::keyClick(tv, Qt::Key_Delete);
     QTRY_COMPARE(preview->clippedSamples(1), std::int64_t{0});
+}
+
+void PreviewWindowTest::aFadeAfterALoudGainLeavesTheClipCount() {
+    WindowHarness h;
+    PreviewController* preview = &h.window().preview();
+    // A square at −30 dBFS (a magnitude of 1036): +40 dB flattens every sample.
+    std::vector<std::int16_t> samples(4800);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        samples[i] = (i / 30) % 2 == 0 ? 1036 : -1036;
+    }
+    const std::string quiet = h.dir.file("quiet.wav");
+    zelktest::writeWav16(quiet, samples, 24000, 1);
+    h.dropFiles({quiet});
+    zelk::shaping::SoundEdits edits;
+    edits.level = zelk::shaping::Level::Gain;
+    edits.levelDb = 40.0;
+    QVERIFY(h.window().edit_slot(0, edits, QStringLiteral("音量")));
+    QTRY_COMPARE(preview->clippedSamples(0), std::int64_t{4800});
+
+    // Faded in over half of it, it stays a flattened square: the list and the window say so.
+    edits.fadeInMs = 100.0;
+    QVERIFY(h.window().edit_slot(0, edits, QStringLiteral("フェードイン")));
+    QTRY_VERIFY(!preview->isWorking());
+    QCOMPARE(preview->clippedSamples(0), std::int64_t{4800});
+    h.clickRow(0);
+    preview->openPreview();
+    const auto* figures = preview->previewWindow().findChild<QLabel*>("preview_figures_label");
+    QTRY_VERIFY(figures->text().contains(QStringLiteral("クリップ: 4800サンプル")));
 }
 
 ZELK_WINDOW_TEST_MAIN(PreviewWindowTest)

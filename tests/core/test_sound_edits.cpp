@@ -94,6 +94,46 @@ TEST_P(SilenceTrimCases, FindsTheSpan) {
 INSTANTIATE_TEST_SUITE_P(Bounds, SilenceTrimCases, testing::ValuesIn(kSilenceCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct WithinCase {
+    const char* name;
+    SoundEdits edits;
+    std::optional<FrameSpan> expected;
+};
+
+void PrintTo(const WithinCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+SoundEdits trimmedTo(std::int64_t start, std::int64_t end) {
+    SoundEdits e;
+    e.trimStart = start;
+    e.trimEnd = end;
+    return e;
+}
+
+// Sound from frame 1000 to frame 9000 of 10,000; a silence trim of all of it keeps
+// [760, 9241).
+const Sound kSoundInTheMiddle = silenceWith(10000, {{1000, 5000}, {5000, 5000}, {9000, -5000}});
+
+const WithinCase kWithinCases[] = {
+    {"UntrimmedSearchesTheWholeSound", SoundEdits{}, FrameSpan{760, 9241}},
+    {"AHandTrimInsideTheSoundIsKeptAsItIs", trimmedTo(2000, 8000), FrameSpan{4760, 5241}},
+    {"NeverWidensPastAHandTrim", trimmedTo(900, 9100), FrameSpan{900, 9100}},
+    {"NarrowsAWideHandTrim", trimmedTo(100, 9900), FrameSpan{760, 9241}},
+    {"NothingAboveTheThresholdInsideIt", trimmedTo(1001, 4999), std::nullopt},
+    {"AnEndPastTheSoundKeepsWhatIsLeft", trimmedTo(4000, 20000), FrameSpan{4760, 9241}},
+};
+
+class SilenceTrimWithinCases : public testing::TestWithParam<WithinCase> {};
+
+TEST_P(SilenceTrimWithinCases, StaysInsideTheTrim) {
+    const WithinCase& c = GetParam();
+    EXPECT_EQ(zelk::shaping::silenceTrimWithin(kSoundInTheMiddle, c.edits, -60.0), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(HandTrims, SilenceTrimWithinCases, testing::ValuesIn(kWithinCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct EditCase {
     const char* name;
     Samples in;

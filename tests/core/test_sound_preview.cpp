@@ -118,6 +118,57 @@ TEST(SoundFigures, ClippingMadeByTheResamplerCounts) {
     EXPECT_LT(f.peakDbfs, -4.9); // lowered after the clipping
 }
 
+/// A square wave of ±`amplitude`, `frames` long, with a half period of 30 frames.
+std::vector<std::int16_t> squareOf(int frames, int amplitude) {
+    std::vector<std::int16_t> out(static_cast<std::size_t>(frames));
+    for (int i = 0; i < frames; ++i) {
+        out[static_cast<std::size_t>(i)] =
+            static_cast<std::int16_t>((i / 30) % 2 == 0 ? amplitude : -amplitude);
+    }
+    return out;
+}
+
+struct ClipCase {
+    const char* name;
+    std::vector<std::int16_t> samples;
+    zelk::shaping::SoundEdits edits;
+    bool gain;
+    std::int64_t clipped;
+};
+
+zelk::shaping::SoundEdits levelAndFades(double gainDb, double fadeInMs, double fadeOutMs) {
+    zelk::shaping::SoundEdits e;
+    e.level = gainDb == 0.0 ? zelk::shaping::Level::Unchanged : zelk::shaping::Level::Gain;
+    e.levelDb = gainDb;
+    e.fadeInMs = fadeInMs;
+    e.fadeOutMs = fadeOutMs;
+    return e;
+}
+
+TEST(SoundFigures, ASampleLimitedByAnyStageStaysClipped) {
+    constexpr int n = 4800;
+    // −30 dBFS is a magnitude of 1036; +40 dB makes it 103,600, flattened at full scale.
+    const std::vector<std::int16_t> quiet = squareOf(n, 1036);
+    const std::vector<ClipCase> cases = {
+        {"gain that limits every sample", quiet, levelAndFades(40.0, 0, 0), false, n},
+        // The fades lower the flattened tops below full scale without making them round again.
+        {"and a fade-in over half of it", quiet, levelAndFades(40.0, 100, 0), false, n},
+        {"and both fades, lowered for export", quiet, levelAndFades(40.0, 100, 100), true, n},
+        {"gain that stays below full scale", quiet, levelAndFades(20.0, 100, 0), false, 0},
+        {"fades alone", squareOf(n, 20000), levelAndFades(0.0, 50, 50), false, 0},
+        // Clipped in the file: lowering it afterwards leaves the flattened tops.
+        {"clipped in the file, then lowered", fullScaleSquare(n, 30), levelAndFades(-10.0, 0, 0),
+         false, n},
+    };
+    for (const ClipCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        zelk::SoundSource source = zelk::SoundSource::wav("sound.wav");
+        source.edits = c.edits;
+        const auto preview = zelk::preview::editedPreview(zelk::Sound{c.samples}, source, c.gain);
+        EXPECT_EQ(preview.figures.clippedSamples, c.clipped);
+    }
+}
+
 TEST(SoundFigures, StoredSoundAloneHasPeakButNoRatio) {
     const std::vector<std::int16_t> held = {0, -8192, 4096, INT16_MIN};
     const SoundFigures f = zelk::preview::soundFigures(held);

@@ -75,12 +75,13 @@ PreviewController::PreviewController(PreviewHooks hooks, QObject* parent)
     });
     connect(window_, &PreviewWindow::editsRequested, this,
             [this](int slot, const shaping::SoundEdits& edits, const QString& step) {
-                if (hooks_.setEdits) {
-                    hooks_.setEdits(slot, edits, step);
-                }
+                const bool taken = hooks_.setEdits && hooks_.setEdits(slot, edits, step);
                 // Taken or refused, the fields show what the slot holds now, before the next
                 // change of a field is built on them.
                 showChosenEdits();
+                if (!taken) {
+                    window_->showEditRefused(refusalOf(slot, edits));
+                }
             });
 
     connect(window_, &PreviewWindow::silenceTrimRequested, this, &PreviewController::trimSilence);
@@ -373,6 +374,21 @@ void PreviewController::showChosenEdits() {
     }
     const std::int64_t edited = shaping::editedFrameCount(unedited, source.edits);
     window_->showLength(edited, unedited - edited, FRAME_NUM_MAX - total);
+}
+
+QString PreviewController::refusalOf(int slot, const shaping::SoundEdits& edits) const {
+    const std::vector<SoundSource> sources = hooks_.sources();
+    if (slot < 0 || static_cast<std::size_t>(slot) >= sources.size() || !hooks_.uneditedFrames) {
+        return {};
+    }
+    // The main window's status line says the same, but the preview window usually covers it.
+    std::int64_t total = 0;
+    for (std::size_t k = 0; k < sources.size(); ++k) {
+        total += shaping::editedFrameCount(hooks_.uneditedFrames(static_cast<int>(k)),
+                                           static_cast<int>(k) == slot ? edits : sources[k].edits);
+    }
+    return QString::fromUtf8(total > FRAME_NUM_MAX ? texts::kStatusTooLong
+                                                   : texts::kPreviewEditWaits);
 }
 
 void PreviewController::movePlayCursor() {

@@ -64,6 +64,10 @@ inline constexpr const char* kTipEditTrimSilence =
     "しきい値(dBFS)より小さな音は無音とみなします。";
 inline constexpr const char* kTipEditSilenceThreshold =
     "この大きさ(dBFS)より小さな音を無音とみなします。";
+/// Beside the fields, when the list refused an edit while it was busy (files being read, a
+/// silence being found, a project being opened or saved).
+inline constexpr const char* kPreviewEditWaits =
+    "処理中のため変更できませんでした。処理が終わってからやり直して下さい。";
 /// Nothing in the sound reaches the threshold: it is left whole.
 inline constexpr const char* kStatusNoSoundAboveThreshold =
     "しきい値を超える音がないため、音声全体を残しました。";

@@ -3,6 +3,9 @@
 #include "core/intake/slot_table.hpp"
 #include "core/limits.hpp"
 #include "core/shaping/apply_edits.hpp"
+#include "preview/edit_field.hpp"
+#include "preview/field_keys.hpp"
+#include "project/window_geometry.hpp"
 #include "preview/preview_texts.hpp"
 #include "preview/trim_view.hpp"
 #include "preview/waveform_view.hpp"
@@ -15,6 +18,7 @@
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -28,11 +32,21 @@ namespace zelk::app {
 
 namespace {
 
+/// The preview window keeps its size and place beside the main window's.
+const QString kPreviewGeometryKey = QStringLiteral("preview/geometry");
+
+} // namespace
+
+
+namespace {
+
 // The main window's colours and sizes, so that the two windows look of one piece.
 const QColor kBack(0x1f, 0x1f, 0x1f);
 const QColor kText(0xee, 0xee, 0xee);
 const QColor kConvertedWave(0x6f, 0xb3, 0xe0);
 const QColor kHeldWave(0xe0, 0xb3, 0x6f);
+// A refused edit's reason: a warning that reads on the dark background.
+const QColor kNoteText(0xff, 0x8a, 0x65);
 
 QFont fontOf(int pointSize, bool bold) {
     QFont font = QApplication::font();
@@ -60,18 +74,18 @@ QString slotText(int slot) {
 }
 
 // The fields change the list only when a value is complete: by their arrows, the wheel, or a
-// value typed and entered. They take focus only from a click, so that the window's Space still
-// plays when it opens.
+// value typed and entered. Tab reaches them as it reaches the trim view; Space in them still
+// plays, since no number has a use for it.
 QDoubleSpinBox* field(const char* name, const char* accessibleName, const char* suffix,
                       int decimals, double step, QWidget* parent) {
-    auto* box = new QDoubleSpinBox(parent);
+    auto* box = new EditField(parent);
     box->setObjectName(name);
     box->setAccessibleName(QString::fromUtf8(accessibleName));
     box->setSuffix(QString::fromUtf8(suffix));
     box->setDecimals(decimals);
     box->setSingleStep(step);
     box->setKeyboardTracking(false);
-    box->setFocusPolicy(Qt::ClickFocus);
+    box->setFocusPolicy(Qt::StrongFocus);
     box->setAlignment(Qt::AlignRight);
     return box;
 }
@@ -80,7 +94,8 @@ QCheckBox* checkField(const char* name, const char* text, QWidget* parent) {
     auto* box = new QCheckBox(QString::fromUtf8(text), parent);
     box->setObjectName(name);
     box->setAccessibleName(QString::fromUtf8(text));
-    box->setFocusPolicy(Qt::ClickFocus);
+    box->setFocusPolicy(Qt::StrongFocus);
+    keepSpace(box);
     return box;
 }
 
@@ -109,6 +124,7 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setWindowTitle(texts::kPreviewTitle);
     resize(760, 720);
     setMinimumSize(480, 580);
+    restoreWindowGeometry(*this, kPreviewGeometryKey);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, kBack);
     palette.setColor(QPalette::WindowText, kText);
@@ -228,6 +244,10 @@ void PreviewWindow::createEditFields() {
     });
     fadeIn_->setRange(kFadeMsRange.min, kFadeMsRange.max);
     fadeOut_->setRange(kFadeMsRange.min, kFadeMsRange.max);
+    // As wide as their widest value: a short sound lowers their maximum, never their width.
+    for (QDoubleSpinBox* box : {fadeIn_, fadeOut_}) {
+        box->setMinimumWidth(box->sizeHint().width());
+    }
     gain_->setRange(kGainDbRange.min, kGainDbRange.max);
     normalizeTarget_->setRange(kNormalizeDbfsRange.min, kNormalizeDbfsRange.max);
 
@@ -316,6 +336,70 @@ void PreviewWindow::createEditFields() {
          {nullptr, normalize_},
          {nullptr, normalizeTarget_},
          {nullptr, removeDc_}});
+    createEditNote();
+    offerKeyboard();
+}
+
+void PreviewWindow::createEditNote() {
+    editNote_ = style::plainLabel("preview_edit_note", this, fontOf(12, false));
+    editNote_->setWordWrap(true);
+    QPalette palette = editNote_->palette();
+    palette.setColor(QPalette::WindowText, kNoteText);
+    editNote_->setPalette(palette);
+    editNote_->hide();
+    static_cast<QVBoxLayout*>(layout())->addWidget(editNote_);
+}
+
+void PreviewWindow::offerKeyboard() {
+    // Tab goes through the fields as they are laid out, row by row, after the trim view.
+    trimSilence_->setFocusPolicy(Qt::StrongFocus);
+    keepSpace(trimSilence_);
+    QWidget* previous = trimView_;
+    for (QWidget* next : std::initializer_list<QWidget*>{
+             trimStart_, trimEnd_, trimSilence_, silenceThreshold_, fadeIn_, fadeOut_, gain_,
+             normalize_, normalizeTarget_, removeDc_}) {
+        setTabOrder(previous, next);
+        previous = next;
+    }
+    // Each press, drag, wheel turn or arrival on a field starts an undo step of its own.
+    auto* gestures = new EditGestures(this);
+    for (QWidget* edit :
+         std::initializer_list<QWidget*>{trimStart_, trimEnd_, fadeIn_, fadeOut_, gain_, normalize_,
+                                         normalizeTarget_, removeDc_}) {
+        gestures->watch(edit);
+    }
+    connect(gestures, &EditGestures::started, this, &PreviewWindow::editGestureStarted);
+}
+
+void PreviewWindow::showEditRefused(const QString& reason) {
+    editNote_->setText(reason);
+    editNote_->setVisible(!reason.isEmpty());
+}
+
+void PreviewWindow::limitFades(const shaping::KeptFrames& kept, const shaping::SoundEdits& edits) {
+    // A fade never reaches past what is kept; one kept from before a shorter trim still shows
+    // as it is.
+    const double keptMs = std::floor(static_cast<double>(kept.count()) * 1000.0 / SAMPLE_RATE);
+    const auto limit = [&](QDoubleSpinBox* box, double ms) {
+        box->setMaximum(
+            std::clamp(std::max(keptMs, ms), shaping::kFadeMsRange.min, shaping::kFadeMsRange.max));
+    };
+    limit(fadeIn_, edits.fadeInMs);
+    limit(fadeOut_, edits.fadeOutMs);
+}
+
+void PreviewWindow::showBlank(bool blank) {
+    for (QDoubleSpinBox* box :
+         {trimStart_, trimEnd_, fadeIn_, fadeOut_, gain_, normalizeTarget_, silenceThreshold_}) {
+        static_cast<EditField*>(box)->setBlank(blank);
+    }
+}
+
+void PreviewWindow::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (!event->spontaneous()) {
+        keepWindowGeometry(*this, kPreviewGeometryKey);
+    }
 }
 
 void PreviewWindow::createSnapToggle() {
@@ -357,6 +441,7 @@ void PreviewWindow::requestEdit(const char* step,
     }
     shaping::SoundEdits edits = shownEdits_;
     change(edits);
+    showEditRefused({});
     if (shaping::editedFrameCount(uneditedFrames_, edits) <= 0) {
         return; // nothing would be left; the fields' ranges keep this from being asked
     }
@@ -364,6 +449,8 @@ void PreviewWindow::requestEdit(const char* step,
 }
 
 void PreviewWindow::clearEdits() {
+    showEditRefused({});
+    showBlank(true);
     editSlot_ = -1;
     shownEdits_ = {};
     uneditedFrames_ = 0;
@@ -386,6 +473,10 @@ void PreviewWindow::clearEdits() {
 void PreviewWindow::showEdits(int slot, const shaping::SoundEdits& edits,
                               std::int64_t uneditedFrames, bool isBankSound) {
     using namespace shaping;
+    if (slot != editSlot_) {
+        showEditRefused({});
+    }
+    showBlank(false);
     editSlot_ = slot;
     shownEdits_ = edits;
     uneditedFrames_ = uneditedFrames;
@@ -407,6 +498,7 @@ void PreviewWindow::showEdits(int slot, const shaping::SoundEdits& edits,
     const QSignalBlocker quietNormalize(normalize_);
     const QSignalBlocker quietTarget(normalizeTarget_);
     const QSignalBlocker quietDc(removeDc_);
+    limitFades(kept, edits);
     fadeIn_->setValue(edits.fadeInMs);
     fadeOut_->setValue(edits.fadeOutMs);
     gain_->setValue(edits.level == Level::Gain ? edits.levelDb : 0.0);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/preview/sound_preview.hpp"
+#include "core/shaping/apply_edits.hpp"
 #include "core/shaping/sound_edits.hpp"
 #include "core/shaping/zero_crossing.hpp"
 #include "preview/player.hpp"
@@ -60,6 +61,9 @@ class PreviewWindow : public QWidget {
                    bool isBankSound);
     /// No slot to edit: the fields are emptied and disabled.
     void clearEdits();
+    /// Says beside the fields why the last edit asked for was refused; nothing hides it. The
+    /// next edit, or another slot, takes it away.
+    void showEditRefused(const QString& reason);
 
     /// The slot shown, or -1.
     int slot() const { return slot_; }
@@ -80,6 +84,9 @@ class PreviewWindow : public QWidget {
     /// follow edits of the same kind.
     void editGestureStarted();
 
+  protected:
+    void hideEvent(QHideEvent* event) override;
+
   private:
     void clearSound();
     void createEditFields();
@@ -91,6 +98,13 @@ class PreviewWindow : public QWidget {
     /// The trim [start, end) of the working sound with the ends named moved onto zero
     /// crossings while isSnapping(); as it is otherwise, or when they would not fit.
     shaping::FrameSpan snappedTrim(shaping::FrameSpan trim, shaping::SnappedEnds ends) const;
+    void createEditNote();
+    /// Tab through every field, and where a gesture on one begins.
+    void offerKeyboard();
+    /// The fades' maximum: the length `edits` keep.
+    void limitFades(const shaping::KeptFrames& kept, const shaping::SoundEdits& edits);
+    /// The number fields show no value while there is no slot to edit.
+    void showBlank(bool blank);
     /// Asks for the edits shown with `change` made to them.
     void requestEdit(const char* step, const std::function<void(shaping::SoundEdits&)>& change);
 
@@ -122,6 +136,7 @@ class PreviewWindow : public QWidget {
     QPushButton* trimSilence_ = nullptr;
     QDoubleSpinBox* silenceThreshold_ = nullptr;
     QCheckBox* snapZero_ = nullptr;
+    QLabel* editNote_ = nullptr;
 };
 
 /// "-6.0" for −6.02 dB; "-∞" and "∞" for the infinities, "-" for no figure.

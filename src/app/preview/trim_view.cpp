@@ -372,8 +372,10 @@ void TrimView::keyPressEvent(QKeyEvent* event) {
     const bool ctrl = modifiers == Qt::ControlModifier;
     const int focusedX = xOfFrame(focused_ == Handle::Start ? start_ : end_);
     const int zoomX = hasTrim_ && focusedX >= 0 && focusedX < width() ? focusedX : width() / 2;
+    // Ctrl++ on a layout whose + needs Shift (Ctrl+Shift+= on a US keyboard) zooms too.
+    const bool ctrlShift = modifiers == (Qt::ControlModifier | Qt::ShiftModifier);
     if (event->matches(QKeySequence::ZoomIn) ||
-        (ctrl && (event->key() == Qt::Key_Plus || event->key() == Qt::Key_Equal))) {
+        ((ctrl || ctrlShift) && (event->key() == Qt::Key_Plus || event->key() == Qt::Key_Equal))) {
         zoomBy(2.0, zoomX);
         return;
     }

@@ -7,21 +7,15 @@
 
 namespace zelk::app {
 
-namespace {
-
-const QString kGeometryKey = QStringLiteral("window/geometry");
-
-} // namespace
-
-void restoreWindowGeometry(QWidget& window) {
-    const QByteArray kept = userSettings().value(kGeometryKey).toByteArray();
+void restoreWindowGeometry(QWidget& window, const QString& key) {
+    const QByteArray kept = userSettings().value(key).toByteArray();
     if (!kept.isEmpty()) {
         window.restoreGeometry(kept);
     }
 }
 
-void keepWindowGeometry(const QWidget& window) {
-    userSettings().setValue(kGeometryKey, window.saveGeometry());
+void keepWindowGeometry(const QWidget& window, const QString& key) {
+    userSettings().setValue(key, window.saveGeometry());
 }
 
 } // namespace zelk::app

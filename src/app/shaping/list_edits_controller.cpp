@@ -1,5 +1,6 @@
 #include "shaping/list_edits_controller.hpp"
 
+#include "core/shaping/apply_edits.hpp"
 #include "limits.hpp"
 #include "list/slot_commands.hpp"
 #include "preview/preview_texts.hpp"
@@ -59,18 +60,20 @@ void ListEditsController::trimSilence(const QList<int>& chosen) {
     hooks_.showStatus(QString::fromUtf8(texts::kStatusFindingSilence), {});
     // Each sound is decoded once for the whole window; a file changed on disk is read again,
     // which must never happen on the window's thread.
-    finding_.setFuture(QtConcurrent::run(&pool_, [asked = std::move(asked),
-                                                  threshold = thresholdDbfs_,
-                                                  pipeline = hooks_.pipeline]() mutable {
-        for (Found& each : asked) {
-            try {
-                each.span = shaping::silenceTrim(*pipeline->workingSound(each.source), threshold);
-            } catch (const std::exception&) {
-                each.failure = std::current_exception();
+    finding_.setFuture(
+        QtConcurrent::run(&pool_, [asked = std::move(asked), threshold = thresholdDbfs_,
+                                   pipeline = hooks_.pipeline]() mutable {
+            for (Found& each : asked) {
+                try {
+                    // Inside the trim each slot has: a trim set by hand is narrowed, never undone.
+                    each.span = shaping::silenceTrimWithin(*pipeline->workingSound(each.source),
+                                                           each.source.edits, threshold);
+                } catch (const std::exception&) {
+                    each.failure = std::current_exception();
+                }
             }
-        }
-        return asked;
-    }));
+            return asked;
+        }));
 }
 
 void ListEditsController::silenceFound() {
@@ -121,6 +124,11 @@ void ListEditsController::applyTrims(const std::vector<Found>& found) {
             continue;
         }
         const shaping::SoundEdits& before = each.source.edits;
+        const shaping::KeptFrames kept =
+            shaping::keptFrames(table.row(each.slot).uneditedFrames, before);
+        if (each.span->start == kept.start && each.span->end == kept.end) {
+            continue; // keeps what it keeps already: no step, and an unedited slot stays so
+        }
         const shaping::SoundEdits after = shaping::withTrim(before, *each.span);
         if (!(after == before)) {
             changes.push_back(Change{each.slot, before, after});

@@ -129,7 +129,7 @@ std::shared_ptr<const preview::SoundPreview> SoundPipeline::preview(const SoundS
     SharedPreview made;
     try {
         made = std::make_shared<const preview::SoundPreview>(
-            preview::previewOf(editedSound(*working, source), lowered));
+            preview::editedPreview(*working, source, lowered));
         promise.set_value(made);
     } catch (...) {
         promise.set_exception(std::current_exception());

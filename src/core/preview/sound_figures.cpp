@@ -45,4 +45,17 @@ SoundFigures soundFigures(std::span<const std::int16_t> sound, std::span<const s
     return figures;
 }
 
+std::int64_t clippedSamples(const std::vector<bool>& limitedBefore,
+                            std::span<const std::int16_t> beforeGain,
+                            std::span<const std::int16_t> afterGain) {
+    std::int64_t count = 0;
+    for (std::size_t k = 0; k < beforeGain.size(); ++k) {
+        const bool limited = (k < limitedBefore.size() && limitedBefore[k]) ||
+                             isFullScale(beforeGain[k]) ||
+                             (k < afterGain.size() && isFullScale(afterGain[k]));
+        count += limited ? 1 : 0;
+    }
+    return count;
+}
+
 } // namespace zelk::preview

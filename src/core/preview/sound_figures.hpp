@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace zelk::preview {
 
@@ -40,5 +41,13 @@ struct SoundFigures {
 SoundFigures soundFigures(std::span<const std::int16_t> sound,
                           std::span<const std::int16_t> held = {},
                           std::span<const std::int16_t> clipSource = {});
+
+/// The samples some stage had to limit to full scale: flagged in `limitedBefore` (the file and
+/// the edits, one flag per sample; empty for none), or at full scale before or after the
+/// export's gain (`beforeGain`, `afterGain`, as many samples). Whatever a later step did to a
+/// flattened top, the distortion stays, so it is counted once it has happened.
+std::int64_t clippedSamples(const std::vector<bool>& limitedBefore,
+                            std::span<const std::int16_t> beforeGain,
+                            std::span<const std::int16_t> afterGain);
 
 } // namespace zelk::preview

@@ -9,7 +9,8 @@ namespace zelk::preview {
 
 namespace {
 
-SoundPreview assemble(std::vector<std::int16_t> unscaled, std::vector<std::int16_t> converted) {
+SoundPreview assemble(std::vector<std::int16_t> unscaled, std::vector<std::int16_t> converted,
+                      const std::vector<bool>& limitedByEdits = {}) {
     SoundPreview preview;
     preview.unscaled = std::move(unscaled);
     preview.converted = std::move(converted);
@@ -17,6 +18,8 @@ SoundPreview assemble(std::vector<std::int16_t> unscaled, std::vector<std::int16
     zelklib::ulaw::encodeSamples(preview.converted, preview.codes.data());
     preview.held = zelklib::ulaw::decodeCodes(preview.codes);
     preview.figures = soundFigures(preview.converted, preview.held, preview.unscaled);
+    preview.figures.clippedSamples =
+        clippedSamples(limitedByEdits, preview.unscaled, preview.converted);
     return preview;
 }
 
@@ -29,11 +32,17 @@ SoundPreview previewOf(Sound working, bool isApplyGain) {
     return assemble(std::move(working.samples), std::move(converted.samples));
 }
 
+SoundPreview editedPreview(const Sound& working, const SoundSource& source, bool isApplyGain) {
+    std::vector<bool> limited;
+    Sound edited = editedSound(working, source, limited);
+    // The export's own step, handed the sound already edited; a bank's sound takes no gain.
+    Sound converted = exportedSound(std::string(), isApplyGain && !source.isBankSound(),
+                                    [&](const std::string&) { return edited; });
+    return assemble(std::move(edited.samples), std::move(converted.samples), limited);
+}
+
 SoundPreview previewSource(const SoundSource& source, bool isApplyGain) {
-    Sound working = workingSoundOf(source);
-    Sound converted =
-        exportedSound(source, isApplyGain, [&](const std::string&) { return working; });
-    return assemble(std::move(working.samples), std::move(converted.samples));
+    return editedPreview(workingSoundOf(source), source, isApplyGain);
 }
 
 } // namespace zelk::preview

@@ -31,6 +31,11 @@ struct SoundPreview {
 /// returns it).
 SoundPreview previewOf(Sound working, bool isApplyGain);
 
+/// The preview of `source` from its working sound before the edits (as workingSoundOf gives
+/// it): the edits applied, and a sample that one of them had to limit counted as clipped even
+/// where a later one lowered it.
+SoundPreview editedPreview(const Sound& working, const SoundSource& source, bool isApplyGain);
+
 /// The preview of a slot's source, read as the export reads it: a WAV file decoded and the
 /// gain as chosen, a sound taken from a bank as its codes stand. Throws zelk::Error naming the
 /// file and the reason.

@@ -1,6 +1,7 @@
 #include "shaping/apply_edits.hpp"
 
 #include "limits.hpp"
+#include "preview/sound_figures.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -79,6 +80,42 @@ void applyFades(std::vector<std::int16_t>& x, double fadeInMs, double fadeOutMs)
     }
 }
 
+/// Raises the flag of every frame of `x` at full scale now.
+void markFullScale(const std::vector<std::int16_t>& x, std::vector<bool>* fullScale) {
+    if (fullScale == nullptr) {
+        return;
+    }
+    fullScale->resize(x.size(), false);
+    for (std::size_t k = 0; k < x.size(); ++k) {
+        if (preview::isFullScale(x[k])) {
+            (*fullScale)[k] = true;
+        }
+    }
+}
+
+Sound applySteps(const Sound& working, const SoundEdits& edits, std::vector<bool>* fullScale) {
+    if (fullScale != nullptr) {
+        fullScale->clear();
+    }
+    if (edits.isEmpty()) {
+        markFullScale(working.samples, fullScale);
+        return working;
+    }
+    const KeptFrames kept = keptFrames(working.frameCount(), edits);
+    Sound edited;
+    edited.samples.assign(working.samples.begin() + kept.start, working.samples.begin() + kept.end);
+    markFullScale(edited.samples, fullScale);
+    if (edits.isRemoveDc) {
+        removeDc(edited.samples);
+        markFullScale(edited.samples, fullScale);
+    }
+    applyLevel(edited.samples, edits.level, edits.levelDb);
+    markFullScale(edited.samples, fullScale);
+    applyFades(edited.samples, edits.fadeInMs, edits.fadeOutMs);
+    markFullScale(edited.samples, fullScale);
+    return edited;
+}
+
 } // namespace
 
 KeptFrames keptFrames(std::int64_t frames, const SoundEdits& edits) {
@@ -92,18 +129,11 @@ std::int64_t fadeFrames(double ms) {
 }
 
 Sound applyEdits(const Sound& working, const SoundEdits& edits) {
-    if (edits.isEmpty()) {
-        return working;
-    }
-    const KeptFrames kept = keptFrames(working.frameCount(), edits);
-    Sound edited;
-    edited.samples.assign(working.samples.begin() + kept.start, working.samples.begin() + kept.end);
-    if (edits.isRemoveDc) {
-        removeDc(edited.samples);
-    }
-    applyLevel(edited.samples, edits.level, edits.levelDb);
-    applyFades(edited.samples, edits.fadeInMs, edits.fadeOutMs);
-    return edited;
+    return applySteps(working, edits, nullptr);
+}
+
+Sound applyEdits(const Sound& working, const SoundEdits& edits, std::vector<bool>& fullScale) {
+    return applySteps(working, edits, &fullScale);
 }
 
 std::vector<std::uint8_t> trimmedCodes(const std::vector<std::uint8_t>& codes,

@@ -37,6 +37,11 @@ inline std::int64_t editedFrameCount(std::int64_t frames, const SoundEdits& edit
 /// The working sound `working` with `edits` applied, before the export's gain.
 Sound applyEdits(const Sound& working, const SoundEdits& edits);
 
+/// The same, with `fullScale` set to one flag per frame of the result: whether the frame stood
+/// at full scale after any step, as read or limited there. A fade after a limiting gain lowers
+/// the flattened tops without rounding them again, so the last step alone would hide them.
+Sound applyEdits(const Sound& working, const SoundEdits& edits, std::vector<bool>& fullScale);
+
 /// The codes of a bank's sound that `edits`' trim keeps; the other edits do not apply to codes.
 std::vector<std::uint8_t> trimmedCodes(const std::vector<std::uint8_t>& codes,
                                        const SoundEdits& edits);

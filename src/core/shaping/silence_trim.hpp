@@ -30,6 +30,12 @@ double silenceThreshold(double thresholdDbfs);
 std::optional<FrameSpan> silenceTrim(const Sound& sound,
                                      double thresholdDbfs = kSilenceThresholdDbfsDefault);
 
+/// The silence trim of the part of `sound` that `edits` keep, in frames of the whole sound: it
+/// never reaches outside that part, so a trim set by hand is only ever narrowed. Nothing when
+/// no frame kept reaches the threshold.
+std::optional<FrameSpan> silenceTrimWithin(const Sound& sound, const SoundEdits& edits,
+                                           double thresholdDbfs = kSilenceThresholdDbfsDefault);
+
 /// `edits` with its trim set to `span`.
 SoundEdits withTrim(SoundEdits edits, const FrameSpan& span);
 

@@ -68,15 +68,16 @@ Sound workingSoundOf(const SoundSource& source) {
     return sound;
 }
 
+// Cutting a bank sound's decoded samples is decoding its cut codes: each code decodes on its own.
 Sound editedSound(const Sound& working, const SoundSource& source) {
     if (source.edits.isEmpty()) {
         return working;
     }
-    if (!source.isBankSound()) {
-        return shaping::applyEdits(working, source.edits);
-    }
-    // Cutting the decoded samples is decoding the cut codes: each code decodes on its own.
-    return shaping::applyEdits(working, bankSoundEdits(source.edits));
+    return shaping::applyEdits(working, editsTakenBy(source, source.edits));
+}
+
+Sound editedSound(const Sound& working, const SoundSource& source, std::vector<bool>& fullScale) {
+    return shaping::applyEdits(working, editsTakenBy(source, source.edits), fullScale);
 }
 
 std::vector<SoundSource> soundsOfBank(const std::string& path) {

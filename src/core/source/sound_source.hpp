@@ -72,6 +72,9 @@ Sound workingSoundOf(const SoundSource& source);
 /// The slot's sound: `working` (what workingSoundOf gives for `source`) with the slot's edits,
 /// before the export's gain; only the trim for a bank sound, so that it keeps its very codes.
 Sound editedSound(const Sound& working, const SoundSource& source);
+/// The same, with one flag per frame of the result in `fullScale`: whether a step (the file as
+/// read, or an edit) left it at full scale.
+Sound editedSound(const Sound& working, const SoundSource& source, std::vector<bool>& fullScale);
 
 /// Every sound of the bank file at `path`, in sound-number order, as sources that hold their
 /// codes. Throws zelk::Error (naming the file and the fault) when the file is not a bank.

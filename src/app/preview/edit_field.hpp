@@ -1,0 +1,31 @@
+// A number field of the preview window: a spin box that can show no value at all, for the time
+// it has no slot to edit, and that leaves to the window Space (its play key: a number has no
+// use for it) and the keys of undo and redo.
+#pragma once
+
+#include <QDoubleSpinBox>
+#include <QString>
+
+namespace zelk::app {
+
+class EditField : public QDoubleSpinBox {
+    Q_OBJECT
+
+  public:
+    explicit EditField(QWidget* parent = nullptr);
+
+    /// Shows nothing, not even the unit, while `blank`; the value stays as it was.
+    void setBlank(bool blank);
+    bool isBlank() const { return blank_; }
+
+  protected:
+    bool event(QEvent* event) override;
+    QString textFromValue(double value) const override;
+
+  private:
+    bool blank_ = false;
+    /// The unit, kept while the field is blank.
+    QString suffix_;
+};
+
+} // namespace zelk::app
