@@ -30,15 +30,12 @@
 
 namespace zelk::app {
 
+
+
 namespace {
 
 /// The preview window keeps its size and place beside the main window's.
 const QString kPreviewGeometryKey = QStringLiteral("preview/geometry");
-
-} // namespace
-
-
-namespace {
 
 // The main window's colours and sizes, so that the two windows look of one piece.
 const QColor kBack(0x1f, 0x1f, 0x1f);
