@@ -25,6 +25,7 @@ enum class ErrorKind {
     CannotWrite,       ///< the output could not be written (disk full, no permission, ...)
     NotProject,        ///< not a project file, or one holding a value this tool cannot take
     ProjectTooNew,     ///< a project written by a newer version of this tool
+    TrimPastEnd,       ///< a project's trim that reaches past the end of its sound, found again
 };
 
 /// Every failure of the core library: the text says what went wrong in words a user can act

@@ -71,6 +71,8 @@ const char* kindName(ErrorKind kind) {
         return "NotProject";
     case ErrorKind::ProjectTooNew:
         return "ProjectTooNew";
+    case ErrorKind::TrimPastEnd:
+        return "TrimPastEnd";
     }
     return "?";
 }
