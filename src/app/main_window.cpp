@@ -5,6 +5,7 @@
 #include "core/pipeline/sound_pipeline.hpp"
 #include "counter_texts.hpp"
 #include "export/export_controller.hpp"
+#include "format_texts.hpp"
 #include "icon.hpp"
 #include "intake/file_intake.hpp"
 #include "intake/intake_controller.hpp"
@@ -90,7 +91,7 @@ QCheckBox* checkBox(const char* name, const char* text, QWidget* parent) {
 QString statusTextOf(Refusal refusal) {
     switch (refusal) {
     case Refusal::Err:
-        return texts::kStatusUnsupported;
+        return unsupportedStatusText();
     case Refusal::ErrMany:
         return texts::kStatusTooMany;
     case Refusal::ErrBig:
@@ -201,7 +202,7 @@ void MainWindow::createWidgets() {
     title_label_->setText(texts::kTitle);
     title_label_->setContentsMargins(5, 0, 5, 0);
     topcomment_label_ = style::plainLabel("topcomment_label", l_frame_exp_, fonts.font_topMessage);
-    topcomment_label_->setText(texts::kUsage);
+    topcomment_label_->setText(usageText());
     topcomment_label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     topcomment_label_->setContentsMargins(10, 0, 10, 0);
     message_label_ =
@@ -928,7 +929,7 @@ void MainWindow::output_midi() {
     }
     try {
         const std::optional<QString> output_filename =
-            saveDialog_ ? saveDialog_(this, dialogStartFolder()) : std::nullopt;
+            saveDialog_ ? saveDialog_(this, dialogStartFolder(), QString()) : std::nullopt;
         if (!output_filename) {
             line("file not selected");
             diag_.flush();

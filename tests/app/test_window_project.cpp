@@ -418,8 +418,15 @@ void ProjectTest::refusedProjectsLeaveTheList() {
                               QStringLiteral(": ファイルが見つかりません。")),
                  qPrintable(tip));
     }
-    // Only the sound at fault is named: the shortened one, when that is the fault.
+    // Only the sound at fault is named: the shortened one, when that is the fault, with the
+    // trim as the reason, not the project.
     QCOMPARE(tip.contains(QString::fromStdString(h.dir.file("b.wav"))), kind == "short");
+    if (kind == "short") {
+        QVERIFY2(tip.contains(QString::fromStdString(h.dir.file("b.wav")) +
+                              QStringLiteral(": トリミングの範囲が音声の長さを超えています。")),
+                 qPrintable(tip));
+        QVERIFY2(!tip.contains(QStringLiteral("プロジェクトファイルではない")), qPrintable(tip));
+    }
 }
 
 void ProjectTest::projectOnlyAlone() {

@@ -31,7 +31,7 @@ namespace zelk::app {
 
 /// The dialogs a project asks through; tests answer in place of the user.
 struct ProjectDialogs {
-    SaveDialog save = askProjectSavePath;
+    ProjectSaveDialog save = askProjectSavePath;
     UnsavedQuestion unsaved = askUnsavedChanges;
 };
 
