@@ -61,7 +61,10 @@ void choose(QTreeView* tv, int row) {
 void benchWindow(const QString& path, const char* kind) {
     std::ostringstream quiet;
     zelk::app::MainWindow window(
-        [](QWidget*, const QString&) -> std::optional<QString> { return std::nullopt; }, quiet);
+        [](QWidget*, const QString&, const QString&) -> std::optional<QString> {
+            return std::nullopt;
+        },
+        quiet);
     PreviewController* preview = &window.preview();
     auto* tv = window.findChild<QTreeView*>("tv");
     auto* gainBox = window.findChild<QCheckBox*>("chkbox_isApplyGain");

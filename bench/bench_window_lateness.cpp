@@ -262,8 +262,10 @@ int main(int argc, char** argv) {
     QString midi;
     for (int run = 1; run <= kRuns; ++run) {
         const QString output = dir.filePath(QStringLiteral("bank%1.mid").arg(run));
-        const zelk::app::SaveDialog answer =
-            [output](QWidget*, const QString&) -> std::optional<QString> { return output; };
+        const zelk::app::SaveDialog answer = [output](QWidget*, const QString&,
+                                                      const QString&) -> std::optional<QString> {
+            return output;
+        };
         auto window = std::make_unique<zelk::app::MainWindow>(answer, quiet);
         window->show();
         if (!QTest::qWaitForWindowExposed(window.get())) {

@@ -3,6 +3,8 @@
 #include "audio/sound_formats.hpp"
 #include "folder_check.hpp"
 #include "name_only_icon_provider.hpp"
+#include "path_text.hpp"
+#include "project/project_file.hpp"
 #include "project/project_texts.hpp"
 #include "user_settings.hpp"
 #include "window_texts.hpp"
@@ -55,9 +57,33 @@ QList<QUrl> usableOnly(const QList<QUrl>& places) {
     return kept;
 }
 
+// Only a ".zsc" name is opened again as a project (any other would be taken for a bank), and
+// Qt adds the default suffix only to a name with no suffix at all: "take.1" stays as typed.
+class ProjectSaveFileDialog : public QFileDialog {
+  public:
+    using QFileDialog::QFileDialog;
+
+  protected:
+    void accept() override {
+        const QStringList chosen = selectedFiles();
+        if (chosen.size() == 1 && !QFileInfo(chosen.constFirst()).isDir() &&
+            !project::isProjectPath(pathOf(chosen.constFirst()))) {
+            // Put in the name field, so that QFileDialog's own check asks before replacing it.
+            // The field takes a chosen name only while it does not have the focus.
+            if (QWidget* const typing = focusWidget()) {
+                typing->clearFocus();
+            }
+            selectFile(chosen.constFirst() + QLatin1Char('.') +
+                       QString::fromUtf8(texts::kProjectSuffix));
+        }
+        QFileDialog::accept();
+    }
+};
+
+template <class Dialog = QFileDialog>
 std::unique_ptr<QFileDialog> makeDialog(QWidget* parent, const QString& startFolder) {
     const QString folder = folderOrCurrent(startFolder);
-    auto dialog = std::make_unique<QFileDialog>(parent, QString(), folder);
+    std::unique_ptr<QFileDialog> dialog = std::make_unique<Dialog>(parent, QString(), folder);
     // Also makes the dialog's widgets and its folder list, which the provider needs to exist.
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setIconProvider(&(new IconProviderHolder(dialog.get()))->provider);
@@ -93,14 +119,27 @@ QString startFolderFor(const QString& remembered, const QString& firstSoundFile)
     return QDir::rootPath();
 }
 
-std::unique_ptr<QFileDialog> makeSaveDialog(QWidget* parent, const QString& startFolder) {
+std::unique_ptr<QFileDialog> makeSaveDialog(QWidget* parent, const QString& startFolder,
+                                            const QString& suggestedName) {
     std::unique_ptr<QFileDialog> dialog = makeDialog(parent, startFolder);
     dialog->setWindowTitle(QStringLiteral("名前を付けて保存"));
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setNameFilter(QStringLiteral("MIDIシーケンス (*.mid)"));
     dialog->setDefaultSuffix(QStringLiteral("mid"));
+    if (!suggestedName.isEmpty()) {
+        dialog->selectFile(suggestedName);
+    }
     return dialog;
+}
+
+QString suggestedBankName(const QString& projectPath) {
+    if (projectPath.isEmpty()) {
+        return {};
+    }
+    const QString name = QFileInfo(projectPath).fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return (dot > 0 ? name.left(dot) : name) + QStringLiteral(".mid");
 }
 
 namespace {
@@ -114,12 +153,13 @@ std::optional<QString> askOnePath(QFileDialog& dialog) {
 
 } // namespace
 
-std::optional<QString> askSavePath(QWidget* parent, const QString& startFolder) {
-    return askOnePath(*makeSaveDialog(parent, startFolder));
+std::optional<QString> askSavePath(QWidget* parent, const QString& startFolder,
+                                   const QString& suggestedName) {
+    return askOnePath(*makeSaveDialog(parent, startFolder, suggestedName));
 }
 
 std::unique_ptr<QFileDialog> makeProjectSaveDialog(QWidget* parent, const QString& startFolder) {
-    std::unique_ptr<QFileDialog> dialog = makeDialog(parent, startFolder);
+    std::unique_ptr<QFileDialog> dialog = makeDialog<ProjectSaveFileDialog>(parent, startFolder);
     dialog->setWindowTitle(QString::fromUtf8(texts::kProjectSaveTitle));
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
@@ -137,8 +177,8 @@ std::unique_ptr<QFileDialog> makeOpenDialog(QWidget* parent, const QString& star
     dialog->setWindowTitle(QString::fromUtf8(texts::kOpenTitle));
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::ExistingFiles);
-    // Sounds and banks together first, the default: what a user adds to the list most often.
-    // Projects beside them, before the catch-all.
+    // Everything the dialog opens first, the default: sounds, banks and projects together.
+    // Each kind alone after it, before the catch-all.
     const QString sounds = QString::fromStdString(readableNamePatterns());
     dialog->setNameFilters(
         {QString::fromUtf8(texts::kOpenFilterSoundsAndBanks).arg(sounds),

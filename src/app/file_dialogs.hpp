@@ -15,21 +15,33 @@ class QWidget;
 
 namespace zelk::app {
 
-/// Asks where to write the MIDI file, starting in `startFolder`: the chosen path, or nothing
-/// when cancelled.
-using SaveDialog =
+/// Asks where to write the MIDI file, starting in `startFolder` with `suggestedName` (a file
+/// name, or empty) in its name field: the chosen path, or nothing when cancelled.
+using SaveDialog = std::function<std::optional<QString>(QWidget* parent, const QString& startFolder,
+                                                        const QString& suggestedName)>;
+/// Asks where to save a project, starting in `startFolder`: the chosen path, ending in ".zsc",
+/// or nothing when cancelled.
+using ProjectSaveDialog =
     std::function<std::optional<QString>(QWidget* parent, const QString& startFolder)>;
 /// Asks for files to add, starting in `startFolder`: the chosen paths, none when cancelled.
 using OpenDialog = std::function<QStringList(QWidget* parent, const QString& startFolder)>;
 
 /// The save dialog, set up but not yet shown: title "名前を付けて保存", one filter for MIDI
 /// sequences, default suffix "mid", in `startFolder` (the process's current folder if none;
-/// the home folder if that one is not usable).
-std::unique_ptr<QFileDialog> makeSaveDialog(QWidget* parent, const QString& startFolder = {});
+/// the home folder if that one is not usable), proposing `suggestedName` when one is given.
+std::unique_ptr<QFileDialog> makeSaveDialog(QWidget* parent, const QString& startFolder = {},
+                                            const QString& suggestedName = {});
 /// Shows makeSaveDialog modally.
-std::optional<QString> askSavePath(QWidget* parent, const QString& startFolder);
+std::optional<QString> askSavePath(QWidget* parent, const QString& startFolder,
+                                   const QString& suggestedName);
 
-/// The save dialog of a project: as makeSaveDialog, for a ".zsc" file.
+/// The name the export proposes for the project saved as `projectPath`: its name with ".mid"
+/// in place of ".zsc"; empty for a list never saved as a project.
+QString suggestedBankName(const QString& projectPath);
+
+/// The save dialog of a project: as makeSaveDialog, for a ".zsc" file. A name chosen without
+/// ".zsc" ("take.1") gets it before the dialog checks for an existing file, so that the dialog
+/// asks before replacing "take.1.zsc" as it asks for any name typed in full.
 std::unique_ptr<QFileDialog> makeProjectSaveDialog(QWidget* parent,
                                                    const QString& startFolder = {});
 /// Shows makeProjectSaveDialog modally.

@@ -6,6 +6,7 @@
 #include "counter_texts.hpp"
 #include "document/document.hpp"
 #include "export/export_controller.hpp"
+#include "format_texts.hpp"
 #include "icon.hpp"
 #include "intake/file_intake.hpp"
 #include "intake/intake_controller.hpp"
@@ -171,7 +172,7 @@ void MainWindow::createWidgets() {
     title_label_->setText(texts::kTitle);
     title_label_->setContentsMargins(5, 0, 5, 0);
     topcomment_label_ = style::plainLabel("topcomment_label", l_frame_exp_, fonts.font_topMessage);
-    topcomment_label_->setText(texts::kUsage);
+    topcomment_label_->setText(usageText());
     topcomment_label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     topcomment_label_->setContentsMargins(10, 0, 10, 0);
     message_label_ =
@@ -736,7 +737,9 @@ void MainWindow::output_midi() {
     }
     try {
         const std::optional<QString> output_filename =
-            saveDialog_ ? saveDialog_(this, dialogStartFolder()) : std::nullopt;
+            saveDialog_ ? saveDialog_(this, dialogStartFolder(),
+                                      suggestedBankName(textOf(document_->projectPath())))
+                        : std::nullopt;
         if (!output_filename) {
             line("file not selected");
             diag_.flush();

@@ -1,5 +1,6 @@
 #include "reason_texts.hpp"
 
+#include "audio/sound_formats.hpp"
 #include "path_text.hpp"
 
 #include <QStringList>
@@ -50,10 +51,23 @@ QString reasonText(ErrorKind kind) {
         return QStringLiteral("作成したバージョンが新しすぎます。");
     case ErrorKind::BankSoundChanged:
         return QStringLiteral("バンクの音声が変わっています。");
+    case ErrorKind::TrimPastEnd:
+        return QStringLiteral("トリミングの範囲が音声の長さを超えています。");
     case ErrorKind::Other:
         break;
     }
     return QStringLiteral("予期しないエラーが発生しました。");
+}
+
+QString reasonText(ErrorKind kind, const std::string& detail) {
+    if (kind == ErrorKind::NotWav || kind == ErrorKind::NotItsFormat) {
+        if (const auto mismatch = formatMismatchIn(detail)) {
+            return QStringLiteral("%1ファイルではありません（%2のデータです）。")
+                .arg(QString::fromStdString(mismatch->expected),
+                     QString::fromStdString(mismatch->held));
+        }
+    }
+    return reasonText(kind);
 }
 
 ErrorKind kindOf(const std::exception& e) {
@@ -66,7 +80,7 @@ ErrorKind kindOf(const std::exception& e) {
 QString failureTip(const std::exception& e) {
     const QString reason = dynamic_cast<const std::bad_alloc*>(&e) != nullptr
                                ? QStringLiteral("メモリが足りません。")
-                               : reasonText(kindOf(e));
+                               : reasonText(kindOf(e), e.what());
     return reason + QLatin1Char('\n') + QString::fromUtf8(kDetailHeading) + QLatin1Char(' ') +
            textOf(e.what());
 }
@@ -78,8 +92,11 @@ QString missingSoundTip(ErrorKind kind, const std::string& detail, int bankSound
         reason = bankSound < 0 ? reasonText(kind)
                                : QStringLiteral("バンクの音声が変わっています（#%1）。")
                                      .arg(bankSound, 2, 10, QLatin1Char('0'));
+    } else if (kind == ErrorKind::TooLong) {
+        // A sound that would not fit was found: only its length keeps it out.
+        reason = QStringLiteral("音声は見つかりましたが、合計が50秒を超えるため登録できません。");
     } else {
-        reason = QStringLiteral("音声が見つかりません: ") + reasonText(kind);
+        reason = QStringLiteral("音声が見つかりません: ") + reasonText(kind, detail);
     }
     return reason + QLatin1Char('\n') + QString::fromUtf8(kDetailHeading) + QLatin1Char(' ') +
            textOf(detail);
@@ -95,7 +112,7 @@ QString refusalReasonText(const RefusedFile& file) {
     case Refusal::None:
         break;
     }
-    return reasonText(file.kind);
+    return reasonText(file.kind, file.detail);
 }
 
 QString intakeTip(int added, const std::vector<RefusedFile>& refused) {

@@ -16,6 +16,11 @@ namespace zelk::app {
 /// The Japanese reason for a kind of failure, one sentence.
 QString reasonText(ErrorKind kind);
 
+/// The Japanese reason for a failure of `kind` whose English text is `detail`: as reasonText(kind),
+/// but naming the formats where the detail tells what a file holds instead of what its name
+/// announces ("WAVファイルではありません（FLACのデータです）。").
+QString reasonText(ErrorKind kind, const std::string& detail);
+
 /// The kind of any exception: a zelk::Error's own, a failed allocation's, else Other.
 ErrorKind kindOf(const std::exception& e);
 

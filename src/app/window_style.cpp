@@ -144,6 +144,34 @@ void styleList(QTreeView* list) {
                                       .arg(QString::fromLatin1(kRidgeColour)));
 }
 
+void styleDialog(QWidget* dialog) {
+    // Fields and buttons a step lighter than the background, so that they stand out as
+    // controls; disabled text stays readable, only dimmer.
+    const QColor control(0x33, 0x33, 0x33);
+    const QColor dimmed(0x9a, 0x9a, 0x9a);
+    QPalette palette = dialog->palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Window, theme_back);
+        palette.setColor(group, QPalette::Base, control);
+        palette.setColor(group, QPalette::AlternateBase, theme_back);
+        palette.setColor(group, QPalette::Button, control);
+        palette.setColor(group, QPalette::WindowText, theme_string);
+        palette.setColor(group, QPalette::Text, theme_string);
+        palette.setColor(group, QPalette::ButtonText, theme_string);
+        palette.setColor(group, QPalette::Highlight, selection_back);
+        palette.setColor(group, QPalette::HighlightedText, theme_string);
+        palette.setColor(group, QPalette::PlaceholderText, dimmed);
+    }
+    palette.setColor(QPalette::Disabled, QPalette::Window, theme_back);
+    palette.setColor(QPalette::Disabled, QPalette::Base, theme_back);
+    palette.setColor(QPalette::Disabled, QPalette::Button, theme_back);
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, dimmed);
+    palette.setColor(QPalette::Disabled, QPalette::Text, dimmed);
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, dimmed);
+    dialog->setPalette(palette);
+    dialog->setAutoFillBackground(true);
+}
+
 void styleTooltips() {
     QToolTip::setFont(fonts().font_tooltip);
     QPalette palette = QToolTip::palette();

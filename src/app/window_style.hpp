@@ -59,6 +59,9 @@ void styleSaveButton(QPushButton* button);
 void styleCheckBox(QCheckBox* box);
 /// The sound list's rows, empty area and headings.
 void styleList(QTreeView* list);
+/// A dialog of the window's own (the send dialog) in the window's dark look: background, text,
+/// fields, buttons and selections, inherited by every control in it.
+void styleDialog(QWidget* dialog);
 /// Tooltips of the whole application.
 void styleTooltips();
 

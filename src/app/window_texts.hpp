@@ -7,20 +7,22 @@ namespace zelk::app::texts {
 inline constexpr const char* kTitle =
     "ZelkSynth mini用サンプリング音声登録ツール「ZelkSampleConv」";
 
+// The usage box, the empty list's hint and the refusal name the sound files this build reads:
+// "%1" is their names (soundNameExamples, readableFormatNames in format_texts).
 inline constexpr const char* kUsage =
     "「サンプリング音声を埋め込んだMIDIファイル」を出力できます。\n"
-    "リニアPCM(.wav)ファイルをドラッグしリストに追加、Delキーでリストから削除します。\n"
+    "音声ファイル(%1)をドラッグしリストに追加、Delキーでリストから削除します。\n"
     "合計50秒かつ32ファイルまで登録でき、MIDIへの埋め込み時に\n"
     "24kHz, 7bit, モノラルへ圧縮します。";
 
 inline constexpr const char* kSaveButton = "MIDIファイル\n出力";
-inline constexpr const char* kOverlay = "ここにPCM(.wav)ファイルをドラッグして下さい";
+inline constexpr const char* kOverlay = "ここに音声ファイル(%1)をドラッグして下さい";
 
 inline constexpr const char* kTimeCounterAtStart = "00.00/50.00[秒]";
 inline constexpr const char* kFileCounterAtStart = "00/32[ファイル]";
 
 inline constexpr const char* kStatusUnsupported =
-    "対応外のファイルです。非圧縮リニアPCM(.wav)のみ対応しています。";
+    "対応外のファイルです。%1の音声ファイルとサンプルバンクに対応しています。";
 inline constexpr const char* kStatusTooMany =
     "ファイル数が多すぎます。登録できるのは32ファイルまでです。";
 inline constexpr const char* kStatusTooLong =
@@ -108,8 +110,9 @@ inline constexpr const char* kMenuResetEdits = "編集をリセット";
 // formats this build's sound library reads ("*.wav *.WAV *.flac *.FLAC ..."), asked of it when
 // the dialog is made, so that a format it cannot read is not offered.
 inline constexpr const char* kOpenTitle = "ファイルを開く";
+// The default filter shows every file the dialog opens: sounds, banks and projects.
 inline constexpr const char* kOpenFilterSoundsAndBanks =
-    "音声ファイル・サンプルバンク (%1 *.mid *.MID)";
+    "音声ファイル・サンプルバンク・プロジェクト (%1 *.mid *.MID *.zsc)";
 inline constexpr const char* kOpenFilterSounds = "音声ファイル (%1)";
 inline constexpr const char* kOpenFilterWav = "WAVファイル (*.wav *.WAV)";
 inline constexpr const char* kOpenFilterBanks = "サンプルバンク (*.mid *.MID)";

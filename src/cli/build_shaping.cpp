@@ -5,6 +5,7 @@
 #include "shaping/zero_crossing.hpp"
 
 #include <charconv>
+#include <limits>
 #include <map>
 #include <memory>
 #include <utility>
@@ -78,7 +79,25 @@ double valueOf(const std::string& text, shaping::ValueRange range) {
     return numberIn(text, range).value();
 }
 
+// The options whose value is optional, which therefore must be joined to them with '='.
+constexpr const char* kOptionalValueFlags[] = {"--trim-silence", "--normalize"};
+
 } // namespace
+
+std::string separatedValueMistake(const std::vector<std::string>& args) {
+    const shaping::ValueRange anyNumber{-std::numeric_limits<double>::max(),
+                                        std::numeric_limits<double>::max()};
+    for (std::size_t i = 0; i + 1 < args.size() && args[i] != "--"; ++i) {
+        for (const char* flag : kOptionalValueFlags) {
+            if (args[i] == flag && numberIn(args[i + 1], anyNumber)) {
+                return args[i] + " " + args[i + 1] +
+                       ": an optional value is joined to its option: write " + args[i] + "=" +
+                       args[i + 1];
+            }
+        }
+    }
+    return {};
+}
 
 void addShapingOptions(CLI::App& build, ShapingOptions& options) {
     using namespace shaping;

@@ -9,6 +9,7 @@
 #include <CLI/CLI.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace zelk::cli {
 
@@ -26,6 +27,12 @@ struct ShapingOptions {
 /// Adds the shaping options to `build`, with `options` receiving them. A value that is no
 /// number or lies outside its range is a usage error naming the option and the range.
 void addShapingOptions(CLI::App& build, ShapingOptions& options);
+
+/// The mistake in `args` (the command line after the program's name) of a value given to
+/// --normalize or --trim-silence as the next word ("--normalize -3"), worded as a usage error
+/// that shows how to write it ("--normalize=-3"); empty when there is none. These options may
+/// stand alone, so the parser would take the number for an input file.
+std::string separatedValueMistake(const std::vector<std::string>& args);
 
 /// What the options ask of every sound input, once parsed.
 struct Shaping {

@@ -1,12 +1,15 @@
 #include "run_command_line.hpp"
 
+#include "build_shaping.hpp"
 #include "cli_output.hpp"
 #include "help_footer.hpp"
 #include "limits.hpp"
 
+#include <algorithm>
 #include <exception>
 #include <new>
 #include <string>
+#include <vector>
 
 namespace zelk::cli {
 namespace {
@@ -19,6 +22,22 @@ std::string usageFailure(const CLI::App* app, const CLI::Error& e) {
         return prefix + e.what() + "\n\n" + app->help();
     }
     return prefix + CLI::FailureMessage::simple(app, e);
+}
+
+// The command the first word names, when it names none: "bild" would otherwise meet CLI11's
+// "A subcommand is required", which does not say that the word was read at all.
+std::string unknownCommandMistake(const CLI::App& app, const std::vector<std::string>& args) {
+    if (args.empty() || args.front().empty() || args.front().front() == '-') {
+        return {};
+    }
+    std::string names;
+    for (const CLI::App* command : app.get_subcommands([](const CLI::App*) { return true; })) {
+        if (command->check_name(args.front())) {
+            return {};
+        }
+        names += (names.empty() ? "" : ", ") + command->get_name();
+    }
+    return "unknown command '" + args.front() + "' (the commands: " + names + ")";
 }
 
 int parseAndRun(int argc, char** argv, const CoreFunctions& core) {
@@ -38,6 +57,14 @@ int parseAndRun(int argc, char** argv, const CoreFunctions& core) {
     addSendCommand(app, status);
     app.footer(helpFooter());
 
+    const std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
+    for (const std::string& mistake :
+         {unknownCommandMistake(app, args), separatedValueMistake(args)}) {
+        if (!mistake.empty()) {
+            printError(mistake);
+            return kExitUsage;
+        }
+    }
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -26,6 +26,7 @@ enum class ErrorKind {
     NotProject,        ///< not a project file, or one holding a value this tool cannot take
     ProjectTooNew,     ///< a project written by a newer version of this tool
     BankSoundChanged,  ///< a project's bank sound that is no longer the sound it was saved with
+    TrimPastEnd,       ///< a project's trim that reaches past the end of its sound, found again
 };
 
 /// Every failure of the core library: the text says what went wrong in words a user can act

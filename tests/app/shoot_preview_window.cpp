@@ -55,7 +55,10 @@ int main(int argc, char** argv) {
 
     std::ostringstream quiet;
     zelk::app::MainWindow window(
-        [](QWidget*, const QString&) -> std::optional<QString> { return std::nullopt; }, quiet);
+        [](QWidget*, const QString&, const QString&) -> std::optional<QString> {
+            return std::nullopt;
+        },
+        quiet);
     window.show();
     QMimeData drop;
     drop.setUrls({QUrl::fromLocalFile(QString::fromStdString(bell)),

@@ -19,9 +19,11 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMimeDatabase>
 #include <QPointer>
 #include <QProcess>
+#include <QPushButton>
 #include <QSettings>
 #include <QTimer>
 #include <chrono>
@@ -242,6 +244,10 @@ class FileDialogsTest : public QObject {
     void ctrlOShowsTheDialogAtOnce_data();
     void ctrlOShowsTheDialogAtOnce();
     void ctrlOTakesSoundsOfOtherFormats();
+    void theOpenDialogListsProjectsAtOnce();
+    void projectSaveAsksBeforeReplacingTheNameItCompletes_data();
+    void projectSaveAsksBeforeReplacingTheNameItCompletes();
+    void theExportProposesAName();
 };
 
 void FileDialogsTest::init() {
@@ -465,13 +471,14 @@ void FileDialogsTest::ctrlOShowsTheDialogAtOnce() {
     QPointer<QFileDialog> shown;
     std::unique_ptr<ListingWatch> listing;
     std::ostringstream diag;
-    MainWindow window([](QWidget*, const QString&) { return std::optional<QString>(); }, diag,
-                      [&](QWidget* parent, const QString& startFolder) {
-                          shown = makeOpenDialog(parent, startFolder).release();
-                          listing = std::make_unique<ListingWatch>(*shown);
-                          shown->show();
-                          return QStringList();
-                      });
+    MainWindow window(
+        [](QWidget*, const QString&, const QString&) { return std::optional<QString>(); }, diag,
+        [&](QWidget* parent, const QString& startFolder) {
+            shown = makeOpenDialog(parent, startFolder).release();
+            listing = std::make_unique<ListingWatch>(*shown);
+            shown->show();
+            return QStringList();
+        });
     window.show();
     QApplication::setActiveWindow(&window);
     QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -507,8 +514,9 @@ void FileDialogsTest::ctrlOTakesSoundsOfOtherFormats() {
     setRemembered(qs(dir.path()));
 
     std::ostringstream diag;
-    MainWindow window([](QWidget*, const QString&) { return std::optional<QString>(); }, diag,
-                      askOpenPaths);
+    MainWindow window(
+        [](QWidget*, const QString&, const QString&) { return std::optional<QString>(); }, diag,
+        askOpenPaths);
     window.show();
     QApplication::setActiveWindow(&window);
     QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -526,15 +534,16 @@ void FileDialogsTest::ctrlOTakesSoundsOfOtherFormats() {
     QCOMPARE(table.row(1).sec, std::string("1.00"));
     QCOMPARE(table.file_sizes()[0], table.file_sizes()[1]);
 
-    // Sounds of every readable format beside banks, the default; the other choices after it.
+    // Sounds of every readable format beside banks and projects, the default; the other choices
+    // after it.
     QCOMPARE(answer.filters.size(), 6);
     QCOMPARE(answer.selectedFilter, answer.filters[0]);
     const QString soundsAndBanks = answer.filters[0];
     const QString sounds = answer.filters[1];
-    QVERIFY2(
-        soundsAndBanks.startsWith(QStringLiteral("音声ファイル・サンプルバンク (*.wav *.WAV ")) &&
-            soundsAndBanks.endsWith(QStringLiteral(" *.mid *.MID)")),
-        qPrintable(soundsAndBanks));
+    QVERIFY2(soundsAndBanks.startsWith(
+                 QStringLiteral("音声ファイル・サンプルバンク・プロジェクト (*.wav *.WAV ")) &&
+                 soundsAndBanks.endsWith(QStringLiteral(" *.mid *.MID *.zsc)")),
+             qPrintable(soundsAndBanks));
     QVERIFY2(sounds.startsWith(QStringLiteral("音声ファイル (*.wav *.WAV ")), qPrintable(sounds));
     for (const QString& pattern : {QStringLiteral(" *.flac "), QStringLiteral(" *.mp3 ")}) {
         QVERIFY2(soundsAndBanks.contains(pattern), qPrintable(soundsAndBanks));
@@ -544,6 +553,86 @@ void FileDialogsTest::ctrlOTakesSoundsOfOtherFormats() {
                                                  QStringLiteral("サンプルバンク (*.mid *.MID)"),
                                                  QStringLiteral("プロジェクト (*.zsc)"),
                                                  QStringLiteral("すべてのファイル (*)")}));
+}
+
+// Ctrl+O's default filter: a project is there to open without changing the filter first.
+void FileDialogsTest::theOpenDialogListsProjectsAtOnce() {
+    TempDir dir;
+    zelktest::writeSineWav(dir.file("take.wav"), 2400);
+    writeFile(qs(dir.file("set.zsc")), "{}");
+    writeFile(qs(dir.file("notes.txt")), "words");
+    const HangWatchdog watchdog("the open dialog listing a project");
+    const std::unique_ptr<QFileDialog> dialog = makeOpenDialog(nullptr, qs(dir.path()));
+    ListingWatch listing(*dialog);
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    QVERIFY(listing.waitFor(qs(dir.path())));
+    QTRY_COMPARE(listedNames(*dialog, qs(dir.path())),
+                 QStringList({QStringLiteral("set.zsc"), QStringLiteral("take.wav")}));
+}
+
+void FileDialogsTest::projectSaveAsksBeforeReplacingTheNameItCompletes_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("saved");
+    QTest::addColumn<bool>("asked");
+    // clang-format off
+    QTest::newRow("a dot in the name, the project there") << "take.1" << "take.1.zsc" << true;
+    QTest::newRow("a dot in the name, none there")        << "new.1"  << "new.1.zsc"  << false;
+    QTest::newRow("typed in full, the project there")      << "take.1.zsc" << "take.1.zsc" << true;
+    QTest::newRow("no suffix, none there")                << "set"    << "set.zsc"    << false;
+    QTest::newRow("the suffix in capitals")               << "SET.ZSC" << "SET.ZSC"   << false;
+    // clang-format on
+}
+
+// "take.1" is saved as "take.1.zsc": the dialog asks before it replaces that file, as it asks
+// for a name typed in full, and a "no" leaves the dialog open and the file as it was.
+void FileDialogsTest::projectSaveAsksBeforeReplacingTheNameItCompletes() {
+    QFETCH(QString, typed);
+    QFETCH(QString, saved);
+    QFETCH(bool, asked);
+    TempDir dir;
+    writeFile(qs(dir.file("take.1.zsc")), "kept");
+    const HangWatchdog watchdog(("saving a project as " + typed).toStdString());
+    const std::unique_ptr<QFileDialog> dialog = makeProjectSaveDialog(nullptr, qs(dir.path()));
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    dialog->findChild<QLineEdit*>("fileNameEdit")->setText(typed);
+
+    // The question is modal: answered "no" from the event loop it runs.
+    int questions = 0;
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box != nullptr) {
+            ++questions;
+            QVERIFY(box->text().contains(QStringLiteral("take.1.zsc")));
+            box->button(QMessageBox::No)->click();
+        }
+    });
+    answerer.start(10);
+    QMetaObject::invokeMethod(dialog.get(), "accept");
+    answerer.stop();
+
+    QCOMPARE(questions, asked ? 1 : 0);
+    QCOMPARE(dialog->result(), asked ? 0 : int(QDialog::Accepted));
+    if (!asked) {
+        QCOMPARE(dialog->selectedFiles(), QStringList(qs(dir.file(saved.toStdString()))));
+    }
+    QFile kept(qs(dir.file("take.1.zsc")));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("kept"));
+}
+
+void FileDialogsTest::theExportProposesAName() {
+    QCOMPARE(suggestedBankName(QStringLiteral("/songs/live set.zsc")),
+             QStringLiteral("live set.mid"));
+    QCOMPARE(suggestedBankName(QStringLiteral("/songs/take.1.ZSC")), QStringLiteral("take.1.mid"));
+    QCOMPARE(suggestedBankName(QString()), QString());
+    TempDir dir;
+    const std::unique_ptr<QFileDialog> dialog =
+        makeSaveDialog(nullptr, qs(dir.path()), QStringLiteral("live set.mid"));
+    QCOMPARE(dialog->findChild<QLineEdit*>("fileNameEdit")->text(), QStringLiteral("live set.mid"));
+    QCOMPARE(dialog->directory().absolutePath(), qs(dir.path()));
 }
 
 ZELK_WINDOW_TEST_MAIN(FileDialogsTest)

@@ -4,15 +4,21 @@
 // does not say where it wrote.
 #include "file_dialogs.hpp"
 #include "offscreen_test_main.hpp"
+#include "send/send_dialog.hpp"
 #include "wav_fixture.hpp"
 #include "window_harness.hpp"
 
+#include <QComboBox>
 #include <QDir>
 #include <QHeaderView>
+#include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
+#include <sstream>
 
 using zelktest::WindowHarness;
 
@@ -45,6 +51,20 @@ double strongestAgainst(const QImage& image, const QRect& area, const QColor& ba
 
 const QColor kBack(0x1f, 0x1f, 0x1f);
 
+/// The colour most pixels of `image` have: a control's face or background.
+QColor commonest(const QImage& image) {
+    std::map<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            ++counts[image.pixel(x, y)];
+        }
+    }
+    const auto most =
+        std::max_element(counts.begin(), counts.end(),
+                         [](const auto& a, const auto& b) { return a.second < b.second; });
+    return most == counts.end() ? QColor() : QColor::fromRgb(most->first);
+}
+
 } // namespace
 
 class LookTest : public QObject {
@@ -57,6 +77,7 @@ class LookTest : public QObject {
     void changedRowsScrollIntoView();
     void selectingNeverScrollsSideways();
     void dialogsStartInTheFolderUsedLast();
+    void theSendDialogTakesTheDarkLook();
 };
 
 void LookTest::everyTextIsWholeAtTheDefaultSize() {
@@ -89,6 +110,10 @@ void LookTest::everyTextIsWholeAtTheDefaultSize() {
     h->message_label->setText(
         QStringLiteral("何らかの理由でMIDIファイルを出力できません。再度試して下さい。"));
     QVERIFY(h->message_label->sizeHint().width() <= h->message_label->width());
+    // The refusal that names every format this build reads.
+    h->message_label->setText(zelktest::kUnsupported);
+    QVERIFY2(h->message_label->sizeHint().width() <= h->message_label->width(),
+             qPrintable(QString::number(h->message_label->sizeHint().width())));
 }
 
 void LookTest::textReadsAtFourAndAHalfToOne() {
@@ -217,6 +242,41 @@ void LookTest::dialogsStartInTheFolderUsedLast() {
     QTest::keyClick(h->tv, Qt::Key_O, Qt::ControlModifier);
     QCOMPARE(h.dialogStartFolder, outFolder);
     QCOMPARE(zelk::app::lastFolder(), outFolder);
+}
+
+// The send dialog opens from the dark window: it is dark too, and its texts read as the
+// window's do.
+void LookTest::theSendDialogTakesTheDarkLook() {
+    std::ostringstream diag;
+    const auto noBank = [] {
+        return zelk::app::BankJob([](std::ostream&) { return std::vector<std::uint8_t>(); });
+    };
+    zelk::app::SendDialog dialog(noBank, nullptr, diag, [] { return zelk::midiout::PortList{}; });
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QImage shot = dialog.grab().toImage();
+    QCOMPARE(shot.pixelColor(2, 2), kBack);
+    QList<QWidget*> controls;
+    for (QWidget* widget : dialog.findChildren<QWidget*>()) {
+        if (widget->isVisible() && (qobject_cast<QLabel*>(widget) != nullptr ||
+                                    qobject_cast<QPushButton*>(widget) != nullptr ||
+                                    qobject_cast<QComboBox*>(widget) != nullptr)) {
+            controls << widget;
+        }
+    }
+    QVERIFY(controls.size() >= 4);
+    for (QWidget* widget : controls) {
+        const QImage image = widget->grab().toImage();
+        const QColor back = commonest(image);
+        QVERIFY2(luminance(back) < 0.1, qPrintable(widget->objectName() + " " + back.name()));
+        if (!widget->isEnabled()) {
+            continue;
+        }
+        QVERIFY2(strongestAgainst(image, image.rect(), back) >= 4.5 ||
+                     (qobject_cast<QLabel*>(widget) != nullptr &&
+                      qobject_cast<QLabel*>(widget)->text().isEmpty()),
+                 qPrintable(widget->objectName()));
+    }
 }
 
 ZELK_WINDOW_TEST_MAIN(LookTest)

@@ -144,8 +144,8 @@ void ProjectTest::saveThenOpenGivesTheSameListAndBytes() {
     QCOMPARE(h->message_label->text(), kSaved);
     QVERIFY(zelktest::readBytes(project) == firstBytes);
 
-    // Ctrl+Shift+S asks again; a name without ".zsc" gets it.
-    h.projectSaveAnswer = QString::fromStdString(h.dir.file("copy"));
+    // Ctrl+Shift+S asks again (the dialog gives a name its ".zsc").
+    h.projectSaveAnswer = QString::fromStdString(h.dir.file("copy.zsc"));
     QTest::keyClick(h->tv, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(h.projectSaveDialogCalls, 2);
     QVERIFY(std::filesystem::exists(h.dir.file("copy.zsc")));
@@ -415,8 +415,15 @@ void ProjectTest::refusedProjectsLeaveTheList() {
                               QStringLiteral(": ファイルが見つかりません。")),
                  qPrintable(tip));
     }
-    // Only the sound at fault is named: the shortened one, when that is the fault.
+    // Only the sound at fault is named: the shortened one, when that is the fault, with the
+    // trim as the reason, not the project.
     QCOMPARE(tip.contains(QString::fromStdString(h.dir.file("b.wav"))), kind == "short");
+    if (kind == "short") {
+        QVERIFY2(tip.contains(QString::fromStdString(h.dir.file("b.wav")) +
+                              QStringLiteral(": トリミングの範囲が音声の長さを超えています。")),
+                 qPrintable(tip));
+        QVERIFY2(!tip.contains(QStringLiteral("プロジェクトファイルではない")), qPrintable(tip));
+    }
 }
 
 void ProjectTest::soundsPastFiftySecondsOpenAsMissing() {

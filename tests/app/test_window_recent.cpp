@@ -5,12 +5,19 @@
 #include "intake/intake_controller.hpp"
 #include "offscreen_test_main.hpp"
 #include "path_text.hpp"
+#include "project/recent_projects.hpp"
+#include "project/recent_projects_menu.hpp"
 #include "wav_fixture.hpp"
 #include "window_harness.hpp"
 
 #include <QAction>
 #include <QMenu>
+#include <QThread>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 
 using zelk::app::UnsavedAnswer;
 using zelktest::WindowHarness;
@@ -108,6 +115,7 @@ class RecentTest : public QObject {
     void oneEntryPerFile();
     void entryOpensAsOpenDoes();
     void goneFileDisabledAndClearing();
+    void aFileSystemThatHangsNeverHoldsTheMenu();
     void keptForTheNextRun();
 };
 
@@ -215,9 +223,11 @@ void RecentTest::goneFileDisabledAndClearing() {
     QVERIFY(entry != nullptr && entry->isEnabled());
 
     // Looked at each time the menu opens: a file removed since is disabled, and says why.
+    // The look is made off the window's thread: the entry is disabled once it answers.
     std::filesystem::remove(gone);
     entry = shownEntry(h.window(), gone);
-    QVERIFY(entry != nullptr && !entry->isEnabled());
+    QVERIFY(entry != nullptr);
+    QTRY_VERIFY(!entry->isEnabled());
     QCOMPARE(entry->toolTip(), q(gone) + QStringLiteral(": ファイルが見つかりません。"));
     QVERIFY(shownEntry(h.window(), kept)->isEnabled());
     QCOMPARE(listedProjects(h.window()), (QStringList{q(kept), q(gone)}));
@@ -227,6 +237,38 @@ void RecentTest::goneFileDisabledAndClearing() {
     click(h.window(), recentMenu(h.window())->actions().last());
     QCOMPARE(shownEntries(h.window()), QStringList{kNone});
     QVERIFY(!recentMenu(h.window())->actions().front()->isEnabled());
+}
+
+// A project on a network mount that no longer answers: the check of its file never returns in
+// time, yet the menu opens at once with every entry, and marks the file once the check answers.
+void RecentTest::aFileSystemThatHangsNeverHoldsTheMenu() {
+    WindowHarness h; // clears the settings, so that only these projects are listed
+    zelk::app::rememberRecentProject("/net/old/a.zsc");
+    zelk::app::rememberRecentProject("/net/old/b.zsc");
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool answer = false;
+    std::atomic<bool> askedOffTheWindowThread = false;
+    QAction clear(kClear);
+    zelk::app::RecentProjectsMenu menu(&clear, nullptr, [&](const std::string& path) {
+        askedOffTheWindowThread = QThread::currentThread() != qApp->thread();
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait_for(lock, std::chrono::seconds(20), [&] { return answer; });
+        return path.ends_with("a.zsc");
+    });
+    menu.popup(QPoint(10, 10));
+    const QList<QAction*> entries = menu.actions();
+    QCOMPARE(entries.size(), 4);
+    QCOMPARE(entries[0]->text(), QStringLiteral("/net/old/b.zsc"));
+    QVERIFY(entries[0]->isEnabled() && entries[1]->isEnabled());
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        answer = true;
+    }
+    changed.notify_all();
+    QTRY_VERIFY(!entries[0]->isEnabled());
+    QVERIFY(entries[1]->isEnabled());
+    QVERIFY(askedOffTheWindowThread);
 }
 
 void RecentTest::keptForTheNextRun() {

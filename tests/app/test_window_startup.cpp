@@ -104,13 +104,13 @@ void StartupTest::staticTexts() {
     WindowHarness h;
     QCOMPARE(h->title_label->text(),
              QStringLiteral("ZelkSynth mini用サンプリング音声登録ツール「ZelkSampleConv」"));
-    QCOMPARE(
-        h->topcomment_label->text(),
-        QStringLiteral(
-            "「サンプリング音声を埋め込んだMIDIファイル」を出力できます。\n"
-            "リニアPCM(.wav)ファイルをドラッグしリストに追加、Delキーでリストから削除します。\n"
-            "合計50秒かつ32ファイルまで登録でき、MIDIへの埋め込み時に\n"
-            "24kHz, 7bit, モノラルへ圧縮します。"));
+    QCOMPARE(h->topcomment_label->text(),
+             QStringLiteral(
+                 "「サンプリング音声を埋め込んだMIDIファイル」を出力できます。\n"
+                 "音声ファイル(.wav .mp3など)をドラッグしリストに追加、Delキーでリストから削除"
+                 "します。\n"
+                 "合計50秒かつ32ファイルまで登録でき、MIDIへの埋め込み時に\n"
+                 "24kHz, 7bit, モノラルへ圧縮します。"));
     QCOMPARE(h->l_frame_exp->title(), QStringLiteral("使い方"));
     QCOMPARE(h->l_frame_chk->title(), QStringLiteral("設定"));
     QCOMPARE(h->save_button->text(), QStringLiteral("MIDIファイル\n出力"));
@@ -118,7 +118,7 @@ void StartupTest::staticTexts() {
     QCOMPARE(h->chkbox_isOutPlayCom->text(), QStringLiteral("再生コマンドを出力する"));
     QCOMPARE(h->chkbox_isApplyGain->text(), QStringLiteral("音量を下げる（推奨）"));
     QCOMPARE(h->front_mes_label->text(),
-             QStringLiteral("ここにPCM(.wav)ファイルをドラッグして下さい"));
+             QStringLiteral("ここに音声ファイル(.wav .mp3など)をドラッグして下さい"));
     const QAbstractItemModel* model = h->tv->model();
     const QString headings[] = {QStringLiteral("サウンド番号"), QStringLiteral("秒数(sec)"),
                                 QStringLiteral("ファイルパス")};

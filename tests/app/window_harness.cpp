@@ -99,9 +99,11 @@ WindowHarness::WindowHarness() {
     QSettings(QStringLiteral("ZelkSampleConv"), QStringLiteral("ZelkSampleConv")).clear();
     diag.exceptions(std::ios::badbit);
     window_ = std::make_unique<zelk::app::MainWindow>(
-        [this](QWidget*, const QString& startFolder) -> std::optional<QString> {
+        [this](QWidget*, const QString& startFolder,
+               const QString& suggestedName) -> std::optional<QString> {
             ++dialogCalls;
             dialogStartFolder = startFolder;
+            saveSuggestedName = suggestedName;
             if (saveDialogThrows) {
                 saveDialogThrows();
             }

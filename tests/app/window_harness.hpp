@@ -29,8 +29,10 @@ namespace zelktest {
 // The status lines a drop may leave, written out here rather than taken from the window's own
 // texts, so that a changed text shows up as a failing test.
 inline const QString kAdded = QStringLiteral("ファイルを追加しました。");
+// The formats named are those Debian's libsndfile reads, the one this program is built with.
 inline const QString kUnsupported =
-    QStringLiteral("対応外のファイルです。非圧縮リニアPCM(.wav)のみ対応しています。");
+    QStringLiteral("対応外のファイルです。WAV・FLAC・AIFF・CAF・W64・Ogg Vorbis・Opus・MP3の音声"
+                   "ファイルとサンプルバンクに対応しています。");
 inline const QString kTooMany =
     QStringLiteral("ファイル数が多すぎます。登録できるのは32ファイルまでです。");
 inline const QString kTooLong =
@@ -144,6 +146,8 @@ class WindowHarness {
     int dialogCalls = 0;
     /// The folder the last dialog was asked to start in.
     QString dialogStartFolder;
+    /// The file name the export's save dialog was last asked to propose.
+    QString saveSuggestedName;
     int openDialogCalls = 0;
     /// What the project's save dialog answers next; nothing means the user cancels.
     std::optional<QString> projectSaveAnswer;

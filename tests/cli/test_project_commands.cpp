@@ -110,11 +110,19 @@ TEST(CliProject, NamesEveryMissingSoundAndWritesNothing) {
     const std::string project = in.folder + "/set.zsc";
     writeText(project, R"({"format": "zelksampleconv-project", "version": 1,
       "slots": [{"file": "gone.wav"}, {"file": "pad.wav", "end": 40000},
-                {"bank": "old.mid", "sound": 5}, {"file": "drums/kick.wav"}]})");
+                {"bank": "old.mid", "sound": 5}, {"file": "drums/kick.wav"},
+                {"bank": "lost.mid", "sound": 0}]})");
     const std::string out = in.dir.file("out.mid");
     const CliRun built = runCli({"build", "-o", out, project});
     EXPECT_EQ(built.exitCode, kExitFailure);
-    EXPECT_NE(built.err.find(in.folder + "/gone.wav"), std::string::npos) << built.err;
+    // Missing sounds are not found, not unreadable as some format.
+    EXPECT_NE(built.err.find(std::string(kErrorPrefix) + in.folder + "/gone.wav: not found\n"),
+              std::string::npos)
+        << built.err;
+    EXPECT_NE(built.err.find(std::string(kErrorPrefix) + in.folder + "/lost.mid: not found\n"),
+              std::string::npos)
+        << built.err;
+    EXPECT_EQ(built.err.find("cannot be read"), std::string::npos) << built.err;
     EXPECT_NE(built.err.find(project + ": slot 1: the trim reaches past"), std::string::npos)
         << built.err;
     EXPECT_NE(built.err.find("old.mid: the bank has no sound 5 (it holds 2)"), std::string::npos)

@@ -221,6 +221,22 @@ TEST(CheckFile, ForeignContainerNamedWavIsUnreadable) {
     EXPECT_NE(diag.str().find("AIFF"), std::string::npos) << diag.str();
 }
 
+TEST(CheckFile, AMismatchNamesBothFormatsForAFrontEndToWord) {
+    TempDir dir;
+    // A path that itself reads like a refusal must not confuse the reading of the text.
+    const std::string path = dir.file("not a WAV file (it holds MP3 data).aiff");
+    zelktest::writeWav(path, zelktest::sine(1000, 44100, 1), 44100, 1,
+                       SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+    std::ostringstream diag;
+    const CheckResult result = checkFile(path, diag);
+    EXPECT_EQ(result.kind, zelk::ErrorKind::NotItsFormat);
+    const auto mismatch = zelk::formatMismatchIn(result.message);
+    ASSERT_TRUE(mismatch.has_value()) << result.message;
+    EXPECT_EQ(mismatch->expected, "AIFF");
+    EXPECT_EQ(mismatch->held, "WAV");
+    EXPECT_FALSE(zelk::formatMismatchIn(path + ": the file ends early").has_value());
+}
+
 TEST(AdmissionOf, ChecksTheFileThenTheCountThenTheTotal) {
     CheckResult ok;
     ok.status = CheckStatus::Ok;

@@ -219,6 +219,13 @@ TEST(ProjectFile, RefusesABrokenProjectNamingItAndTheReason) {
         {"a short digest",
          withSlot(R"({"bank": "/b.mid", "sound": 0, "frames": 9, "digest": "abc"})"),
          ErrorKind::NotProject, "\"digest\" is not 64 lowercase"},
+        // A NUL would cut the path short and name another file.
+        {"a NUL in a path's text", withSlot(R"({"file": "/x.wav\u0000.txt"})"),
+         ErrorKind::NotProject, "\"file\" holds a NUL"},
+        {"a NUL in a bank's text", withSlot(R"({"bank": "/b\u0000.mid", "sound": 0})"),
+         ErrorKind::NotProject, "\"bank\" holds a NUL"},
+        {"a NUL in a path's bytes", withSlot(R"({"file": "/x.wav", "file_bytes": "2f7800"})"),
+         ErrorKind::NotProject, "\"file_bytes\" holds a NUL"},
     };
     for (const Broken& c : cases) {
         SCOPED_TRACE(c.what);
@@ -254,6 +261,12 @@ TEST(ProjectFile, ATrimMustFitItsSound) {
     slot.edits.trimStart = 100;
     EXPECT_NO_THROW(checkTrimFits(slot, 101, "/p.zsc", 0));
     EXPECT_THROW(checkTrimFits(slot, 100, "/p.zsc", 0), zelk::Error);
+    // The project itself is sound: the fault is a sound that changed since it was saved.
+    try {
+        checkTrimFits(slot, 100, "/p.zsc", 0);
+    } catch (const zelk::Error& e) {
+        EXPECT_EQ(e.kind(), ErrorKind::TrimPastEnd);
+    }
     slot.edits.trimEnd = 500;
     EXPECT_NO_THROW(checkTrimFits(slot, 500, "/p.zsc", 0));
     EXPECT_THROW(checkTrimFits(slot, 499, "/p.zsc", 0), zelk::Error);

@@ -74,6 +74,8 @@ const char* kindName(ErrorKind kind) {
         return "ProjectTooNew";
     case ErrorKind::BankSoundChanged:
         return "BankSoundChanged";
+    case ErrorKind::TrimPastEnd:
+        return "TrimPastEnd";
     }
     return "?";
 }

@@ -118,6 +118,24 @@ TEST(SoundPipeline, AFileChangedOnDiskIsReadAgain) {
     }
 }
 
+// The window's thread looks up a kept preview without a stat, which could wait on a mount that
+// no longer answers: it is found as last read even with its file gone, which a stat would see.
+TEST(SoundPipeline, AKeptPreviewIsFoundAsLastReadWithoutLookingAtTheFile) {
+    zelktest::TempDir dir;
+    const std::string a = dir.file("a.wav");
+    zelktest::writeSineWav(a, 4800, 24000, 1);
+    CountingPipeline counted;
+    const SoundSource source = SoundSource::wav(a);
+    EXPECT_EQ(counted.pipeline->keptPreviewAsLastRead(source, true), nullptr);
+    const auto made = counted.pipeline->preview(source, true);
+    EXPECT_EQ(counted.pipeline->keptPreviewAsLastRead(source, true), made);
+    EXPECT_EQ(counted.pipeline->keptPreviewAsLastRead(source, false), nullptr);
+    std::filesystem::remove(a);
+    EXPECT_EQ(counted.pipeline->keptPreview(source, true), nullptr);
+    EXPECT_EQ(counted.pipeline->keptPreviewAsLastRead(source, true), made);
+    EXPECT_EQ(counted.decodes[a], 1);
+}
+
 TEST(SoundPipeline, AFailedReadingIsNotKept) {
     zelktest::TempDir dir;
     const std::string path = dir.file("a.wav");

@@ -74,6 +74,19 @@ for page in zelksampleconv zelksampleconv-cli; do
     [ -z "$warnings" ] || fail "man --warnings $page: $warnings"
 done
 
+# ---- the window's manual page: all the window does and keeps, and a footer that reads ----
+# At the 80 columns of a terminal the footer's version, date and title stand apart.
+footer=$(MANWIDTH=80 LC_ALL=C man -l "$top/share/man/man1/zelksampleconv.1.gz" 2>/dev/null |
+    tail -n 1)
+[[ $footer =~ [^\ ]\ +[0-9]{4}-[0-9]{2}-[0-9]{2}\ +[^\ ] ]] ||
+    fail "the footer of zelksampleconv(1) runs into its date: '$footer'"
+window_page=$(MANWIDTH=10000 LC_ALL=C man -l "$top/share/man/man1/zelksampleconv.1.gz" \
+    2>/dev/null | tr -s ' ')
+for phrase in "Shaping a slot" "Ctrl+S" "Ctrl+Shift+S" "Ctrl+N" "Recent files" "Recovery" \
+    "ZelkSampleConv.conf" "recovery/recovery-ID.zsc" "recovery-ID.lock" ".zsc"; do
+    [[ $window_page == *"$phrase"* ]] || fail "the manual page of zelksampleconv lacks '$phrase'"
+done
+
 # ---- the CLI's manual page says what its --help says ----
 # Rendered without line breaks (so without hyphenation) and with single blanks, the page must
 # hold every command, every option and every line of the help's footer.

@@ -2,6 +2,7 @@
 
 #include "document/document.hpp"
 #include "export/replaced_bank.hpp"
+#include "format_texts.hpp"
 #include "intake/file_intake.hpp"
 #include "list/slot_commands.hpp"
 #include "list/slot_table_model.hpp"
@@ -41,7 +42,7 @@ void pushStep(QUndoStack* stack, std::unique_ptr<QUndoCommand> step) {
 QString statusTextOf(Refusal refusal) {
     switch (refusal) {
     case Refusal::Err:
-        return texts::kStatusUnsupported;
+        return unsupportedStatusText();
     case Refusal::ErrMany:
         return texts::kStatusTooMany;
     case Refusal::ErrBig:

@@ -1,7 +1,7 @@
 #include "list/sound_list_view.hpp"
 
+#include "format_texts.hpp"
 #include "window_style.hpp"
-#include "window_texts.hpp"
 
 #include <QContextMenuEvent>
 #include <QDrag>
@@ -74,7 +74,7 @@ SoundListView::SoundListView(SlotTableModel* model, QWidget* parent)
     front_mes_label_->setObjectName("front_mes_label");
     front_mes_label_->setFont(style::fonts().font_overlay);
     front_mes_label_->setTextFormat(Qt::PlainText);
-    front_mes_label_->setText(texts::kOverlay);
+    front_mes_label_->setText(overlayText());
     front_mes_label_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     // The overlay only shows a text: clicks, the context menu and drops reach the list below.
     front_mes_label_->setAttribute(Qt::WA_TransparentForMouseEvents);

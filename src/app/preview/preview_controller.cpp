@@ -177,7 +177,7 @@ PreviewController::Lookup PreviewController::lookUp(int slot) {
     if (!failedBefore && !(working && working_.isCurrent)) {
         startMaking(source, gain); // the preview, when it is kept, is only looked up there
     }
-    if (auto kept = hooks_.pipeline->keptPreview(source, gain)) {
+    if (auto kept = keptWithoutWaiting(source, gain)) {
         return {std::move(kept), std::move(working), {}};
     }
     if (justMade_.sound && justMade_.source == source && justMade_.gain == gain) {
@@ -188,6 +188,14 @@ PreviewController::Lookup PreviewController::lookUp(int slot) {
     }
     startMaking(source, gain); // its end looks again, at what is chosen then
     return {nullptr, std::move(working), {}};
+}
+
+std::shared_ptr<const preview::SoundPreview>
+PreviewController::keptWithoutWaiting(const SoundSource& source, bool gain) const {
+    // Asking whether the file changed may wait on a mount that does not answer: the window's
+    // thread shows what was read last, as it does the working sound, until a worker (the
+    // making, the count of the list) has read the file as it is now.
+    return hooks_.pipeline->keptPreviewAsLastRead(source, gain);
 }
 
 void PreviewController::startMaking(const SoundSource& source, bool gain) {

@@ -106,6 +106,9 @@ class PreviewController : public QObject {
     /// Makes the preview of `source` and fetches its working sound on the worker, unless it is
     /// busy already.
     void startMaking(const SoundSource& source, bool gain);
+    /// The preview kept for `source`, looked up without waiting on the file system.
+    std::shared_ptr<const preview::SoundPreview> keptWithoutWaiting(const SoundSource& source,
+                                                                    bool gain) const;
     void madeEnded();
     /// Finds the sound of `slot` at `thresholdDbfs` on a worker, moving its bounds onto zero
     /// crossings when `isSnapped`; its end sets the trim.

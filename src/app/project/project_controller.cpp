@@ -70,11 +70,8 @@ bool ProjectController::saveAs() {
     if (!chosen || chosen->isEmpty()) {
         return false;
     }
-    std::string path = pathOf(*chosen);
-    // Only a ".zsc" name is opened again as a project; any other would be taken for a bank.
-    if (!project::isProjectPath(path)) {
-        path += std::string(".") + texts::kProjectSuffix;
-    }
+    // The dialog has given the name its ".zsc" (asking before it replaced a file so named).
+    const std::string path = pathOf(*chosen);
     return saveTo(path);
 }
 

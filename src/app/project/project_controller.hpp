@@ -32,7 +32,7 @@ class Document;
 
 /// The dialogs a project asks through; tests answer in place of the user.
 struct ProjectDialogs {
-    SaveDialog save = askProjectSavePath;
+    ProjectSaveDialog save = askProjectSavePath;
     UnsavedQuestion unsaved = askUnsavedChanges;
 };
 

@@ -35,7 +35,7 @@ ProjectReading readProjectForList(const std::string& path, const SoundLoader& lo
                                      slot.uneditedFrames);
                 continue;
             }
-            if (slot.kind == ErrorKind::NotProject) {
+            if (slot.kind == ErrorKind::TrimPastEnd) {
                 // The sound is there but shorter than the project says: not a missing sound.
                 reading.trimsPastEnd.push_back({named.file, Refusal::Err, slot.kind, slot.refusal});
                 continue;

@@ -6,22 +6,25 @@
 #include "reason_texts.hpp"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 
 namespace zelk::app {
 
 namespace {
 
-bool isThere(const std::string& path) {
+bool isRegularFileThere(const std::string& path) {
     std::error_code error;
     return std::filesystem::is_regular_file(path, error);
 }
 
 } // namespace
 
-RecentProjectsMenu::RecentProjectsMenu(QAction* clear, QWidget* parent)
-    : QMenu(QString::fromUtf8(texts::kMenuRecent), parent), clear_(clear) {
+RecentProjectsMenu::RecentProjectsMenu(QAction* clear, QWidget* parent, FileCheck isThere)
+    : QMenu(QString::fromUtf8(texts::kMenuRecent), parent), clear_(clear),
+      isThere_(isThere ? std::move(isThere) : FileCheck(isRegularFileThere)) {
     setObjectName("rmenu_recent");
     setToolTipsVisible(true);
     connect(this, &QMenu::aboutToShow, this, [this] { rebuild(); });
@@ -44,6 +47,8 @@ QString RecentProjectsMenu::entryText(const std::string& path) {
 
 void RecentProjectsMenu::rebuild() {
     clear(); // deletes the entries; the clearing command is not the menu's own
+    entries_.clear();
+    ++listing_;
     const std::vector<std::string> paths = recentProjects();
     if (paths.empty()) {
         addAction(QString::fromUtf8(texts::kMenuRecentNone))->setEnabled(false);
@@ -52,15 +57,46 @@ void RecentProjectsMenu::rebuild() {
     for (const std::string& path : paths) {
         QAction* entry = addAction(entryText(path));
         entry->setObjectName("recent_project");
-        const bool there = isThere(path);
-        entry->setEnabled(there);
-        entry->setToolTip(
-            there ? textOf(path)
-                  : QStringLiteral("%1: %2").arg(textOf(path), reasonText(ErrorKind::NotFound)));
+        entry->setToolTip(textOf(path));
         connect(entry, &QAction::triggered, this, [this, path] { emit projectChosen(path); });
+        entries_.emplace_back(entry);
     }
     addSeparator();
     addAction(clear_);
+    lookForGoneFiles(paths);
+}
+
+void RecentProjectsMenu::lookForGoneFiles(const std::vector<std::string>& paths) {
+    // Detached, not a pool's: a check that never returns must not hold up the window's end.
+    std::thread([menu = QPointer<RecentProjectsMenu>(this), listing = listing_, paths,
+                 isThere = isThere_] {
+        std::vector<bool> there;
+        for (const std::string& path : paths) {
+            there.push_back(isThere(path));
+        }
+        if (QCoreApplication* const app = QCoreApplication::instance()) {
+            QMetaObject::invokeMethod(app, [menu, listing, there] {
+                if (menu) {
+                    menu->markGone(listing, there);
+                }
+            });
+        }
+    }).detach();
+}
+
+void RecentProjectsMenu::markGone(unsigned listing, const std::vector<bool>& there) {
+    if (listing != listing_) {
+        return;
+    }
+    for (std::size_t k = 0; k < entries_.size() && k < there.size(); ++k) {
+        QAction* entry = entries_[k];
+        if (entry == nullptr || there[k]) {
+            continue;
+        }
+        entry->setEnabled(false);
+        entry->setToolTip(
+            QStringLiteral("%1: %2").arg(entry->toolTip(), reasonText(ErrorKind::NotFound)));
+    }
 }
 
 } // namespace zelk::app

@@ -2,6 +2,7 @@
 
 #include "error.hpp"
 #include "send/send_texts.hpp"
+#include "window_style.hpp"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -82,6 +83,7 @@ SendDialog::SendDialog(BankSnapshot snapshot, QWidget* parent, std::ostream& dia
       askStop_(askWithMessageBox) {
     setObjectName("send_dialog");
     setWindowTitle(u8(texts::kSendTitle));
+    style::styleDialog(this);
 
     port_combo_ = new QComboBox(this);
     port_combo_->setObjectName("port_combo");

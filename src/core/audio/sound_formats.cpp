@@ -201,6 +201,34 @@ std::string unreadableFormatsText() {
     return formatsText(false);
 }
 
+std::string formatMismatchText(const SoundFormat& expected, std::string_view held) {
+    return "not " + std::string(expected.withArticle) + " file (it holds " + std::string(held) +
+           " data)";
+}
+
+std::optional<FormatMismatch> formatMismatchIn(std::string_view text) {
+    // The path before it may hold anything, so the text is matched from its end.
+    constexpr std::string_view kHoldsOpen = " file (it holds ";
+    constexpr std::string_view kHoldsClose = " data)";
+    if (text.size() < kHoldsClose.size() ||
+        text.substr(text.size() - kHoldsClose.size()) != kHoldsClose) {
+        return std::nullopt;
+    }
+    const auto open = text.rfind(kHoldsOpen);
+    if (open == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::string_view held = text.substr(
+        open + kHoldsOpen.size(), text.size() - kHoldsClose.size() - open - kHoldsOpen.size());
+    for (const SoundFormat& format : knownSoundFormats()) {
+        const std::string lead = ": not " + std::string(format.withArticle);
+        if (open >= lead.size() && text.substr(open - lead.size(), lead.size()) == lead) {
+            return FormatMismatch{std::string(format.name), std::string(held)};
+        }
+    }
+    return std::nullopt;
+}
+
 std::string readableNamePatterns() {
     std::string patterns;
     for (const SoundFormat* format : readableSoundFormats()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,6 +65,21 @@ std::string readableFormatsText();
 /// The known formats this program cannot read, as readableFormatsText words them; empty when
 /// it reads them all.
 std::string unreadableFormatsText();
+
+/// "not a WAV file (it holds FLAC data)": why a file whose content is not the format its name
+/// announces was refused; `held` names the content (a known format's name, or libsndfile's).
+std::string formatMismatchText(const SoundFormat& expected, std::string_view held);
+
+/// The two formats a refusal's text made by formatMismatchText names, so that a front-end can
+/// word the same refusal in its own language.
+struct FormatMismatch {
+    std::string expected; ///< "WAV"
+    std::string held;     ///< "FLAC"
+};
+
+/// The formats named by the formatMismatchText inside `text` (a refusal's whole text, which
+/// starts with the path), or nullopt when it holds none.
+std::optional<FormatMismatch> formatMismatchIn(std::string_view text);
 
 /// File name patterns of the readable formats for a file dialog: "*.wav *.WAV *.flac *.FLAC
 /// ...", each extension in lower and in upper case.

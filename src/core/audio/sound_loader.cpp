@@ -68,9 +68,10 @@ void checkHeader(const SF_INFO& info, const SoundFormat& expected, const std::st
         const bool wav = &expected == &wavFormat();
         const SoundFormat* held = soundFormatOfContent(info.format);
         throw Error(wav ? ErrorKind::NotWav : ErrorKind::NotItsFormat,
-                    path + ": not " + std::string(expected.withArticle) + " file (it holds " +
-                        (held != nullptr ? std::string(held->name) : majorFormatName(info.format)) +
-                        " data)");
+                    path + ": " +
+                        formatMismatchText(expected, held != nullptr
+                                                         ? std::string(held->name)
+                                                         : majorFormatName(info.format)));
     }
     if (info.samplerate < kMinRate || info.samplerate > kMaxRate) {
         throw Error(ErrorKind::Unsupported, path + ": unsupported sample rate of " +

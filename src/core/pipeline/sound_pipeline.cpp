@@ -192,6 +192,17 @@ std::shared_ptr<const preview::SoundPreview> SoundPipeline::keptPreview(const So
 }
 
 std::shared_ptr<const preview::SoundPreview>
+SoundPipeline::keptPreviewAsLastRead(const SoundSource& source, bool isApplyGain) {
+    const bool lowered = isApplyGain && !source.isBankSound();
+    const std::lock_guard lock(mutex_);
+    const auto found = entries_.find(keyOf(source));
+    if (found == entries_.end()) {
+        return nullptr;
+    }
+    return found->second.find(source.edits, lowered);
+}
+
+std::shared_ptr<const preview::SoundPreview>
 SoundPipeline::Entry::find(const shaping::SoundEdits& edits, bool lowered) const {
     for (const Made& made : previews) {
         if (made.lowered == lowered && made.edits == edits) {

@@ -55,6 +55,12 @@ class SoundPipeline {
     std::shared_ptr<const preview::SoundPreview> keptPreview(const SoundSource& source,
                                                              bool isApplyGain);
 
+    /// The preview kept for `source` as its file was when last read, without asking the file
+    /// system whether it has changed since (which may wait, on a mount that does not answer):
+    /// for a caller that must not wait and has a worker look at the file.
+    std::shared_ptr<const preview::SoundPreview> keptPreviewAsLastRead(const SoundSource& source,
+                                                                       bool isApplyGain);
+
     /// Forgets the sources not among these, except the most recently used of them while they
     /// take no more than `spareBytes` in all: a sound deleted and brought back by an undo, or
     /// one being read for a drop not yet in the list, is not decoded again.

@@ -212,7 +212,11 @@ class Reader {
             fail(where + ": \"" + key + "\" is not a path");
         }
         const auto bytes = object.find(key + "_bytes");
+        // No file system takes a NUL inside a name: the path would name another file, cut short.
         if (bytes == object.end()) {
+            if (text->get<std::string>().find('\0') != std::string::npos) {
+                fail(where + ": \"" + key + "\" holds a NUL character");
+            }
             return text->get<std::string>();
         }
         std::optional<std::string> exact;
@@ -221,6 +225,9 @@ class Reader {
         }
         if (!exact || exact->empty()) {
             fail(where + ": \"" + key + "_bytes\" is not a path's bytes in hexadecimal");
+        }
+        if (exact->find('\0') != std::string::npos) {
+            fail(where + ": \"" + key + "_bytes\" holds a NUL byte");
         }
         return exact;
     }
@@ -400,9 +407,9 @@ void checkTrimFits(const Slot& slot, std::int64_t frames, const std::string& pro
     const bool fits = slot.edits.trimEnd == shaping::kSoundEnd ? slot.edits.trimStart < frames
                                                                : slot.edits.trimEnd <= frames;
     if (!fits) {
-        throw Error(ErrorKind::NotProject, projectPath + ": slot " + std::to_string(slotIndex) +
-                                               ": the trim reaches past the sound's end (" +
-                                               std::to_string(frames) + " frames)");
+        throw Error(ErrorKind::TrimPastEnd, projectPath + ": slot " + std::to_string(slotIndex) +
+                                                ": the trim reaches past the sound's end (" +
+                                                std::to_string(frames) + " frames)");
     }
 }
 

@@ -97,7 +97,7 @@ Project readProject(const std::string& path);
 /// Throws zelk::Error naming the path and the reason.
 void saveProject(const std::string& path, const Project& project);
 
-/// Throws zelk::Error (ErrorKind::NotProject) naming `projectPath` and slot `slotIndex` (from
+/// Throws zelk::Error (ErrorKind::TrimPastEnd) naming `projectPath` and slot `slotIndex` (from
 /// 0) when the slot's trim reaches past its sound of `frames` frames.
 void checkTrimFits(const Slot& slot, std::int64_t frames, const std::string& projectPath,
                    std::size_t slotIndex);

@@ -10,8 +10,11 @@ namespace zelk::project {
 namespace {
 
 void refuse(SlotCheck& check, const std::string& path, const CheckResult& result) {
-    // The check's own texts and the decoder's name the file already.
-    if (result.message.empty()) {
+    // The check's own texts and the decoder's name the file already. A sound the project names
+    // that is not there is not found, whatever the reader would have made of it.
+    if (result.kind == ErrorKind::NotFound) {
+        check.refusal = path + ": not found";
+    } else if (result.message.empty()) {
         check.refusal = path + ": unsupported file";
     } else if (result.message.find(path) == std::string::npos) {
         check.refusal = path + ": " + result.message;
@@ -80,7 +83,7 @@ SlotCheck checkSlot(const Slot& slot, std::size_t index, const std::string& proj
         result.source.edits = slot.edits;
         result.frames = shaping::editedFrameCount(result.uneditedFrames, slot.edits);
     } catch (const Error& e) {
-        result.refusal = e.what();
+        result.refusal = e.kind() == ErrorKind::NotFound ? slot.file + ": not found" : e.what();
         result.kind = e.kind();
     }
     return result;
