@@ -10,6 +10,7 @@
 #include "icon.hpp"
 #include "intake/file_intake.hpp"
 #include "intake/intake_controller.hpp"
+#include "jobs/job_service.hpp"
 #include "limits.hpp"
 #include "list/list_controller.hpp"
 #include "list/missing_recheck.hpp"
@@ -100,6 +101,15 @@ MainWindow::MainWindow(SaveDialog saveDialog, std::ostream& diag, OpenDialog ope
     model_ = document_->model();
     line(model_->table().fileSizesLine());
     pipeline_ = std::make_shared<SoundPipeline>();
+    jobs_ = new JobService(diag_, this);
+    // One busy state for all the background work, shown one way.
+    connect(jobs_, &JobService::busyChanged, this, [this](bool busy) {
+        if (busy) {
+            setCursor(Qt::BusyCursor);
+        } else {
+            unsetCursor();
+        }
+    });
     createExporter();
     createIntake();
     createSender();
@@ -145,6 +155,8 @@ MainWindow::MainWindow(SaveDialog saveDialog, std::ostream& diag, OpenDialog ope
 MainWindow::~MainWindow() {
     // The children are deleted after this object has stopped being a MainWindow; the undo
     // stack, the selection and the player signal on their way out and must not reach it then.
+    disconnect(jobs_, nullptr, this, nullptr);
+    disconnect(intake_, nullptr, this, nullptr);
     disconnect(undoStack(), nullptr, this, nullptr);
     disconnect(document_, nullptr, this, nullptr);
     disconnect(document_, nullptr, project_, nullptr);
@@ -318,6 +330,7 @@ void MainWindow::createListEdits() {
     hooks.intakePending = [this] { return intake_->isBusy(); };
     hooks.showStatus = [this](const QString& text, const QString& why) { setStatus(text, why); };
     hooks.pipeline = pipeline_;
+    hooks.jobs = jobs_;
     hooks.diag = &diag_;
     listEdits_ = new ListEditsController(std::move(hooks), this);
     connect(listEdits_, &ListEditsController::busyChanged, this, [this] { updateActions(); });
@@ -339,7 +352,7 @@ void MainWindow::createList() {
     hooks.held = [this] { return listHeld(); };
     list_ = new ListController(std::move(hooks), this);
     recheck_ = new MissingRecheck(
-        loaderThrough(pipeline_),
+        *jobs_, loaderThrough(pipeline_),
         [this](const RelookedSlots& found) { list_->takeRelooked(found); }, this);
     const auto follow = [this](QCheckBox* box, ExportOption which) {
         connect(box, &QCheckBox::toggled, this, [this, which](bool checked) {
@@ -372,16 +385,10 @@ void MainWindow::createProject(ProjectDialogs dialogs) {
     hooks.dialogStartFolder = [this] { return dialogStartFolder(); };
     hooks.showStatus = [this](const QString& text, const QString& why) { setStatus(text, why); };
     hooks.pipeline = pipeline_;
+    hooks.jobs = jobs_;
     hooks.diag = &diag_;
     project_ = new ProjectController(std::move(hooks), std::move(dialogs), this);
-    connect(project_, &ProjectController::busyChanged, this, [this](bool busy) {
-        if (busy) {
-            setCursor(Qt::BusyCursor);
-        } else if (!intake_->isBusy() && !exporter_->isRunning()) {
-            unsetCursor();
-        }
-        updateActions();
-    });
+    connect(project_, &ProjectController::busyChanged, this, [this] { updateActions(); });
     connect(listEdits_, &ListEditsController::busyChanged, project_,
             [this] { project_->listFreed(); });
     connect(project_, &ProjectController::projectFileUsed, this,
@@ -465,14 +472,14 @@ void MainWindow::createExporter() {
         exportEnded();
         showExportFailure(failure);
     };
-    exporter_ = new ExportController(diag_, std::move(report), this);
+    exporter_ = new ExportController(*jobs_, std::move(report), this);
     exporter_->setLoader(loaderThrough(pipeline_));
 }
 
 void MainWindow::createIntake() {
     intake_ = new IntakeController(
-        pipeline_, [this] { return model_->table(); }, [this] { return document_->revision(); },
-        diag_, this);
+        *jobs_, pipeline_, [this] { return model_->table(); },
+        [this] { return document_->revision(); }, diag_, this);
     connect(intake_, &IntakeController::busyChanged, this,
             [this](bool busy) { intakeBusyChanged(busy); });
     connect(intake_, &IntakeController::progressed, this, [this](int done, int total) {
@@ -502,12 +509,7 @@ void MainWindow::createSender() {
 }
 
 void MainWindow::intakeBusyChanged(bool busy) {
-    if (busy) {
-        setCursor(Qt::BusyCursor);
-    } else {
-        if (!exporter_->isRunning()) {
-            unsetCursor();
-        }
+    if (!busy) {
         listEdits_->listFreed(); // a trim found while the files were read
         project_->listFreed();   // a project read meanwhile replaces what they brought
     }
@@ -756,7 +758,6 @@ void MainWindow::output_midi() {
             line(path);
         }
         exporter_->start(std::move(job));
-        setCursor(Qt::BusyCursor);
         manageDrawings();
         setStatus(texts::kStatusExporting,
                   QString::fromUtf8(texts::kTipExportedTo).arg(*output_filename));
@@ -766,9 +767,6 @@ void MainWindow::output_midi() {
 }
 
 void MainWindow::exportEnded() {
-    if (!intake_->isBusy()) {
-        unsetCursor();
-    }
     manageDrawings();
 }
 

@@ -43,6 +43,7 @@ namespace zelk::app {
 class Document;
 class ExportController;
 class IntakeController;
+class JobService;
 class ListController;
 class ListEditsController;
 class RecoveryAutosave;
@@ -89,6 +90,8 @@ class MainWindow : public QWidget {
     ExportController& exporter() const { return *exporter_; }
     /// Reading what is dropped or opened, on a worker.
     IntakeController& intake() const { return *intake_; }
+    /// The window's background work.
+    JobService& jobs() const { return *jobs_; }
     /// Looks again for the missing slots' sounds (before an export or a send, and when the
     /// window becomes active).
     MissingRecheck& missingRecheck() const { return *recheck_; }
@@ -187,6 +190,8 @@ class MainWindow : public QWidget {
     ListController* list_ = nullptr;
     WindowActions actions_;
     PreviewController* preview_ = nullptr;
+    /// Every job of the window's background work, one pool, one busy state.
+    JobService* jobs_ = nullptr;
     ExportController* exporter_ = nullptr;
     IntakeController* intake_ = nullptr;
     ListEditsController* listEdits_ = nullptr;

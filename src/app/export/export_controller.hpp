@@ -5,12 +5,10 @@
 #pragma once
 
 #include "encoder/bank_build.hpp"
+#include "jobs/job_service.hpp"
 
-#include <QFuture>
-#include <QFutureWatcher>
 #include <QObject>
 #include <QString>
-#include <QThreadPool>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -32,10 +30,8 @@ struct ExportJob {
     BankOptions options;
 };
 
-/// What the worker hands back: its diagnostic lines and, when it failed, why.
+/// What the worker hands back besides its diagnostic lines (written by the job service).
 struct ExportResult {
-    std::string diagText;
-    std::exception_ptr failure;
     /// The slots whose bank the export has replaced (see replaced_bank.hpp).
     std::vector<int> rewrittenSlots;
 };
@@ -50,9 +46,8 @@ class ExportController : public QObject {
         std::function<void(const ExportJob&, std::exception_ptr)> failed;
     };
 
-    ExportController(std::ostream& diag, Report report, QObject* parent);
-    /// Waits for a running export; its end is no longer reported then.
-    ~ExportController() override;
+    /// The bank is built as a job of `jobs`.
+    ExportController(JobService& jobs, Report report, QObject* parent);
     ExportController(const ExportController&) = delete;
     ExportController& operator=(const ExportController&) = delete;
 
@@ -62,24 +57,17 @@ class ExportController : public QObject {
     /// From start() until its end has been reported.
     bool isRunning() const { return running_; }
     /// Waits for a running export and reports its end now, rather than when the event loop
-    /// gets to it.
+    /// gets to it: a window never goes while its file is half written.
     void finishNow();
 
     /// How the worker reads the sounds; tests hold a worker with it.
     void setLoader(SoundLoader loader) { loader_ = std::move(loader); }
 
   private:
-    void reportEnd();
-
-    std::ostream& diag_;
+    JobService& jobs_;
     Report report_;
-    /// A thread of its own: Qt paints with the global pool's threads and waits for them, so a
-    /// long export there could hold the window's drawing.
-    QThreadPool pool_;
     SoundLoader loader_;
-    std::shared_ptr<const ExportJob> job_;
-    QFuture<ExportResult> future_;
-    QFutureWatcher<ExportResult> watcher_;
+    JobService::JobId id_ = 0;
     bool running_ = false;
 };
 

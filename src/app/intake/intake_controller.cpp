@@ -1,7 +1,6 @@
 #include "intake/intake_controller.hpp"
 
 #include <QTimer>
-#include <QtConcurrent/QtConcurrentRun>
 #include <sstream>
 #include <utility>
 
@@ -33,13 +32,12 @@ IntakeResult readRequest(const SlotTable& table, const std::vector<std::string>&
 
 } // namespace
 
-IntakeController::IntakeController(std::shared_ptr<SoundPipeline> pipeline,
+IntakeController::IntakeController(JobService& jobs, std::shared_ptr<SoundPipeline> pipeline,
                                    std::function<SlotTable()> table,
                                    std::function<std::uint64_t()> revision, std::ostream& diag,
                                    QObject* parent)
-    : QObject(parent), table_(std::move(table)), revision_(std::move(revision)), diag_(diag),
-      loader_(loaderThrough(std::move(pipeline))) {
-    pool_.setMaxThreadCount(1);
+    : QObject(parent), jobs_(&jobs), table_(std::move(table)), revision_(std::move(revision)),
+      diag_(diag), loader_(loaderThrough(std::move(pipeline))) {
     progressTimer_ = new QTimer(this);
     progressTimer_->setInterval(kProgressMilliseconds);
     connect(progressTimer_, &QTimer::timeout, this, [this] {
@@ -47,13 +45,11 @@ IntakeController::IntakeController(std::shared_ptr<SoundPipeline> pipeline,
             emit progressed(filesDone_->load(), static_cast<int>(running_->paths.size()));
         }
     });
-    connect(&watcher_, &QFutureWatcher<IntakeResult>::finished, this, [this] { finishRunning(); });
 }
 
 IntakeController::~IntakeController() {
-    disconnect(&watcher_, nullptr, this, nullptr);
-    abandon();
-    pool_.waitForDone();
+    // Told to nobody: the window is going.
+    forgetAll();
 }
 
 void IntakeController::offer(std::vector<std::string> paths, Done done) {
@@ -68,9 +64,24 @@ void IntakeController::offer(std::vector<std::string> paths, Done done) {
 }
 
 void IntakeController::abandon() {
+    const bool wasBusy = isBusy();
+    forgetAll();
+    if (wasBusy) {
+        emit busyChanged(false);
+    }
+}
+
+void IntakeController::forgetAll() {
     waiting_.clear();
-    if (stop_ != nullptr) {
+    if (running_ != nullptr) {
+        // The file being read is left to its worker, which stops before the next one. A
+        // service gone first has cancelled every job itself.
         stop_->store(true);
+        if (jobs_ != nullptr) {
+            jobs_->cancel(job_);
+        }
+        running_.reset();
+        progressTimer_->stop();
     }
 }
 
@@ -83,43 +94,41 @@ void IntakeController::startNext() {
     running_->revision = revision_();
     stop_ = std::make_shared<std::atomic<bool>>(false);
     filesDone_ = std::make_shared<std::atomic<int>>(0);
-    future_ = QtConcurrent::run(
-        &pool_, [table = table_(), paths = running_->paths, loader = loader_, stop = stop_,
-                 done = filesDone_] { return readRequest(table, paths, loader, stop, done); });
-    watcher_.setFuture(future_);
+    job_ = jobs_->start<IntakeResult>(
+        JobKind::ReadPaths,
+        [table = table_(), paths = running_->paths, loader = loader_, stop = stop_,
+         done = filesDone_](JobContext&) { return readRequest(table, paths, loader, stop, done); },
+        [this](const JobOutcome<IntakeResult>& outcome) { finishRunning(outcome.value); });
     progressTimer_->start();
     emit progressed(0, static_cast<int>(running_->paths.size()));
 }
 
-void IntakeController::finishRunning() {
-    if (running_ == nullptr || !future_.isFinished()) {
+void IntakeController::finishRunning(const IntakeResult& result) {
+    if (running_ == nullptr) {
         return;
     }
     progressTimer_->stop();
     std::unique_ptr<Request> request = std::move(running_);
-    const bool stopped = stop_->load();
-    if (!stopped && request->revision != revision_()) {
+    if (request->revision != revision_()) {
         // Decided against a list that is no longer there: decided again, before anything
         // that came after it. Its sounds are decoded by now, so this is quick.
         waiting_.push_front(std::move(*request));
         startNext();
         return;
     }
-    IntakeResult result = future_.result();
-    if (!stopped) {
-        std::exception_ptr failure = result.failure;
-        try {
-            diag_ << result.diagText;
-        } catch (...) {
-            if (!failure) {
-                failure = std::current_exception();
-            }
+    std::exception_ptr failure = result.failure;
+    try {
+        // The decision's own lines, written when it is taken.
+        diag_ << result.diagText;
+    } catch (...) {
+        if (!failure) {
+            failure = std::current_exception();
         }
-        try {
-            request->done(result.outcome, failure);
-        } catch (...) {
-            // The window reports its own failures; the next drop is still read.
-        }
+    }
+    try {
+        request->done(result.outcome, failure);
+    } catch (...) {
+        // The window reports its own failures; the next drop is still read.
     }
     startNext();
     if (!isBusy()) {

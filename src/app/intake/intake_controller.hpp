@@ -9,11 +9,10 @@
 
 #include "core/pipeline/sound_pipeline.hpp"
 #include "intake/file_intake.hpp"
+#include "jobs/job_service.hpp"
 
-#include <QFuture>
-#include <QFutureWatcher>
 #include <QObject>
-#include <QThreadPool>
+#include <QPointer>
 #include <atomic>
 #include <cstdint>
 #include <deque>
@@ -46,9 +45,10 @@ class IntakeController : public QObject {
     /// `table` gives the list as it is when a request starts, `revision` its revision (see
     /// Document::revision); `diag` gets the workers' lines on the window's thread, before
     /// `done` runs.
-    IntakeController(std::shared_ptr<SoundPipeline> pipeline, std::function<SlotTable()> table,
-                     std::function<std::uint64_t()> revision, std::ostream& diag, QObject* parent);
-    /// Stops after the file being read and waits for it; nothing more is reported.
+    IntakeController(JobService& jobs, std::shared_ptr<SoundPipeline> pipeline,
+                     std::function<SlotTable()> table, std::function<std::uint64_t()> revision,
+                     std::ostream& diag, QObject* parent);
+    /// Abandons what is being read; nothing more is reported.
     ~IntakeController() override;
     IntakeController(const IntakeController&) = delete;
     IntakeController& operator=(const IntakeController&) = delete;
@@ -57,8 +57,9 @@ class IntakeController : public QObject {
     void offer(std::vector<std::string> paths, Done done);
     /// From the first offer until the last request's `done` has run.
     bool isBusy() const { return running_ != nullptr || !waiting_.empty(); }
-    /// Forgets the requests waiting and ends the running one after its current file; none of
-    /// them is reported. For a window that is closing.
+    /// Forgets the requests waiting and the running one, whose worker stops after its current
+    /// file; none of them is reported, and the list no longer waits. For a window that is
+    /// closing: it waits for no file.
     void abandon();
 
   signals:
@@ -75,20 +76,21 @@ class IntakeController : public QObject {
         std::uint64_t revision = 0;
     };
     void startNext();
-    void finishRunning();
+    void finishRunning(const IntakeResult& result);
+    /// abandon() without a word: no signal.
+    void forgetAll();
 
+    QPointer<JobService> jobs_;
     std::function<SlotTable()> table_;
     std::function<std::uint64_t()> revision_;
     std::ostream& diag_;
     SoundLoader loader_;
-    /// One worker: requests are read strictly one after the other.
-    QThreadPool pool_;
+    /// Requests are read strictly one after the other, one job at a time.
+    JobService::JobId job_ = 0;
     std::deque<Request> waiting_;
     std::unique_ptr<Request> running_;
     std::shared_ptr<std::atomic<bool>> stop_;
     std::shared_ptr<std::atomic<int>> filesDone_;
-    QFuture<IntakeResult> future_;
-    QFutureWatcher<IntakeResult> watcher_;
     QTimer* progressTimer_ = nullptr;
 };
 

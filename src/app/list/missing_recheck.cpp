@@ -2,7 +2,6 @@
 
 #include "core/intake/past_the_total_text.hpp"
 
-#include <QtConcurrent>
 #include <utility>
 
 namespace zelk::app {
@@ -57,18 +56,9 @@ RelookDecision decideRelooked(const SlotTable& table, const RelookedSlots& answe
     return decision;
 }
 
-MissingRecheck::MissingRecheck(SoundLoader load, std::function<void(const RelookedSlots&)> apply,
-                               QObject* parent)
-    : QObject(parent), load_(std::move(load)), apply_(std::move(apply)) {
-    pool_.setMaxThreadCount(1);
-    connect(&watcher_, &QFutureWatcher<RelookedSlots>::finished, this, [this] { ended(); });
-}
-
-MissingRecheck::~MissingRecheck() {
-    // The answer is for a window that is going: nothing waits for it.
-    watcher_.disconnect(this);
-    pool_.waitForDone();
-}
+MissingRecheck::MissingRecheck(JobService& jobs, SoundLoader load,
+                               std::function<void(const RelookedSlots&)> apply, QObject* parent)
+    : QObject(parent), jobs_(jobs), load_(std::move(load)), apply_(std::move(apply)) {}
 
 void MissingRecheck::start(const SlotTable& table, std::function<void()> then) {
     if (then) {
@@ -78,15 +68,16 @@ void MissingRecheck::start(const SlotTable& table, std::function<void()> then) {
         return;
     }
     running_ = true;
-    watcher_.setFuture(
-        QtConcurrent::run(&pool_, [wanted = missingSlotsOf(table), load = load_]() mutable {
+    jobs_.start<RelookedSlots>(
+        JobKind::RecheckMissing,
+        [wanted = missingSlotsOf(table), load = load_](JobContext&) mutable {
             return relook(std::move(wanted), load);
-        }));
+        },
+        [this](const JobOutcome<RelookedSlots>& outcome) { ended(outcome.value); });
 }
 
-void MissingRecheck::ended() {
+void MissingRecheck::ended(const RelookedSlots& found) {
     running_ = false;
-    const RelookedSlots found = watcher_.result();
     std::vector<std::function<void()>> waiting;
     waiting.swap(waiting_);
     apply_(found);

@@ -8,10 +8,9 @@
 #include "core/intake/slot_table.hpp"
 #include "core/project/project_file.hpp"
 #include "core/project/project_slot_check.hpp"
+#include "jobs/job_service.hpp"
 
-#include <QFutureWatcher>
 #include <QObject>
-#include <QThreadPool>
 #include <functional>
 #include <string>
 #include <vector>
@@ -61,10 +60,9 @@ class MissingRecheck : public QObject {
     Q_OBJECT
 
   public:
-    /// `apply` takes the answers on the window's thread.
-    MissingRecheck(SoundLoader load, std::function<void(const RelookedSlots&)> apply,
-                   QObject* parent);
-    ~MissingRecheck() override;
+    /// `apply` takes the answers on the window's thread; the looking is a job of `jobs`.
+    MissingRecheck(JobService& jobs, SoundLoader load,
+                   std::function<void(const RelookedSlots&)> apply, QObject* parent);
 
     /// Looks for the missing slots of `table` again, then runs `then` (if any). While a look
     /// is running, `then` waits for its end instead.
@@ -72,12 +70,11 @@ class MissingRecheck : public QObject {
     bool isBusy() const { return running_; }
 
   private:
-    void ended();
+    void ended(const RelookedSlots& found);
 
+    JobService& jobs_;
     SoundLoader load_;
     std::function<void(const RelookedSlots&)> apply_;
-    QThreadPool pool_;
-    QFutureWatcher<RelookedSlots> watcher_;
     bool running_ = false;
     std::vector<std::function<void()>> waiting_;
 };

@@ -9,7 +9,6 @@
 
 #include <QFileInfo>
 #include <QWidget>
-#include <QtConcurrent/QtConcurrentRun>
 #include <utility>
 
 namespace zelk::app {
@@ -17,15 +16,7 @@ namespace zelk::app {
 ProjectController::ProjectController(ProjectHooks hooks, ProjectDialogs dialogs, QObject* parent)
     : QObject(parent), hooks_(std::move(hooks)), dialogs_(std::move(dialogs)),
       plainTitle_(hooks_.window->windowTitle()) {
-    // One project at a time, on a thread of its own: Qt's global pool paints.
-    pool_.setMaxThreadCount(1);
-    connect(&watcher_, &QFutureWatcher<ProjectReading>::finished, this, [this] { readingDone(); });
     connect(hooks_.document, &Document::identityChanged, this, [this] { updateTitle(); });
-}
-
-ProjectController::~ProjectController() {
-    disconnect(&watcher_, nullptr, this, nullptr);
-    pool_.waitForDone();
 }
 
 const std::string& ProjectController::projectPath() const {
@@ -125,14 +116,22 @@ void ProjectController::open(const std::string& path) {
         return;
     }
     busy_ = true;
-    abandoned_ = false;
     readingPath_ = path;
     emit busyChanged(true);
     status(texts::kStatusProjectReading);
-    future_ = QtConcurrent::run(&pool_, [path, load = loaderThrough(hooks_.pipeline)] {
-        return readProjectForList(path, load);
-    });
-    watcher_.setFuture(future_);
+    read_.reset();
+    job_ = hooks_.jobs->start<ProjectReading>(
+        JobKind::ReadProject,
+        [path, load = loaderThrough(hooks_.pipeline)](JobContext&) {
+            return readProjectForList(path, load);
+        },
+        [this](const JobOutcome<ProjectReading>& outcome) {
+            read_ = outcome.value;
+            if (outcome.failure) {
+                read_->failure = outcome.failure;
+            }
+            readingDone();
+        });
 }
 
 void ProjectController::restore(const std::string& recoveryPath, const std::string& projectPath) {
@@ -145,18 +144,16 @@ void ProjectController::restore(const std::string& recoveryPath, const std::stri
 }
 
 void ProjectController::readingDone() {
-    if (!busy_ || !future_.isFinished()) {
-        return;
-    }
-    if (abandoned_) {
-        finishBusy();
+    if (!busy_ || !read_) {
         return;
     }
     if (hooks_.resultsPending()) {
         readingWaits_ = true; // the files being read go in first; the project replaces them
         return;
     }
-    takeReading(future_.result());
+    const ProjectReading reading = std::move(*read_);
+    read_.reset();
+    takeReading(reading);
     finishBusy();
 }
 
@@ -168,8 +165,13 @@ void ProjectController::listFreed() {
 }
 
 void ProjectController::abandon() {
-    abandoned_ = true;
     afterReading_.clear();
+    if (busy_) {
+        // The file being read is left to its worker; nothing of it reaches the list.
+        hooks_.jobs->cancel(job_);
+        read_.reset();
+        finishBusy();
+    }
 }
 
 void ProjectController::afterReading(std::function<void()> work) {

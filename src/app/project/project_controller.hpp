@@ -10,16 +10,15 @@
 #include "core/project/project_file.hpp"
 #include "core/project/project_slot_check.hpp"
 #include "file_dialogs.hpp"
+#include "jobs/job_service.hpp"
 #include "project/project_reading.hpp"
 #include "project/unsaved_question.hpp"
 
-#include <QFuture>
-#include <QFutureWatcher>
 #include <QObject>
 #include <QString>
-#include <QThreadPool>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -47,6 +46,8 @@ struct ProjectHooks {
     std::function<QString()> dialogStartFolder;
     std::function<void(const QString& text, const QString& why)> showStatus;
     std::shared_ptr<SoundPipeline> pipeline;
+    /// Where the project is read.
+    JobService* jobs = nullptr;
     std::ostream* diag = nullptr;
 };
 
@@ -56,8 +57,6 @@ class ProjectController : public QObject {
   public:
     /// Takes the window's title as it is now as the one shown without a project.
     ProjectController(ProjectHooks hooks, ProjectDialogs dialogs, QObject* parent);
-    /// Waits for a project being read; it is not reported.
-    ~ProjectController() override;
     ProjectController(const ProjectController&) = delete;
     ProjectController& operator=(const ProjectController&) = delete;
 
@@ -112,14 +111,13 @@ class ProjectController : public QObject {
     std::string readingPath_;
     bool busy_ = false;
     bool readingWaits_ = false;
-    bool abandoned_ = false;
     bool restoring_ = false;
     bool restored_ = false;
     std::string restoredProject_;
     std::vector<std::function<void()>> afterReading_;
-    QThreadPool pool_;
-    QFuture<ProjectReading> future_;
-    QFutureWatcher<ProjectReading> watcher_;
+    JobService::JobId job_ = 0;
+    /// The project read, until the list is free to take it.
+    std::optional<ProjectReading> read_;
 };
 
 } // namespace zelk::app

@@ -8,7 +8,6 @@
 #include "window_texts.hpp"
 
 #include <QUndoCommand>
-#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 
 namespace zelk::app {
@@ -16,14 +15,6 @@ namespace zelk::app {
 ListEditsController::ListEditsController(ListEditsHooks hooks, QObject* parent)
     : QObject(parent), hooks_(std::move(hooks)) {
     setObjectName("list_edits");
-    pool_.setMaxThreadCount(1);
-    connect(&finding_, &QFutureWatcher<std::vector<Found>>::finished, this,
-            &ListEditsController::silenceFound);
-}
-
-ListEditsController::~ListEditsController() {
-    disconnect(&finding_, nullptr, this, nullptr);
-    pool_.waitForDone();
 }
 
 void ListEditsController::setSilenceThreshold(double thresholdDbfs) {
@@ -60,9 +51,10 @@ void ListEditsController::trimSilence(const QList<int>& chosen) {
     hooks_.showStatus(QString::fromUtf8(texts::kStatusFindingSilence), {});
     // Each sound is decoded once for the whole window; a file changed on disk is read again,
     // which must never happen on the window's thread.
-    finding_.setFuture(
-        QtConcurrent::run(&pool_, [asked = std::move(asked), threshold = thresholdDbfs_,
-                                   pipeline = hooks_.pipeline]() mutable {
+    hooks_.jobs->start<std::vector<Found>>(
+        JobKind::FindSilence,
+        [asked = std::move(asked), threshold = thresholdDbfs_,
+         pipeline = hooks_.pipeline](JobContext&) mutable {
             for (Found& each : asked) {
                 try {
                     // Inside the trim each slot has: a trim set by hand is narrowed, never undone.
@@ -73,12 +65,11 @@ void ListEditsController::trimSilence(const QList<int>& chosen) {
                 }
             }
             return asked;
-        }));
-}
-
-void ListEditsController::silenceFound() {
-    waitingToApply_ = finding_.result();
-    applyFoundWhenFree();
+        },
+        [this](const JobOutcome<std::vector<Found>>& outcome) {
+            waitingToApply_ = outcome.value;
+            applyFoundWhenFree();
+        });
 }
 
 void ListEditsController::listFreed() {

@@ -10,13 +10,12 @@
 
 #include "core/pipeline/sound_pipeline.hpp"
 #include "core/shaping/silence_trim.hpp"
+#include "jobs/job_service.hpp"
 #include "list/slot_table_model.hpp"
 
-#include <QFutureWatcher>
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <QThreadPool>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -41,6 +40,8 @@ struct ListEditsHooks {
     std::function<void(const QString& text, const QString& why)> showStatus;
     /// Where the sounds are decoded, once for the whole window.
     std::shared_ptr<SoundPipeline> pipeline;
+    /// Where the silence is found.
+    JobService* jobs = nullptr;
     /// Where diagnostic lines go.
     std::ostream* diag = nullptr;
 };
@@ -50,7 +51,6 @@ class ListEditsController : public QObject {
 
   public:
     ListEditsController(ListEditsHooks hooks, QObject* parent);
-    ~ListEditsController() override;
     ListEditsController(const ListEditsController&) = delete;
     ListEditsController& operator=(const ListEditsController&) = delete;
 
@@ -91,7 +91,6 @@ class ListEditsController : public QObject {
     };
     enum class Applied { Done, TooLong, Failed };
 
-    void silenceFound();
     void applyFoundWhenFree();
     void applyTrims(const std::vector<Found>& found);
     /// `changes` as one step named `step`: refused whole, with the "too long" status, when the
@@ -100,10 +99,6 @@ class ListEditsController : public QObject {
 
     ListEditsHooks hooks_;
     double thresholdDbfs_ = shaping::kSilenceThresholdDbfsDefault;
-    /// One worker, apart from the preview's, so that a search never waits behind a sound made
-    /// for listening.
-    QThreadPool pool_;
-    QFutureWatcher<std::vector<Found>> finding_;
     /// What the worker found, until the list is free to take it.
     std::optional<std::vector<Found>> waitingToApply_;
     bool busy_ = false;

@@ -1,0 +1,119 @@
+#include "jobs/job_service.hpp"
+
+#include <QCoreApplication>
+#include <utility>
+
+namespace zelk::app {
+
+namespace {
+
+/// Enough for every kind of job to run beside the others: the controllers keep their own jobs
+/// one at a time where their order matters.
+constexpr int kWorkers = 8;
+
+} // namespace
+
+JobService::JobService(std::ostream& diag, QObject* parent) : QObject(parent), diag_(diag) {
+    pool_ = new QThreadPool(this);
+    pool_->setMaxThreadCount(kWorkers);
+}
+
+JobService::~JobService() {
+    // Told to nobody: whoever listened is going too.
+    disconnect(this, &JobService::busyChanged, nullptr, nullptr);
+    cancelAll();
+    for (auto& [id, job] : running_) {
+        job.watcher->disconnect(this);
+    }
+    // The jobs hold only values of their own: they may end after the window without harm.
+    if (pool_ != nullptr && pool_->activeThreadCount() > 0 && QCoreApplication::instance()) {
+        pool_->setParent(QCoreApplication::instance());
+    }
+}
+
+JobService::JobId JobService::add(JobKind kind, std::shared_ptr<std::atomic<bool>> cancelled,
+                                  QFutureWatcherBase* watcher) {
+    const bool wasBusy = isBusy();
+    const JobId id = next_++;
+    running_[id] = Running{kind, std::move(cancelled), watcher, {}};
+    if (!wasBusy) {
+        emit busyChanged(true);
+    }
+    return id;
+}
+
+bool JobService::isBusy(JobKind kind) const {
+    for (const auto& [id, job] : running_) {
+        if (job.kind == kind) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void JobService::cancel(JobId id) {
+    const auto found = running_.find(id);
+    if (found == running_.end()) {
+        return;
+    }
+    found->second.cancelled->store(true);
+    found->second.watcher->disconnect(this);
+    found->second.watcher->deleteLater();
+    running_.erase(found);
+    if (!isBusy()) {
+        emit busyChanged(false);
+    }
+}
+
+void JobService::cancelAll() {
+    while (!running_.empty()) {
+        cancel(running_.begin()->first);
+    }
+}
+
+void JobService::finishNow(JobId id) {
+    const auto found = running_.find(id);
+    if (found == running_.end()) {
+        return;
+    }
+    found->second.watcher->waitForFinished();
+    const std::function<void()> finish = found->second.finish;
+    finish();
+}
+
+void JobService::end(JobId id, const std::function<void()>& tell) {
+    const auto found = running_.find(id);
+    if (found == running_.end()) {
+        return; // told already, or cancelled
+    }
+    QFutureWatcherBase* const watcher = found->second.watcher;
+    watcher->disconnect(this);
+    // Told before it leaves the running jobs: what `tell` starts keeps the service busy, so
+    // busy is never seen to drop between one job and the next.
+    try {
+        tell();
+    } catch (...) {
+        // The controllers report their own failures; the service goes on.
+    }
+    running_.erase(id);
+    watcher->deleteLater();
+    if (!isBusy()) {
+        emit busyChanged(false);
+    }
+}
+
+void JobService::writeLines(const std::string& text, std::exception_ptr& failure) {
+    if (text.empty()) {
+        return;
+    }
+    try {
+        diag_ << text;
+        diag_.flush();
+    } catch (...) {
+        if (!failure) {
+            failure = std::current_exception();
+        }
+    }
+}
+
+} // namespace zelk::app
