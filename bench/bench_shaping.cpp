@@ -5,6 +5,7 @@
 #include "preview/sound_preview.hpp"
 #include "shaping/apply_edits.hpp"
 #include "shaping/silence_trim.hpp"
+#include "shaping/zero_crossing.hpp"
 
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -53,6 +54,24 @@ void BM_ApplyAllEdits(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ApplyAllEdits)->Unit(benchmark::kMillisecond);
+
+// A trim's two ends snapped to zero crossings, as for every trim the user makes. On a sound
+// riding on an offset no crossing is in reach, and each end looks at all 481 frames around it.
+void BM_SnapTrim(benchmark::State& state) {
+    zelk::Sound sound = fiftySeconds();
+    const bool isOffset = state.range(0) != 0;
+    if (isOffset) {
+        for (std::int16_t& s : sound.samples) {
+            s = static_cast<std::int16_t>(s / 4 + 16000);
+        }
+    }
+    const zelk::shaping::FrameSpan trim{sound.frameCount() / 3, 2 * sound.frameCount() / 3};
+    for (auto _ : state) {
+        auto snapped = zelk::shaping::snapSpan(sound.samples, trim);
+        benchmark::DoNotOptimize(snapped);
+    }
+}
+BENCHMARK(BM_SnapTrim)->Arg(0)->Arg(1)->ArgName("offset")->Unit(benchmark::kMicrosecond);
 
 // What the window's worker makes for every change of a field: the edited sound, then the
 // export's gain, codes, the decoded codes and the figures.

@@ -2,6 +2,7 @@
 
 #include "shaping/apply_edits.hpp"
 #include "shaping/silence_trim.hpp"
+#include "shaping/zero_crossing.hpp"
 
 #include <charconv>
 #include <map>
@@ -94,6 +95,12 @@ void addShapingOptions(CLI::App& build, ShapingOptions& options) {
                           ") to 10 ms after its last; a file with no such sample stays whole")
             ->check(rangeCheck("a threshold", kSilenceThresholdDbfsRange, "dBFS"));
     formatter->add(trim, "DBFS");
+    build
+        .add_flag("--snap-zero", options.isSnapZero,
+                  "Move the bounds --trim-silence finds (its 10 ms included) to the nearest "
+                  "zero crossing within 10 ms, the earlier of two as near, so that the cuts "
+                  "make no click")
+        ->needs(trim);
     build.add_flag("--remove-dc", options.isRemoveDc,
                    "Subtract each sound file's mean from its samples (after the trim)");
     CLI::Option* normalize =
@@ -134,6 +141,7 @@ Shaping shapingOf(const ShapingOptions& options) {
     if (!options.trimSilence.empty()) {
         result.silenceThresholdDbfs = valueOf(options.trimSilence, kSilenceThresholdDbfsRange);
     }
+    result.isSnapZero = options.isSnapZero;
     result.edits.isRemoveDc = options.isRemoveDc;
     if (!options.normalize.empty()) {
         result.edits.level = Level::Normalize;
@@ -154,7 +162,10 @@ Shaping shapingOf(const ShapingOptions& options) {
 ShapedEdits editsFor(const Sound& working, const Shaping& shaping) {
     ShapedEdits shaped{shaping.edits, false};
     if (shaping.silenceThresholdDbfs) {
-        if (const auto span = shaping::silenceTrim(working, *shaping.silenceThresholdDbfs)) {
+        if (auto span = shaping::silenceTrim(working, *shaping.silenceThresholdDbfs)) {
+            if (shaping.isSnapZero) {
+                span = shaping::snapSpan(working.samples, *span);
+            }
             shaped.edits = shaping::withTrim(shaped.edits, *span);
         } else {
             shaped.isNothingAboveThreshold = true;

@@ -1,6 +1,6 @@
-// The edits `build` applies to every sound input (--trim-silence, --remove-dc, --normalize,
-// --gain-db, --fade-in, --fade-out): the options and their checks, and the shaping of one
-// decoded sound. A bank's sounds travel unchanged, so none of this touches them.
+// The edits `build` applies to every sound input (--trim-silence, --snap-zero, --remove-dc,
+// --normalize, --gain-db, --fade-in, --fade-out): the options and their checks, and the shaping of
+// one decoded sound. A bank's sounds travel unchanged, so none of this touches them.
 #pragma once
 
 #include "audio/sound.hpp"
@@ -15,6 +15,7 @@ namespace zelk::cli {
 /// The shaping options as given on the command line, each checked by the parser.
 struct ShapingOptions {
     std::string trimSilence; ///< the threshold in dBFS; empty when not given
+    bool isSnapZero = false;
     bool isRemoveDc = false;
     std::string normalize; ///< the target peak in dBFS; empty when not given
     std::string gainDb;
@@ -30,6 +31,8 @@ void addShapingOptions(CLI::App& build, ShapingOptions& options);
 struct Shaping {
     /// The silence trim's threshold, when asked for.
     std::optional<double> silenceThresholdDbfs;
+    /// The silence trim's bounds move to the nearest zero crossings (shaping/zero_crossing.hpp).
+    bool isSnapZero = false;
     /// Every edit but the trim, which each sound's silence decides.
     shaping::SoundEdits edits;
 

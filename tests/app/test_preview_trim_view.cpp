@@ -12,6 +12,7 @@
 #include "window_harness.hpp"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -30,10 +31,16 @@ namespace {
 
 const QColor kWave(0x6f, 0xb3, 0xe0);
 
+/// The preview window on `row`, cutting at the very frames asked for: these tests count frames
+/// of the handles' gestures themselves (test_preview_zero_snap moves them onto crossings).
 PreviewWindow& previewOf(WindowHarness& h, int row) {
     h.clickRow(row);
     h.window().preview().openPreview();
-    return h.window().preview().previewWindow();
+    PreviewWindow& window = h.window().preview().previewWindow();
+    if (auto* snap = window.findChild<QCheckBox*>("preview_snap_zero"); snap && snap->isChecked()) {
+        snap->click();
+    }
+    return window;
 }
 
 /// The trim view of `window`, once its sound has been fetched, with the keyboard focus that a

@@ -1,6 +1,7 @@
 // `build` with edits (--trim-silence, --remove-dc, --normalize, --gain-db, --fade-in,
-// --fade-out) end to end: the bank the tool writes holds, byte for byte, what the core's
-// applyEdits and silenceTrim make of the same files; wrong values are usage errors; the 50 s
+// --fade-out, --snap-zero) end to end: the bank the tool writes holds, byte for byte, what the
+// core's applyEdits and silenceTrim make of the same files, its trim moved onto the zero
+// crossings a model here predicts when asked; wrong values are usage errors; the 50 s
 // count the edited lengths; a file with nothing above the threshold is kept whole and named.
 #include "audio/wav_loader.hpp"
 #include "bank_fixture.hpp"
@@ -14,8 +15,10 @@
 #include "temp_dir.hpp"
 #include "wav_fixture.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
@@ -228,6 +231,7 @@ const UsageCase kUsageCases[] = {
      "--fade-out: \"5000.5\" is not a fade from 0 to 5000 ms"},
     {"FadeOutEmpty", {"--fade-out", ""}, "--fade-out: \"\" is not a fade from 0 to 5000 ms"},
     {"NormalizeAndGain", {"--normalize", "--gain-db", "3"}, "--normalize excludes --gain-db"},
+    {"SnapZeroAlone", {"--snap-zero"}, "--snap-zero requires --trim-silence"},
 };
 
 class CliBuildShapingUsage : public testing::TestWithParam<UsageCase> {};
@@ -319,6 +323,144 @@ TEST(CliBuildShaping, AFileWithNothingAboveTheThresholdIsKeptWholeAndNamed) {
     EXPECT_EQ(readBytes(out), coreBank({quiet, loud}, -60.0, {}));
     EXPECT_EQ(linesOf(run.out).at(1).substr(0, 25), "00     0.40     9600     ");
     EXPECT_EQ(linesOf(run.out).at(2).substr(0, 25), "01     0.22     5279     ");
+}
+
+/// The crossing nearest to `frame` within 240 frames, the earlier of two as near, or `frame`:
+/// a frame 0 < i < n is one where x[i] is 0 or x[i−1]·x[i] < 0, and 0 and n always are.
+std::int64_t modelSnap(const std::vector<std::int16_t>& x, std::int64_t frame) {
+    const auto n = static_cast<std::int64_t>(x.size());
+    const auto isCrossing = [&](std::int64_t i) {
+        if (i == 0 || i == n) {
+            return true;
+        }
+        const long a = x[static_cast<std::size_t>(i - 1)];
+        const long b = x[static_cast<std::size_t>(i)];
+        return b == 0 || a * b < 0;
+    };
+    std::optional<std::int64_t> best;
+    for (std::int64_t i = std::max<std::int64_t>(0, frame - 240);
+         i <= std::min<std::int64_t>(n, frame + 240); ++i) {
+        if (isCrossing(i) && (!best || std::llabs(i - frame) < std::llabs(*best - frame))) {
+            best = i;
+        }
+    }
+    return best.value_or(frame);
+}
+
+/// The bank of `wav` alone with its working sound trimmed to [start, end), default options.
+std::vector<std::uint8_t> bankTrimmedTo(const std::string& wav, std::int64_t start,
+                                        std::int64_t end) {
+    SoundEdits trim;
+    trim.trimStart = start;
+    trim.trimEnd = end;
+    const zelk::SoundLoader edited = [&](const std::string& path) {
+        return zelk::shaping::applyEdits(zelk::loadWorkingSound(path), trim);
+    };
+    std::ostringstream diag;
+    return zelk::buildBank({zelk::SoundSource::wav(wav)}, {true, true, true}, diag, edited).bytes;
+}
+
+/// A tone of amplitude 8000 between two stretches of quiet sound below −60 dBFS: a wave of
+/// ±`quiet` around `offset` with a period of `period` frames (a sign change every half period
+/// when it passes zero, none when the offset keeps it on one side).
+std::vector<std::int16_t> toneInQuiet(double quiet, double offset, double period) {
+    std::vector<std::int16_t> x = paddedTone(3000, 4800, 3000);
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        if (i < 3000 || i >= 7800) {
+            x[i] = static_cast<std::int16_t>(std::lround(
+                offset + quiet * std::sin(2.0 * M_PI * static_cast<double>(i) / period + 0.3)));
+        }
+    }
+    return x;
+}
+
+/// The same sound lifted so that it never reaches zero: a quiet 15 ± 10, a loud 5000 ± 4000.
+std::vector<std::int16_t> neverCrossing() {
+    std::vector<std::int16_t> x = toneInQuiet(10.0, 15.0, 340.0);
+    for (std::size_t i = 3000; i < 7800; ++i) {
+        x[i] = static_cast<std::int16_t>(5000 + x[i] / 2);
+    }
+    return x;
+}
+
+struct SnapCase {
+    const char* name;
+    std::vector<std::int16_t> samples;
+    /// Whether the model moves the bounds: a case where it does not shows that the option
+    /// leaves them alone, one where it does that the option moved them where the rule says.
+    bool isMoved;
+};
+
+void PrintTo(const SnapCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const SnapCase kSnapCases[] = {
+    // Crossings every 170 frames of the quiet wave: each bound has one in reach.
+    {"QuietWaveAroundZero", toneInQuiet(20.0, 0.0, 340.0), true},
+    // Crossings every 1000 frames: one bound may find none in reach.
+    {"SparseCrossings", toneInQuiet(25.0, 0.0, 2000.0), true},
+    // The quiet wave rides on an offset and never crosses: only the tone's first and last
+    // crossings, at the edge of reach, can take the bounds.
+    {"QuietOnAnOffset", toneInQuiet(10.0, 15.0, 340.0), true},
+    // No crossing but the sound's own ends, 3000 frames away: the bounds stay.
+    {"NeverCrossing", neverCrossing(), false},
+    // True silence: every padded bound already sits on a zero.
+    {"DigitalSilence", paddedTone(3000, 4800, 3000), false},
+};
+
+class CliBuildSnapZero : public testing::TestWithParam<SnapCase> {};
+
+TEST_P(CliBuildSnapZero, TrimsWhereTheModelPutsTheBoundsAndOnlyWhenAsked) {
+    const SnapCase& c = GetParam();
+    TempDir dir;
+    const std::string wav = dir.file("take.wav");
+    zelktest::writeWav16(wav, c.samples, kRate, 1);
+    const zelk::Sound working = zelk::loadWorkingSound(wav);
+    const auto trimmed = zelk::shaping::silenceTrim(working, -60.0);
+    ASSERT_TRUE(trimmed);
+    std::int64_t start = modelSnap(working.samples, trimmed->start);
+    std::int64_t end = modelSnap(working.samples, trimmed->end);
+    if (end <= start) {
+        start = trimmed->start;
+        end = trimmed->end;
+    }
+    EXPECT_EQ(start != trimmed->start || end != trimmed->end, c.isMoved)
+        << start << "-" << end << " against " << trimmed->start << "-" << trimmed->end;
+    const std::string out = dir.file("out.mid");
+
+    const CliRun snapped = runCli({"build", "--trim-silence", "--snap-zero", "-o", out, wav});
+
+    ASSERT_EQ(snapped.exitCode, kExitOk) << snapped.err;
+    EXPECT_EQ(snapped.err, "");
+    EXPECT_EQ(readBytes(out), bankTrimmedTo(wav, start, end));
+
+    const CliRun plain = runCli({"build", "--trim-silence", "-o", out, wav});
+
+    ASSERT_EQ(plain.exitCode, kExitOk) << plain.err;
+    EXPECT_EQ(readBytes(out), bankTrimmedTo(wav, trimmed->start, trimmed->end));
+    EXPECT_EQ(readBytes(out), coreBank({wav}, -60.0, {}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sounds, CliBuildSnapZero, testing::ValuesIn(kSnapCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CliBuildSnapZero, AProjectKeepsTheSnappedFramesAndOpeningItMovesNothing) {
+    TempDir dir;
+    const std::string wav = dir.file("take.wav");
+    zelktest::writeWav16(wav, toneInQuiet(20.0, 0.0, 340.0), kRate, 1);
+    const std::string project = dir.file("take.zsc");
+    const std::string fromFile = dir.file("from_file.mid");
+    const std::string fromProject = dir.file("from_project.mid");
+
+    ASSERT_EQ(runCli({"project", "--trim-silence", "--snap-zero", "-o", project, wav}).exitCode,
+              kExitOk);
+    ASSERT_EQ(runCli({"build", "--trim-silence", "--snap-zero", "-o", fromFile, wav}).exitCode,
+              kExitOk);
+    ASSERT_EQ(runCli({"build", "-o", fromProject, project}).exitCode, kExitOk);
+
+    EXPECT_EQ(readBytes(fromProject), readBytes(fromFile));
+    EXPECT_NE(readBytes(fromProject), coreBank({wav}, -60.0, {}));
 }
 
 } // namespace

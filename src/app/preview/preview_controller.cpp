@@ -3,6 +3,7 @@
 #include "core/error.hpp"
 #include "core/limits.hpp"
 #include "core/shaping/apply_edits.hpp"
+#include "core/shaping/zero_crossing.hpp"
 #include "preview/clip_mark_delegate.hpp"
 #include "preview/preview_texts.hpp"
 #include "preview/preview_window.hpp"
@@ -304,7 +305,7 @@ void PreviewController::followChoice() {
                             : std::nullopt);
 }
 
-void PreviewController::trimSilence(int slot, double thresholdDbfs) {
+void PreviewController::trimSilence(int slot, double thresholdDbfs, bool isSnapped) {
     const std::vector<SoundSource> sources = hooks_.sources();
     if (silenceRunning_ || slot < 0 || static_cast<std::size_t>(slot) >= sources.size() ||
         isMissing(slot)) {
@@ -314,10 +315,14 @@ void PreviewController::trimSilence(int slot, double thresholdDbfs) {
     // The working sound is kept after the drop, but a changed file is read again: never here.
     findingSilence_.setFuture(
         QtConcurrent::run(&makePool_, [slot, source = sources[static_cast<std::size_t>(slot)],
-                                       thresholdDbfs, pipeline = hooks_.pipeline] {
+                                       thresholdDbfs, isSnapped, pipeline = hooks_.pipeline] {
             SilenceFound found{slot, source, std::nullopt, {}};
             try {
-                found.span = shaping::silenceTrim(*pipeline->workingSound(source), thresholdDbfs);
+                const std::shared_ptr<const Sound> working = pipeline->workingSound(source);
+                found.span = shaping::silenceTrim(*working, thresholdDbfs);
+                if (found.span && isSnapped) {
+                    found.span = shaping::snapSpan(working->samples, *found.span);
+                }
             } catch (const Error& e) {
                 found.failure = e.what();
             }

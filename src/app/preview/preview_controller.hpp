@@ -107,8 +107,9 @@ class PreviewController : public QObject {
     /// busy already.
     void startMaking(const SoundSource& source, bool gain);
     void madeEnded();
-    /// Finds the sound of `slot` at `thresholdDbfs` on a worker; its end sets the trim.
-    void trimSilence(int slot, double thresholdDbfs);
+    /// Finds the sound of `slot` at `thresholdDbfs` on a worker, moving its bounds onto zero
+    /// crossings when `isSnapped`; its end sets the trim.
+    void trimSilence(int slot, double thresholdDbfs, bool isSnapped);
     /// Where the playing slot's sound is, on the preview window's trim view.
     void movePlayCursor();
     void silenceFound();

@@ -35,6 +35,7 @@ inline constexpr const char* kEditNormalizeTarget = "ノーマライズの目標
 inline constexpr const char* kEditRemoveDc = "DC除去";
 inline constexpr const char* kEditTrimSilence = "無音を詰める";
 inline constexpr const char* kEditSilenceThreshold = "無音のしきい値";
+inline constexpr const char* kEditSnapZero = "ゼロクロスに合わせる";
 inline constexpr const char* kEditSecondsSuffix = " 秒";
 inline constexpr const char* kEditMsSuffix = " ms";
 inline constexpr const char* kEditDbSuffix = " dB";
@@ -72,6 +73,10 @@ inline constexpr const char* kTipEditBankSound =
 
 // The trim view above the waveforms, and the line of lengths under it.
 inline constexpr const char* kTrimViewName = "トリミング";
+inline constexpr const char* kTipEditSnapZero =
+    "開始・終了を、前後10ミリ秒以内でいちばん近いゼロクロス(波形が0を横切る位置)に合わせ、\n"
+    "切れ目のプツッという音を防ぎます。つまみをShiftキーを押しながらドラッグするか、\n"
+    "Shift+←→キーで動かすと、合わせずにその位置で切ります。";
 inline constexpr const char* kTipTrimView =
     "元の音声全体です。つまみをドラッグして、登録する範囲(開始・終了)を変更します。\n"
     "←→キーでつまみを10ミリ秒、Shift+"

@@ -6,6 +6,7 @@
 #include "preview/preview_texts.hpp"
 #include "preview/trim_view.hpp"
 #include "preview/waveform_view.hpp"
+#include "preview/zero_snap_setting.hpp"
 #include "window_style.hpp"
 #include "window_texts.hpp"
 
@@ -120,10 +121,20 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     trimView_ = new TrimView(this);
     trimView_->setObjectName("preview_trim_view");
     connect(trimView_, &TrimView::trimRequested, this,
-            [this](std::int64_t start, std::int64_t end) {
+            [this](std::int64_t start, std::int64_t end, TrimView::Handle moved, bool isExact) {
+                using shaping::SnappedEnds;
+                const shaping::FrameSpan trim =
+                    isExact ? shaping::FrameSpan{start, end}
+                            : snappedTrim({start, end}, moved == TrimView::Handle::Start
+                                                            ? SnappedEnds::Start
+                                                            : SnappedEnds::End);
+                const shaping::KeptFrames kept = shaping::keptFrames(uneditedFrames_, shownEdits_);
+                if (trim.start == kept.start && trim.end == kept.end) {
+                    return; // snapped back onto the crossing the handle stands on
+                }
                 requestEdit(texts::kStepTrim, [&](shaping::SoundEdits& e) {
-                    e.trimStart = start;
-                    e.trimEnd = end >= uneditedFrames_ ? shaping::kSoundEnd : end;
+                    e.trimStart = trim.start;
+                    e.trimEnd = trim.end >= uneditedFrames_ ? shaping::kSoundEnd : trim.end;
                 });
             });
     connect(trimView_, &TrimView::gestureStarted, this, &PreviewWindow::editGestureStarted);
@@ -183,6 +194,7 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     layout->addLayout(buttons);
 
     createEditFields();
+    createSnapToggle();
     showNothing();
 }
 
@@ -210,7 +222,8 @@ void PreviewWindow::createEditFields() {
     silenceThreshold_->setToolTip(texts::kTipEditSilenceThreshold);
     connect(trimSilence_, &QPushButton::clicked, this, [this] {
         if (editSlot_ >= 0) {
-            emit silenceTrimRequested(editSlot_, silenceThreshold_->value());
+            emit silenceTrimRequested(editSlot_, silenceThreshold_->value(),
+                                      snapZero_->isChecked());
         }
     });
     fadeIn_->setRange(kFadeMsRange.min, kFadeMsRange.max);
@@ -219,12 +232,19 @@ void PreviewWindow::createEditFields() {
     normalizeTarget_->setRange(kNormalizeDbfsRange.min, kNormalizeDbfsRange.max);
 
     connect(trimStart_, &QDoubleSpinBox::valueChanged, this, [this](double value) {
-        requestEdit(texts::kStepTrim, [&](SoundEdits& e) { e.trimStart = framesOf(value); });
+        requestEdit(texts::kStepTrim, [&](SoundEdits& e) {
+            e.trimStart = snappedTrim({framesOf(value), keptFrames(uneditedFrames_, e).end},
+                                      SnappedEnds::Start)
+                              .start;
+        });
     });
     connect(trimEnd_, &QDoubleSpinBox::valueChanged, this, [this](double value) {
         requestEdit(texts::kStepTrim, [&](SoundEdits& e) {
             // The field's top is the sound's end rounded to the millisecond: it means the end.
-            const std::int64_t end = framesOf(value);
+            const std::int64_t end =
+                snappedTrim({keptFrames(uneditedFrames_, e).start, framesOf(value)},
+                            SnappedEnds::End)
+                    .end;
             e.trimEnd = value >= trimEnd_->maximum() || end >= uneditedFrames_ ? kSoundEnd : end;
         });
     });
@@ -296,6 +316,38 @@ void PreviewWindow::createEditFields() {
          {nullptr, normalize_},
          {nullptr, normalizeTarget_},
          {nullptr, removeDc_}});
+}
+
+void PreviewWindow::createSnapToggle() {
+    snapZero_ = checkField("preview_snap_zero", texts::kEditSnapZero, this);
+    snapZero_->setToolTip(texts::kTipEditSnapZero);
+    snapZero_->setFont(fontOf(12, false));
+    QPalette palette = snapZero_->palette();
+    palette.setColor(QPalette::WindowText, kText);
+    snapZero_->setPalette(palette);
+    snapZero_->setChecked(isZeroSnapKept());
+    connect(snapZero_, &QCheckBox::toggled, this, [](bool on) { keepZeroSnap(on); });
+    // On the line of lengths, right under the trim view whose handles it steers.
+    auto* column = static_cast<QVBoxLayout*>(layout());
+    const int at = column->indexOf(lengthLabel_);
+    column->removeWidget(lengthLabel_);
+    auto* line = new QHBoxLayout;
+    line->addWidget(lengthLabel_, 1);
+    line->addWidget(snapZero_);
+    column->insertLayout(at, line);
+}
+
+bool PreviewWindow::isSnapping() const {
+    return snapZero_->isChecked() && trimView_->sound() != nullptr &&
+           trimView_->sound()->frameCount() == uneditedFrames_;
+}
+
+shaping::FrameSpan PreviewWindow::snappedTrim(shaping::FrameSpan trim,
+                                              shaping::SnappedEnds ends) const {
+    if (!isSnapping()) {
+        return trim;
+    }
+    return shaping::snapSpan(trimView_->sound()->samples, trim, 1, ends);
 }
 
 void PreviewWindow::requestEdit(const char* step,

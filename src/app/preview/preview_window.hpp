@@ -6,6 +6,7 @@
 
 #include "core/preview/sound_preview.hpp"
 #include "core/shaping/sound_edits.hpp"
+#include "core/shaping/zero_crossing.hpp"
 #include "preview/player.hpp"
 
 #include <QString>
@@ -72,8 +73,9 @@ class PreviewWindow : public QWidget {
     /// A field was changed: `slot` is to take `edits`, as a change of the edit named `step`.
     /// The fields stay as they are until showEdits says what the slot holds now.
     void editsRequested(int slot, const zelk::shaping::SoundEdits& edits, const QString& step);
-    /// 無音を詰める was pressed: `slot` is to be trimmed to its sound at `thresholdDbfs`.
-    void silenceTrimRequested(int slot, double thresholdDbfs);
+    /// 無音を詰める was pressed: `slot` is to be trimmed to its sound at `thresholdDbfs`, the
+    /// bounds then moved onto zero crossings when `isSnapped`.
+    void silenceTrimRequested(int slot, double thresholdDbfs, bool isSnapped);
     /// A handle begins to move anew: its edits are a step of their own, even where they
     /// follow edits of the same kind.
     void editGestureStarted();
@@ -81,6 +83,14 @@ class PreviewWindow : public QWidget {
   private:
     void clearSound();
     void createEditFields();
+    /// ゼロクロスに合わせる, on the line of lengths.
+    void createSnapToggle();
+    /// True when the trims the user makes here go onto zero crossings: the toggle is on and
+    /// the working sound is there to find them in.
+    bool isSnapping() const;
+    /// The trim [start, end) of the working sound with the ends named moved onto zero
+    /// crossings while isSnapping(); as it is otherwise, or when they would not fit.
+    shaping::FrameSpan snappedTrim(shaping::FrameSpan trim, shaping::SnappedEnds ends) const;
     /// Asks for the edits shown with `change` made to them.
     void requestEdit(const char* step, const std::function<void(shaping::SoundEdits&)>& change);
 
@@ -111,6 +121,7 @@ class PreviewWindow : public QWidget {
     QCheckBox* removeDc_ = nullptr;
     QPushButton* trimSilence_ = nullptr;
     QDoubleSpinBox* silenceThreshold_ = nullptr;
+    QCheckBox* snapZero_ = nullptr;
 };
 
 /// "-6.0" for −6.02 dB; "-∞" and "∞" for the infinities, "-" for no figure.

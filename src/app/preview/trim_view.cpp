@@ -2,6 +2,7 @@
 
 #include "core/audio/sound.hpp"
 #include "core/limits.hpp"
+#include "core/shaping/zero_crossing.hpp"
 #include "preview/preview_texts.hpp"
 #include "preview/waveform_view.hpp"
 
@@ -25,6 +26,7 @@ const QColor kDimmed(0, 0, 0, 170);
 const QColor kHandle(0xdd, 0xdd, 0xdd);
 const QColor kFocusedHandle(0xff, 0xd8, 0x4a);
 const QColor kPlayCursor(0x6f, 0xe0, 0x8f);
+const QColor kCrossing(0xe0, 0x6f, 0xc8);
 
 constexpr int kAxisHeight = 18;
 /// How near a press must be to a handle's line to take it.
@@ -36,6 +38,10 @@ constexpr int kTabHeight = 12;
 constexpr int kMostColumnsPerFrame = 8;
 /// What a key moves a handle by: 10 ms, or one frame with Shift.
 constexpr std::int64_t kKeyStepFrames = SAMPLE_RATE / 100;
+/// Zero crossings are marked from this many columns a frame on.
+constexpr int kCrossingColumnsPerFrame = 3;
+/// The crossing ticks' height, centred on the wave's zero line.
+constexpr int kCrossingTickHeight = 9;
 /// Labels on the time axis stand at least this far apart.
 constexpr int kTickSpacing = 70;
 
@@ -114,7 +120,7 @@ std::int64_t TrimView::frameAtX(int x) const {
     return first_ + std::llround(static_cast<double>(x) * static_cast<double>(visible_) / width());
 }
 
-void TrimView::moveHandle(Handle handle, std::int64_t frame) {
+void TrimView::moveHandle(Handle handle, std::int64_t frame, bool isExact) {
     if (!hasTrim_ || start_ >= end_ || end_ > frames_) {
         return; // a trim that keeps nothing of this sound is not one a handle can move
     }
@@ -126,7 +132,7 @@ void TrimView::moveHandle(Handle handle, std::int64_t frame) {
         end = std::clamp<std::int64_t>(frame, start_ + 1, frames_);
     }
     if (start != start_ || end != end_) {
-        emit trimRequested(start, end);
+        emit trimRequested(start, end, handle, isExact);
     }
 }
 
@@ -217,6 +223,7 @@ void TrimView::paintEvent(QPaintEvent*) {
     const QRect wave = waveArea();
     painter.fillRect(rect(), WaveformView::backgroundColour());
     drawWaveColumns(painter, columns_, wave, kWave, WaveformView::clipColour());
+    drawZeroCrossings(painter, wave);
     if (hasTrim_) {
         // What the trim leaves out, dimmed on either side.
         const int left = std::clamp(xOfFrame(start_), 0, width());
@@ -255,6 +262,26 @@ void TrimView::drawHandle(QPainter& painter, Handle handle) const {
     // The tab points into the part kept.
     const QRect tab(isStart ? x : x - kTabWidth, wave.top(), kTabWidth, kTabHeight);
     painter.fillRect(tab, colour);
+}
+
+QColor TrimView::crossingColour() {
+    return kCrossing;
+}
+
+void TrimView::drawZeroCrossings(QPainter& painter, const QRect& wave) const {
+    if (!sound_ || visible_ <= 0 ||
+        static_cast<std::int64_t>(width()) < visible_ * kCrossingColumnsPerFrame) {
+        return;
+    }
+    painter.setPen(QPen(kCrossing, 1));
+    const int top = wave.center().y() - kCrossingTickHeight / 2;
+    const std::int64_t last = std::min(first_ + visible_, sound_->frameCount());
+    for (std::int64_t frame = first_; frame <= last; ++frame) {
+        if (shaping::isZeroCrossing(sound_->samples, frame)) {
+            const int x = std::clamp(xOfFrame(frame), 0, width() - 1);
+            painter.drawLine(x, top, x, top + kCrossingTickHeight - 1);
+        }
+    }
 }
 
 void TrimView::drawAxis(QPainter& painter, const QRect& axis) const {
@@ -309,7 +336,7 @@ void TrimView::mouseMoveEvent(QMouseEvent* event) {
     const int x = event->position().toPoint().x();
     pointerX_ = x;
     if (dragging_) {
-        moveHandle(*dragging_, frameAtX(x));
+        moveHandle(*dragging_, frameAtX(x), event->modifiers().testFlag(Qt::ShiftModifier));
     }
 }
 
@@ -368,7 +395,7 @@ void TrimView::keyPressEvent(QKeyEvent* event) {
         if (!event->isAutoRepeat()) {
             emit gestureStarted();
         }
-        moveHandle(focused_, from + step);
+        moveHandle(focused_, from + step, shift);
         scrollToShow(focused_ == Handle::Start ? start_ : end_);
         return;
     }

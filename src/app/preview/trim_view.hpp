@@ -45,6 +45,8 @@ class TrimView : public QWidget {
     std::int64_t trimStart() const { return start_; }
     std::int64_t trimEnd() const { return end_; }
     bool hasSound() const { return sound_ != nullptr; }
+    /// The whole working sound drawn, or null.
+    const Sound* sound() const { return sound_.get(); }
     /// The frames shown across the view, from firstVisibleFrame().
     std::int64_t visibleFrames() const { return visible_; }
     std::int64_t firstVisibleFrame() const { return first_; }
@@ -57,12 +59,17 @@ class TrimView : public QWidget {
     /// Where the waveform is drawn: above the time axis and the scroll bar.
     QRect waveArea() const;
 
+    /// The colour of the ticks at zero crossings.
+    static QColor crossingColour();
+
     QSize sizeHint() const override { return {720, 150}; }
     QSize minimumSizeHint() const override { return {200, 90}; }
 
   signals:
-    /// The user moved a handle: the slot is to keep [start, end).
-    void trimRequested(std::int64_t start, std::int64_t end);
+    /// The user moved the `moved` handle: the slot is to keep [start, end). `isExact` when the
+    /// user asked for that very frame (Shift held), never to be moved onto a zero crossing.
+    void trimRequested(std::int64_t start, std::int64_t end, zelk::app::TrimView::Handle moved,
+                       bool isExact);
     /// A drag, a key press or a key held begins: the trims it asks for are one undo step of
     /// their own, apart from the ones before.
     void gestureStarted();
@@ -82,7 +89,7 @@ class TrimView : public QWidget {
 
   private:
     /// Asks for `handle` at `frame`, kept within the sound and a frame from the other handle.
-    void moveHandle(Handle handle, std::int64_t frame);
+    void moveHandle(Handle handle, std::int64_t frame, bool isExact = false);
     std::optional<Handle> handleAt(int x) const;
     /// Shows `visible` frames with the frame at column `x` staying where it is.
     void zoomTo(std::int64_t visible, int x);
@@ -96,6 +103,8 @@ class TrimView : public QWidget {
     std::int64_t fewestVisibleFrames() const;
     void drawAxis(QPainter& painter, const QRect& axis) const;
     void drawHandle(QPainter& painter, Handle handle) const;
+    /// A tick at each zero crossing shown, once single frames can be told apart.
+    void drawZeroCrossings(QPainter& painter, const QRect& wave) const;
 
     std::shared_ptr<const Sound> sound_;
     std::vector<WaveColumn> columns_;
