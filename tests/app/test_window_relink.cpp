@@ -3,11 +3,15 @@
 // sound takes the same number from the chosen bank; a file shorter than the slot's trim is
 // refused with the list left as it was; undo makes the slots missing again.
 #include "bank_fixture.hpp"
+#include "intake/intake_controller.hpp"
+#include "list/missing_recheck.hpp"
 #include "list/relink_controller.hpp"
 #include "offscreen_test_main.hpp"
 #include "preview/preview_controller.hpp"
+#include "project/project_controller.hpp"
 #include "wav_fixture.hpp"
 #include "window_harness.hpp"
+#include "worker_gate.hpp"
 
 #include <QAction>
 #include <QUndoStack>
@@ -105,6 +109,8 @@ class RelinkTest : public QObject {
     void theChosenFileAndTheOnesBesideItTakeTheirSlots();
     void aBankSoundTakesTheSameNumberFromTheChosenBank();
     void aFileShorterThanTheTrimIsRefused();
+    void aFileThatWouldPassFiftySecondsIsRefused();
+    void anAnswerForASlotChangedMeanwhileIsDropped();
 };
 
 void RelinkTest::entryOnlyForAMissingSlot() {
@@ -202,6 +208,48 @@ void RelinkTest::aFileShorterThanTheTrimIsRefused() {
     trigger(h, "action_relink");
     QVERIFY(!h.window().relink().isBusy());
     QCOMPARE(h->slotTable().missingSlots(), (std::vector<int>{1, 2, 3}));
+}
+
+void RelinkTest::aFileThatWouldPassFiftySecondsIsRefused() {
+    WindowHarness h;
+    Fixture f(h);
+    f.make(h);
+    // 0.1 s + 49.8 s: slot 01's 0.1625 s no longer fits.
+    const std::string filler = h.dir.file("filler.wav");
+    zelktest::writeSineWav(filler, 1'195'000);
+    QVERIFY(h.dropFiles({filler}));
+    const zelk::SlotTable before = h->slotTable();
+    const int steps = h.window().undoStack()->count();
+
+    f.answer(h, f.movedFile("b.wav"));
+    h.clickRow(1);
+    trigger(h, "action_relink");
+    QVERIFY(settled(h));
+    QCOMPARE(status(h), QStringLiteral("選んだファイルでは置き換えられません。音声が50秒を超えて"
+                                       "います。"));
+    QCOMPARE(h.window().undoStack()->count(), steps);
+    QCOMPARE(h->slotTable().missingSlots(), (std::vector<int>{1, 2, 3}));
+    QCOMPARE(h->slotTable().fileSizesLine(), before.fileSizesLine());
+}
+
+void RelinkTest::anAnswerForASlotChangedMeanwhileIsDropped() {
+    zelktest::Gate gate;
+    WindowHarness h;
+    Fixture f(h);
+    f.make(h);
+    f.answer(h, f.movedFile("b.wav"));
+    h.window().pipeline()->setDecoder(gate.loader());
+    h.clickRow(1);
+    trigger(h, "action_relink");
+    QVERIFY(QTest::qWaitFor([&] { return gate.reached(); }, 20'000));
+    QVERIFY(gate.reachedOffTheWindowThread());
+    // The slot asked about is deleted while its file is checked.
+    h.window().delete_selected_item();
+    const int steps = h.window().undoStack()->count();
+    gate.open();
+    QVERIFY(settled(h));
+    QCOMPARE(h->slotTable().missingSlots(), (std::vector<int>{1, 2}));
+    QCOMPARE(h.window().undoStack()->count(), steps);
 }
 
 ZELK_WINDOW_TEST_MAIN(RelinkTest)

@@ -51,6 +51,7 @@ void RelinkController::relink(int slot) {
     if (looks.empty()) {
         return;
     }
+    busy_ = true;
     hooks_.showStatus(QString::fromUtf8(texts::kStatusRelinking), {});
     watcher_.setFuture(
         QtConcurrent::run(&pool_, [looks = std::move(looks), load = hooks_.load]() mutable {
@@ -61,6 +62,7 @@ void RelinkController::relink(int slot) {
 
 void RelinkController::checked() {
     const std::vector<RelinkLook> answers = watcher_.result();
+    busy_ = false;
     emit busyChanged(false);
     const RelinkDecision decision = decideRelinks(hooks_.model->table(), answers);
     if (decision.isStale) {

@@ -54,7 +54,8 @@ class RelinkController : public QObject {
     void setDialog(RelinkDialog dialog) { dialog_ = std::move(dialog); }
     /// Asks for a file for the missing `slot`, then checks it on the worker.
     void relink(int slot);
-    bool isBusy() const { return watcher_.isRunning(); }
+    /// From the file chosen until its answer is decided.
+    bool isBusy() const { return busy_; }
 
   signals:
     void busyChanged(bool busy);
@@ -66,6 +67,7 @@ class RelinkController : public QObject {
     RelinkDialog dialog_ = askRelinkPath;
     QThreadPool pool_;
     QFutureWatcher<std::vector<RelinkLook>> watcher_;
+    bool busy_ = false;
 };
 
 } // namespace zelk::app
