@@ -1,7 +1,9 @@
 #include "actions.hpp"
 
+#include "list/relink_texts.hpp"
 #include "project/project_texts.hpp"
 #include "send/send_texts.hpp"
+#include "shaping/batch_edit_texts.hpp"
 #include "window_texts.hpp"
 
 #include <QAction>
@@ -37,8 +39,9 @@ QList<QKeySequence> keysOf(QKeySequence::StandardKey standard,
 } // namespace
 
 QList<QAction*> WindowActions::contextMenuEntries() const {
-    return {deleteSelected, deleteAll, nullptr, moveUp, moveDown, nullptr,     trimSilence,
-            resetEdits,     nullptr,   undo,    redo,   nullptr,  openPreview, sendToSynth};
+    return {deleteSelected, deleteAll,  nullptr,   moveUp,      moveDown,   nullptr,
+            trimSilence,    resetEdits, batchEdit, nullptr,     relink,     nullptr,
+            undo,           redo,       nullptr,   openPreview, sendToSynth};
 }
 
 QList<QAction*> WindowActions::fileMenuEntries() const {
@@ -61,6 +64,9 @@ WindowActions createActions(QWidget* window, QWidget* list) {
         makeAction(list, "action_trim_silence", texts::kMenuTrimSilence, {}, Qt::WidgetShortcut);
     actions.resetEdits =
         makeAction(list, "action_reset_edits", texts::kMenuResetEdits, {}, Qt::WidgetShortcut);
+    actions.batchEdit =
+        makeAction(list, "action_batch_edit", texts::kMenuBatchEdit, {}, Qt::WidgetShortcut);
+    actions.relink = makeAction(list, "action_relink", texts::kMenuRelink, {}, Qt::WidgetShortcut);
     actions.showMenu = makeAction(list, "action_show_menu", "",
                                   {QKeySequence(Qt::SHIFT | Qt::Key_F10)}, Qt::WidgetShortcut);
     // Listening to the chosen slot, on the list like the keys above.

@@ -41,9 +41,11 @@ struct WindowActions {
     QAction* sendToSynth = nullptr;    ///< "シンセへ送信…", Ctrl+Return
     QAction* trimSilence = nullptr;    ///< "無音を詰める" for the chosen slots
     QAction* resetEdits = nullptr;     ///< "編集をリセット" for the chosen slots
-    QAction* newProject = nullptr;     ///< "新規", Ctrl+N
-    QAction* save = nullptr;           ///< "保存" the project, Ctrl+S
-    QAction* saveAs = nullptr;         ///< "名前を付けて保存…" the project, Ctrl+Shift+S
+    QAction* batchEdit = nullptr;  ///< "選択した音声を編集…", two or more chosen slots
+    QAction* relink = nullptr;     ///< "ファイルを探す…" for a chosen missing slot
+    QAction* newProject = nullptr; ///< "新規", Ctrl+N
+    QAction* save = nullptr;       ///< "保存" the project, Ctrl+S
+    QAction* saveAs = nullptr;     ///< "名前を付けて保存…" the project, Ctrl+Shift+S
     QAction* clearRecent = nullptr; ///< "履歴を消去", ends the 最近使ったファイル submenu
 
     /// The entries of the list's context menu, in order; nullptr stands for a separator.

@@ -14,6 +14,7 @@
 #include "limits.hpp"
 #include "list/list_controller.hpp"
 #include "list/missing_recheck.hpp"
+#include "list/relink_controller.hpp"
 #include "list/slot_table_model.hpp"
 #include "list/sound_list_view.hpp"
 #include "path_text.hpp"
@@ -25,6 +26,7 @@
 #include "project/window_geometry.hpp"
 #include "reason_texts.hpp"
 #include "send/send_controller.hpp"
+#include "shaping/batch_edit_dialog.hpp"
 #include "shaping/edited_mark.hpp"
 #include "shaping/list_edits_controller.hpp"
 #include "window_style.hpp"
@@ -136,6 +138,7 @@ MainWindow::MainWindow(SaveDialog saveDialog, std::ostream& diag, OpenDialog ope
     createList();
     createPreview();
     createListEdits();
+    createRelink();
     createProject(std::move(projectDialogs));
     createRecovery();
     connectActions();
@@ -339,6 +342,53 @@ void MainWindow::createListEdits() {
             [this](int, double thresholdDbfs) { listEdits_->setSilenceThreshold(thresholdDbfs); });
 }
 
+void MainWindow::createRelink() {
+    RelinkHooks hooks;
+    hooks.model = model_;
+    hooks.push = [this](std::unique_ptr<QUndoCommand> step) {
+        return list_->push(std::move(step), texts::kStatusActionFailed);
+    };
+    hooks.showStatus = [this](const QString& text, const QString& why) { setStatus(text, why); };
+    hooks.load = loaderThrough(pipeline_);
+    hooks.owner = this;
+    relink_ = new RelinkController(std::move(hooks), this);
+    connect(relink_, &RelinkController::busyChanged, this, [this] { updateActions(); });
+}
+
+int MainWindow::chosenMissingSlot() const {
+    for (const int slot : selectedSlots()) {
+        if (model_->table().row(slot).isMissing()) {
+            return slot;
+        }
+    }
+    return -1;
+}
+
+void MainWindow::relinkChosenSlot() {
+    if (const int slot = chosenMissingSlot(); slot >= 0 && !listHeld()) {
+        relink_->relink(slot);
+    }
+}
+
+void MainWindow::editChosenSlots() {
+    const QList<int> chosen = selectedSlots();
+    if (listHeld() || chosen.size() < 2 || batchEditDialog() != nullptr) {
+        return;
+    }
+    auto* dialog = new BatchEditDialog(
+        this, static_cast<int>(chosen.size()), listEdits_->silenceThreshold(),
+        // The slots chosen when 適用 is pressed: the dialog keeps the list as it is meanwhile.
+        [this](const BatchEdit& edit) {
+            return listEdits_->applyBatchEdit(selectedSlots(), edit);
+        });
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+}
+
+BatchEditDialog* MainWindow::batchEditDialog() const {
+    return findChild<BatchEditDialog*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
 bool MainWindow::listHeld() const {
     return intake_->isBusy() || listEdits_->isBusy() || project_->isBusy();
 }
@@ -443,6 +493,8 @@ void MainWindow::connectActions() {
             listEdits_->resetEdits(selectedSlots());
         }
     });
+    connect(actions_.batchEdit, &QAction::triggered, this, [this] { editChosenSlots(); });
+    connect(actions_.relink, &QAction::triggered, this, [this] { relinkChosenSlot(); });
     for (QAction* entry : actions_.contextMenuEntries()) {
         if (entry == nullptr) {
             rmenu_->addSeparator();
@@ -545,6 +597,9 @@ void MainWindow::updateActions() {
     actions_.saveAs->setEnabled(!project_->isBusy());
     actions_.trimSilence->setEnabled(canChange && !chosen.isEmpty());
     actions_.resetEdits->setEnabled(canChange && listEdits_->anyEdited(chosen));
+    actions_.batchEdit->setEnabled(canChange && chosen.size() >= 2);
+    actions_.relink->setEnabled(canChange && relink_ != nullptr && !relink_->isBusy() &&
+                                chosenMissingSlot() >= 0);
     actions_.undo->setToolTip(undoStack()->undoText());
     actions_.redo->setToolTip(undoStack()->redoText());
 }

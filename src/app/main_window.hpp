@@ -54,6 +54,8 @@ class SendController;
 class SendDialog;
 class SlotTableModel;
 class SoundListView;
+class BatchEditDialog;
+class RelinkController;
 
 /// The one main window, `root`. Its widgets are made once, in the constructor, and are found by
 /// their object names (the names the window's behaviour is known by). Diagnostic lines go to
@@ -131,6 +133,14 @@ class MainWindow : public QWidget {
     void send_to_synth();
     /// The open send dialog, or nullptr.
     SendDialog* sendDialog() const;
+    /// 選択した音声を編集…: a dialog giving one edit to all the chosen slots (two or more).
+    void editChosenSlots();
+    /// The open 選択した音声を編集… dialog, or nullptr.
+    BatchEditDialog* batchEditDialog() const;
+    /// ファイルを探す… for the first chosen missing slot.
+    void relinkChosenSlot();
+    /// ファイルを探す…: the file asked for and checked on a worker.
+    RelinkController& relink() const { return *relink_; }
 
   protected:
     /// Looks again for missing sounds when the user comes back to the window.
@@ -156,6 +166,9 @@ class MainWindow : public QWidget {
     void createList();
     void createIntake();
     void createListEdits();
+    void createRelink();
+    /// The first chosen slot whose sound is missing, or -1.
+    int chosenMissingSlot() const;
     void createProject(ProjectDialogs dialogs);
     void createRecovery();
     /// A project among `paths` is opened, alone; true when there was one.
@@ -199,6 +212,7 @@ class MainWindow : public QWidget {
     RecoveryAutosave* recovery_ = nullptr;
     SendController* sender_ = nullptr;
     MissingRecheck* recheck_ = nullptr;
+    RelinkController* relink_ = nullptr;
     std::shared_ptr<SoundPipeline> pipeline_;
 
     QFrame* frame_title_ = nullptr;

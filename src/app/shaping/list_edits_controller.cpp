@@ -5,6 +5,7 @@
 #include "list/slot_commands.hpp"
 #include "preview/preview_texts.hpp"
 #include "reason_texts.hpp"
+#include "shaping/batch_edit_texts.hpp"
 #include "window_texts.hpp"
 
 #include <QUndoCommand>
@@ -160,6 +161,70 @@ void ListEditsController::resetEdits(const QList<int>& chosen) {
         Applied::Done) {
         hooks_.showStatus(QString::fromUtf8(texts::kStatusEditsReset), {});
     }
+}
+
+namespace {
+
+QString batchEditName(BatchEditKind kind) {
+    switch (kind) {
+    case BatchEditKind::Gain:
+        return QString::fromUtf8(texts::kBatchEditGain);
+    case BatchEditKind::Normalize:
+        return QString::fromUtf8(texts::kBatchEditNormalize);
+    case BatchEditKind::RemoveDc:
+        return QString::fromUtf8(texts::kBatchEditRemoveDc);
+    case BatchEditKind::FadeIn:
+        return QString::fromUtf8(texts::kBatchEditFadeIn);
+    case BatchEditKind::FadeOut:
+        return QString::fromUtf8(texts::kBatchEditFadeOut);
+    case BatchEditKind::TrimSilence:
+        return QString::fromUtf8(texts::kStepTrimSilence);
+    case BatchEditKind::Reset:
+        break;
+    }
+    return QString::fromUtf8(texts::kStepBatchReset);
+}
+
+} // namespace
+
+QString ListEditsController::applyBatchEdit(const QList<int>& chosen, const BatchEdit& edit) {
+    if (busy_) {
+        return {};
+    }
+    if (edit.kind == BatchEditKind::TrimSilence) {
+        setSilenceThreshold(edit.value);
+        trimSilence(chosen);
+        return {};
+    }
+    const BatchEditPlan plan =
+        planBatchEdit(hooks_.model->table(), std::vector<int>(chosen.begin(), chosen.end()), edit);
+    const QString name = batchEditName(edit.kind);
+    if (!plan.changes.empty()) {
+        std::vector<Change> changes;
+        for (const BatchEditPlan::Change& each : plan.changes) {
+            changes.push_back(Change{each.slot, each.before, each.after});
+        }
+        switch (applyAsOneStep(std::move(changes), name)) {
+        case Applied::Done:
+            break;
+        case Applied::TooLong:
+            return QString::fromUtf8(texts::kStatusTooLong);
+        case Applied::Failed:
+            return QString::fromUtf8(texts::kStatusActionFailed);
+        }
+    }
+    QString text = plan.changes.empty() ? QString::fromUtf8(texts::kStatusBatchNothing).arg(name)
+                                        : QString::fromUtf8(texts::kStatusBatchApplied)
+                                              .arg(name)
+                                              .arg(static_cast<qsizetype>(plan.changes.size()));
+    if (plan.bankSoundsLeft > 0) {
+        text += QString::fromUtf8(texts::kStatusBatchBankLeft).arg(plan.bankSoundsLeft).arg(name);
+    }
+    if (plan.missingSkipped > 0) {
+        text += QString::fromUtf8(texts::kStatusBatchMissingSkipped).arg(plan.missingSkipped);
+    }
+    hooks_.showStatus(text, {});
+    return {};
 }
 
 ListEditsController::Applied ListEditsController::applyAsOneStep(std::vector<Change> changes,

@@ -12,6 +12,7 @@
 #include "core/shaping/silence_trim.hpp"
 #include "jobs/job_service.hpp"
 #include "list/slot_table_model.hpp"
+#include "shaping/batch_edit.hpp"
 
 #include <QList>
 #include <QObject>
@@ -69,6 +70,11 @@ class ListEditsController : public QObject {
     void trimSilence(const QList<int>& chosen);
     /// Takes every edit off `chosen` at once.
     void resetEdits(const QList<int>& chosen);
+    /// Gives `edit` to the occupied slots of `chosen` as one step; bank sounds take only what
+    /// they can and missing slots none, and the status line counts them. 無音を詰める is
+    /// found on the worker at the edit's threshold, as trimSilence. Returns why nothing
+    /// changed when the step was refused (the list is then as it was), else empty.
+    QString applyBatchEdit(const QList<int>& chosen, const BatchEdit& edit);
     /// The list no longer waits: trims found meanwhile are applied now.
     void listFreed();
 

@@ -1,0 +1,93 @@
+#include "list/relink_controller.hpp"
+
+#include "file_dialogs.hpp"
+#include "list/relink_texts.hpp"
+#include "list/slot_commands.hpp"
+#include "reason_texts.hpp"
+
+#include <QFileDialog>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace zelk::app {
+
+std::optional<QString> askRelinkPath(QWidget* parent, const QString& startFolder) {
+    const std::unique_ptr<QFileDialog> dialog = makeOpenDialog(parent, startFolder);
+    dialog->setWindowTitle(QString::fromUtf8(texts::kRelinkTitle));
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return dialog->selectedFiles().front();
+}
+
+RelinkController::RelinkController(RelinkHooks hooks, QObject* parent)
+    : QObject(parent), hooks_(std::move(hooks)) {
+    setObjectName("relink");
+    pool_.setMaxThreadCount(1);
+    connect(&watcher_, &QFutureWatcher<std::vector<RelinkLook>>::finished, this,
+            &RelinkController::checked);
+}
+
+RelinkController::~RelinkController() {
+    disconnect(&watcher_, nullptr, this, nullptr);
+    pool_.waitForDone();
+}
+
+void RelinkController::relink(int slot) {
+    const SlotTable& table = hooks_.model->table();
+    if (isBusy() || slot < 0 || slot >= table.file_total_number() || !table.row(slot).isMissing()) {
+        return;
+    }
+    const QString missingFile = QString::fromStdString(table.row(slot).source.file);
+    const std::optional<QString> chosen =
+        dialog_(hooks_.owner, startFolderFor(lastFolder(), missingFile));
+    if (!chosen || chosen->isEmpty()) {
+        return;
+    }
+    // Asked for against the list as it is after the dialog: the user may not have been the
+    // only one changing it meanwhile.
+    std::vector<RelinkLook> looks =
+        relinkLooksFor(hooks_.model->table(), slot, chosen->toStdString());
+    if (looks.empty()) {
+        return;
+    }
+    busy_ = true;
+    hooks_.showStatus(QString::fromUtf8(texts::kStatusRelinking), {});
+    watcher_.setFuture(
+        QtConcurrent::run(&pool_, [looks = std::move(looks), load = hooks_.load]() mutable {
+            return checkRelinks(std::move(looks), load);
+        }));
+    emit busyChanged(true);
+}
+
+void RelinkController::checked() {
+    const std::vector<RelinkLook> answers = watcher_.result();
+    busy_ = false;
+    emit busyChanged(false);
+    const RelinkDecision decision = decideRelinks(hooks_.model->table(), answers);
+    if (decision.isStale) {
+        hooks_.showStatus({}, {});
+        return;
+    }
+    if (decision.refusalKind) {
+        const QString reason = decision.isShorterThanTrim
+                                   ? QString::fromUtf8(texts::kRelinkShorterThanTrim)
+                                   : reasonText(*decision.refusalKind);
+        hooks_.showStatus(QString::fromUtf8(texts::kStatusRelinkRefused).arg(reason),
+                          QString::fromStdString(decision.refusal));
+        return;
+    }
+    std::vector<PutSlotsCommand::Change> changes;
+    for (const RelinkDecision::Found& each : decision.found) {
+        changes.push_back({each.slot, each.before, each.after});
+    }
+    if (hooks_.push(std::make_unique<PutSlotsCommand>(hooks_.model, std::move(changes),
+                                                      QString::fromUtf8(texts::kStepRelink)))) {
+        rememberFolderOf(QString::fromStdString(answers.front().newFile));
+        hooks_.showStatus(QString::fromUtf8(texts::kStatusRelinked)
+                              .arg(static_cast<qsizetype>(decision.found.size())),
+                          {});
+    }
+}
+
+} // namespace zelk::app

@@ -1,0 +1,141 @@
+#include "shaping/batch_edit_dialog.hpp"
+
+#include "core/shaping/silence_trim.hpp"
+#include "preview/preview_texts.hpp"
+#include "shaping/batch_edit_texts.hpp"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace zelk::app {
+
+namespace {
+
+struct Entry {
+    BatchEditKind kind;
+    const char* text;
+};
+
+// In the order of the preview window's shaping group.
+constexpr Entry kEntries[] = {
+    {BatchEditKind::Gain, texts::kBatchEditGain},
+    {BatchEditKind::Normalize, texts::kBatchEditNormalize},
+    {BatchEditKind::RemoveDc, texts::kBatchEditRemoveDc},
+    {BatchEditKind::FadeIn, texts::kBatchEditFadeIn},
+    {BatchEditKind::FadeOut, texts::kBatchEditFadeOut},
+    {BatchEditKind::TrimSilence, texts::kBatchEditTrimSilence},
+    {BatchEditKind::Reset, texts::kBatchEditReset},
+};
+
+struct Field {
+    shaping::ValueRange range;
+    const char* suffix;
+    double start;
+    const char* tip;
+};
+
+/// The value field of `kind`; none for the edits that take no value.
+std::optional<Field> fieldOf(BatchEditKind kind, double silenceThresholdDbfs) {
+    switch (kind) {
+    case BatchEditKind::Gain:
+        return Field{shaping::kGainDbRange, texts::kEditDbSuffix, 0.0, texts::kTipEditGain};
+    case BatchEditKind::Normalize:
+        return Field{shaping::kNormalizeDbfsRange, texts::kEditDbfsSuffix,
+                     shaping::kNormalizeDbfsDefault, texts::kTipEditNormalizeTarget};
+    case BatchEditKind::FadeIn:
+        return Field{shaping::kFadeMsRange, texts::kEditMsSuffix, 0.0, texts::kTipEditFadeIn};
+    case BatchEditKind::FadeOut:
+        return Field{shaping::kFadeMsRange, texts::kEditMsSuffix, 0.0, texts::kTipEditFadeOut};
+    case BatchEditKind::TrimSilence:
+        // 0 dBFS itself is no threshold: the field stops a step below it.
+        return Field{{shaping::kSilenceThresholdDbfsRange.min, -0.1},
+                     texts::kEditDbfsSuffix,
+                     silenceThresholdDbfs,
+                     texts::kTipEditSilenceThreshold};
+    case BatchEditKind::RemoveDc:
+    case BatchEditKind::Reset:
+        break;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+BatchEditDialog::BatchEditDialog(QWidget* parent, int chosenCount, double silenceThresholdDbfs,
+                                 Apply apply)
+    : QDialog(parent), apply_(std::move(apply)), silenceThresholdDbfs_(silenceThresholdDbfs) {
+    setObjectName("batch_edit");
+    setWindowTitle(QString::fromUtf8(texts::kBatchEditTitle));
+    auto* chosen = new QLabel(QString::fromUtf8(texts::kBatchEditChosen).arg(chosenCount), this);
+    kind_ = new QComboBox(this);
+    kind_->setObjectName("batch_edit_kind");
+    for (const Entry& entry : kEntries) {
+        kind_->addItem(QString::fromUtf8(entry.text), static_cast<int>(entry.kind));
+    }
+    value_ = new QDoubleSpinBox(this);
+    value_->setObjectName("batch_edit_value");
+    value_->setDecimals(1);
+    refusal_ = new QLabel(this);
+    refusal_->setObjectName("batch_edit_refusal");
+    refusal_->setWordWrap(true);
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* applyButton =
+        buttons->addButton(QString::fromUtf8(texts::kBatchEditApply), QDialogButtonBox::AcceptRole);
+    applyButton->setObjectName("batch_edit_apply");
+    applyButton->setDefault(true);
+    buttons->addButton(QString::fromUtf8(texts::kBatchEditClose), QDialogButtonBox::RejectRole)
+        ->setObjectName("batch_edit_close");
+    // 適用 decides itself whether the dialog closes: a refusal keeps it open.
+    connect(buttons, &QDialogButtonBox::accepted, this, &BatchEditDialog::applyChosen);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(kind_, &QComboBox::currentIndexChanged, this, [this] { showField(); });
+
+    auto* form = new QFormLayout;
+    form->addRow(QString::fromUtf8(texts::kBatchEditKind), kind_);
+    form->addRow(QString::fromUtf8(texts::kBatchEditValue), value_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(chosen);
+    layout->addLayout(form);
+    layout->addWidget(refusal_);
+    layout->addWidget(buttons);
+    showField();
+}
+
+BatchEdit BatchEditDialog::edit() const {
+    return {static_cast<BatchEditKind>(kind_->currentData().toInt()), value_->value()};
+}
+
+void BatchEditDialog::choose(BatchEditKind kind, double value) {
+    kind_->setCurrentIndex(kind_->findData(static_cast<int>(kind)));
+    value_->setValue(value);
+}
+
+void BatchEditDialog::applyChosen() {
+    const QString refusal = apply_(edit());
+    refusal_->setText(refusal);
+    if (refusal.isEmpty()) {
+        accept();
+    }
+}
+
+void BatchEditDialog::showField() {
+    refusal_->clear();
+    const std::optional<Field> field = fieldOf(edit().kind, silenceThresholdDbfs_);
+    value_->setEnabled(field.has_value());
+    if (!field) {
+        value_->setSuffix({});
+        value_->setToolTip({});
+        return;
+    }
+    value_->setRange(field->range.min, field->range.max);
+    value_->setSuffix(QString::fromUtf8(field->suffix));
+    value_->setValue(field->start);
+    value_->setToolTip(QString::fromUtf8(field->tip));
+}
+
+} // namespace zelk::app

@@ -1,0 +1,47 @@
+// 選択した音声を編集…: one edit, with its value, given to all the chosen slots at once. The
+// dialog only asks; the window applies the edit as one undo step. A refused edit (the list
+// would pass 50 s) leaves the dialog open with the reason under its fields.
+#pragma once
+
+#include "shaping/batch_edit.hpp"
+
+#include <QDialog>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
+
+namespace zelk::app {
+
+class BatchEditDialog : public QDialog {
+    Q_OBJECT
+
+  public:
+    /// Applies an edit; returns why it was refused, or empty when it was applied.
+    using Apply = std::function<QString(const BatchEdit& edit)>;
+
+    /// For `chosenCount` chosen sounds; 無音を詰める starts at `silenceThresholdDbfs`.
+    BatchEditDialog(QWidget* parent, int chosenCount, double silenceThresholdDbfs, Apply apply);
+
+    /// The edit as the fields say now.
+    BatchEdit edit() const;
+    /// Chooses `kind`, its field set to `value` (for tests and for the keyboard alike).
+    void choose(BatchEditKind kind, double value = 0.0);
+    /// 適用: applied, the dialog closes; refused, the reason stays in view.
+    void applyChosen();
+
+  private:
+    /// The value field follows the chosen edit: its range, unit and starting value.
+    void showField();
+
+    Apply apply_;
+    double silenceThresholdDbfs_;
+    QComboBox* kind_ = nullptr;
+    QDoubleSpinBox* value_ = nullptr;
+    QLabel* refusal_ = nullptr;
+};
+
+} // namespace zelk::app
