@@ -351,6 +351,7 @@ void MainWindow::createRelink() {
     hooks.showStatus = [this](const QString& text, const QString& why) { setStatus(text, why); };
     hooks.load = loaderThrough(pipeline_);
     hooks.owner = this;
+    hooks.jobs = jobs_;
     relink_ = new RelinkController(std::move(hooks), this);
     connect(relink_, &RelinkController::busyChanged, this, [this] { updateActions(); });
 }

@@ -4,7 +4,7 @@
 // decided on the window's thread against the list as it is when they arrive.
 #pragma once
 
-#include "audio/wav_loader.hpp"
+#include "audio/sound_loader.hpp"
 #include "core/intake/slot_table.hpp"
 #include "core/project/project_file.hpp"
 #include "core/project/project_slot_check.hpp"

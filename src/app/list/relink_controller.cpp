@@ -6,7 +6,6 @@
 #include "reason_texts.hpp"
 
 #include <QFileDialog>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace zelk::app {
 
@@ -23,14 +22,6 @@ std::optional<QString> askRelinkPath(QWidget* parent, const QString& startFolder
 RelinkController::RelinkController(RelinkHooks hooks, QObject* parent)
     : QObject(parent), hooks_(std::move(hooks)) {
     setObjectName("relink");
-    pool_.setMaxThreadCount(1);
-    connect(&watcher_, &QFutureWatcher<std::vector<RelinkLook>>::finished, this,
-            &RelinkController::checked);
-}
-
-RelinkController::~RelinkController() {
-    disconnect(&watcher_, nullptr, this, nullptr);
-    pool_.waitForDone();
 }
 
 void RelinkController::relink(int slot) {
@@ -53,15 +44,16 @@ void RelinkController::relink(int slot) {
     }
     busy_ = true;
     hooks_.showStatus(QString::fromUtf8(texts::kStatusRelinking), {});
-    watcher_.setFuture(
-        QtConcurrent::run(&pool_, [looks = std::move(looks), load = hooks_.load]() mutable {
+    hooks_.jobs->start<std::vector<RelinkLook>>(
+        JobKind::RecheckMissing,
+        [looks = std::move(looks), load = hooks_.load](JobContext&) mutable {
             return checkRelinks(std::move(looks), load);
-        }));
+        },
+        [this](const JobOutcome<std::vector<RelinkLook>>& outcome) { checked(outcome.value); });
     emit busyChanged(true);
 }
 
-void RelinkController::checked() {
-    const std::vector<RelinkLook> answers = watcher_.result();
+void RelinkController::checked(const std::vector<RelinkLook>& answers) {
     busy_ = false;
     emit busyChanged(false);
     const RelinkDecision decision = decideRelinks(hooks_.model->table(), answers);

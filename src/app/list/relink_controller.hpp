@@ -3,14 +3,13 @@
 // fits as one undo step.
 #pragma once
 
-#include "audio/wav_loader.hpp"
+#include "audio/sound_loader.hpp"
+#include "jobs/job_service.hpp"
 #include "list/relink.hpp"
 #include "list/slot_table_model.hpp"
 
-#include <QFutureWatcher>
 #include <QObject>
 #include <QString>
-#include <QThreadPool>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -39,6 +38,8 @@ struct RelinkHooks {
     SoundLoader load;
     /// The dialog's parent.
     QWidget* owner = nullptr;
+    /// Where the files are checked.
+    JobService* jobs = nullptr;
 };
 
 class RelinkController : public QObject {
@@ -46,7 +47,6 @@ class RelinkController : public QObject {
 
   public:
     RelinkController(RelinkHooks hooks, QObject* parent);
-    ~RelinkController() override;
     RelinkController(const RelinkController&) = delete;
     RelinkController& operator=(const RelinkController&) = delete;
 
@@ -61,12 +61,10 @@ class RelinkController : public QObject {
     void busyChanged(bool busy);
 
   private:
-    void checked();
+    void checked(const std::vector<RelinkLook>& answers);
 
     RelinkHooks hooks_;
     RelinkDialog dialog_ = askRelinkPath;
-    QThreadPool pool_;
-    QFutureWatcher<std::vector<RelinkLook>> watcher_;
     bool busy_ = false;
 };
 
