@@ -401,6 +401,10 @@ void MainWindow::createList() {
     hooks.diag = &diag_;
     hooks.showStatus = [this](const QString& text, const QString& why) { setStatus(text, why); };
     hooks.held = [this] { return listHeld(); };
+    hooks.redraw = [this] {
+        update_subMessage();
+        manageDrawings();
+    };
     list_ = new ListController(std::move(hooks), this);
     recheck_ = new MissingRecheck(
         *jobs_, loaderThrough(pipeline_),

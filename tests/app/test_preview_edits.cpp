@@ -468,11 +468,12 @@ void PreviewEditsTest::tabReachesEveryFieldAndSpacePlaysFromANumber() {
     QDoubleSpinBox* start = numberField(window, "preview_trim_start");
     focusByClick(start);
     // The trim view's two handles come before; 開始 leads the fields, the normalize target
-    // waits for normalizing (disabled), and then the trim view again.
+    // waits for normalizing (disabled), ゼロクロスに合わせる, and then the trim view again.
     const QStringList expected = {
         "preview_trim_end",  "preview_trim_silence", "preview_silence_threshold",
         "preview_fade_in",   "preview_fade_out",     "preview_gain",
-        "preview_normalize", "preview_remove_dc",    "preview_trim_view",
+        "preview_normalize", "preview_remove_dc",    "preview_snap_zero",
+        "preview_trim_view",
     };
     QStringList reached;
     for (qsizetype k = 0; k < expected.size(); ++k) {

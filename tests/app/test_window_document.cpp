@@ -87,7 +87,12 @@ struct MissingA {
         zelktest::writeSineWav(b, 15 * kSecond);
         zelktest::writeSineWav(c, 30 * kSecond);
         zelk::project::Project made;
-        made.filledSlots = {{a, -1, {}}, {b, -1, bEdits}};
+        zelk::project::Slot first;
+        first.file = a;
+        zelk::project::Slot second;
+        second.file = b;
+        second.edits = bEdits;
+        made.filledSlots = {first, second};
         zelk::project::saveProject(project, made);
         std::filesystem::rename(a, a + ".away");
         h.openAnswer = {QString::fromStdString(project)};

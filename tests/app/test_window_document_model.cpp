@@ -12,6 +12,7 @@
 #include "core/project/project_file.hpp"
 #include "document/document.hpp"
 #include "intake/intake_controller.hpp"
+#include "list/list_controller.hpp"
 #include "list/missing_recheck.hpp"
 #include "offscreen_test_main.hpp"
 #include "preview/preview_controller.hpp"
@@ -45,7 +46,7 @@ constexpr std::uint32_t kFirstSeed = 20261218;
 #if defined(__SANITIZE_ADDRESS__)
 constexpr int kSequences = 12;
 #else
-constexpr int kSequences = 40;
+constexpr int kSequences = 60;
 #endif
 constexpr int kMaxSteps = 14;
 
@@ -110,6 +111,20 @@ struct HistoryModel {
     bool modified() const { return clean != now; }
 };
 
+/// `head` followed by `tail` (GCC 12 warns, wrongly, of a literal put in front of a temporary).
+std::string named(const char* head, const std::string& tail) {
+    std::string text = head;
+    text.append(tail);
+    return text;
+}
+
+/// A step that broke a rule: its name and what went wrong, marked so that the run stops.
+std::string broken(const std::string& step, const char* what) {
+    std::string text = "! ";
+    text.append(step).append(": ").append(what);
+    return text;
+}
+
 bool settled(WindowHarness& h) {
     return QTest::qWaitFor(
         [&] {
@@ -127,14 +142,26 @@ void trigger(WindowHarness& h, const char* action) {
     }
 }
 
+/// How often the sequences met each situation, so that a quiet run cannot pass for a
+/// thorough one.
+struct Reached {
+    long opened = 0;
+    long openedWithMissing = 0;
+    long found = 0;
+    long heldDrops = 0;
+    long undone = 0;
+    long fullList = 0;
+};
+
 class Runner {
   public:
-    Runner(WindowHarness& h, HistoryModel& m, std::mt19937& rng, HeldFiles& held)
-        : h_(h), m_(m), rng_(rng), held_(held) {
+    Runner(WindowHarness& h, HistoryModel& m, std::mt19937& rng, HeldFiles& held, Reached& reached)
+        : h_(h), m_(m), rng_(rng), held_(held), reached_(reached) {
         for (int k = 0; k < 6; ++k) {
-            const std::string path = h.dir.file("s" + std::to_string(k) + ".wav");
-            // From a quarter second to 20 s: a few drops reach the 50 s.
-            const std::int64_t frames = k < 4 ? kSecond / 4 * (k + 1) : 20 * kSecond;
+            const std::string path = h.dir.file(named("s", std::to_string(k)) + ".wav");
+            // From a quarter second to 28 s: a few drops reach the 50 s.
+            const std::int64_t frames =
+                k < 4 ? kSecond / 4 * (k + 1) : (k == 4 ? 20 : 28) * kSecond;
             zelktest::writeSineWav(path, frames);
             files_.push_back(path);
         }
@@ -164,18 +191,24 @@ class Runner {
             return save();
         } else if (kind < 82) {
             return open();
-        } else if (kind < 88) {
+        } else if (kind < 86) {
             return vanishOrReturn();
+        } else if (kind < 88) {
+            putEverythingBack();
+            return "every file back, " + recheck();
         } else if (kind < 94) {
             return recheck();
         } else {
             return heldDrop();
         }
         if (!settled(h_)) {
-            return "! " + what + ": never settled";
+            return broken(what, "never settled");
         }
         if (!(current() == before)) {
             m_.push(current());
+        }
+        if (h_->slotTable().file_total_size() > 45 * kSecond) {
+            ++reached_.fullList;
         }
         return what;
     }
@@ -185,22 +218,20 @@ class Runner {
     std::string check(const std::string& after) const {
         const zelk::SlotTable& table = h_->slotTable();
         if (table.file_total_size() > kLimit) {
-            return "after " + after + ": total " + std::to_string(table.file_total_size());
+            return after + ": total " + std::to_string(table.file_total_size());
         }
         if (!(current() == m_.states[m_.now])) {
-            return "after " + after + ": the document is not the model's state " +
-                   std::to_string(m_.now);
+            return after + ": the document is not the model's state " + std::to_string(m_.now);
         }
         if (h_.window().document().isModified() != m_.modified()) {
-            return "after " + after + ": modified " +
-                   std::to_string(h_.window().document().isModified());
+            return after + ": modified " + std::to_string(h_.window().document().isModified());
         }
         if (h_.window().isWindowModified() != m_.modified() &&
             h_.window().windowTitle().contains(QStringLiteral("[*]"))) {
-            return "after " + after + ": title mark disagrees";
+            return after + ": title mark disagrees";
         }
         if (h_->message_label->text().startsWith(QStringLiteral("何らかの理由で"))) {
-            return "after " + after + ": " + h_->message_label->text().toStdString();
+            return after + ": " + h_->message_label->text().toStdString();
         }
         return {};
     }
@@ -253,7 +284,7 @@ class Runner {
         std::string what = "drop";
         for (int i = pick(1, 3); i > 0; --i) {
             paths.push_back(someFile());
-            what += " " + std::filesystem::path(paths.back()).filename().string();
+            what.append(" ").append(std::filesystem::path(paths.back()).filename().string());
         }
         h_.dropFiles(paths);
         return what;
@@ -292,7 +323,7 @@ class Runner {
         const int slot = pick(0, n - 1);
         zelk::shaping::SoundEdits edits = h_->slotTable().row(slot).source.edits;
         const std::int64_t length = h_->slotTable().row(slot).uneditedFrames;
-        std::string what = "edit " + std::to_string(slot);
+        std::string what = named("edit ", std::to_string(slot));
         if (length > 0 && pick(0, 1) == 0) {
             edits.trimStart = pick(0, static_cast<int>(length / 2));
             edits.trimEnd = pick(0, 2) == 0
@@ -314,7 +345,7 @@ class Runner {
                               h_->chkbox_isApplyGain};
         QCheckBox* box = boxes[pick(0, 2)];
         box->click();
-        return "toggle " + box->objectName().toStdString();
+        return named("toggle ", box->objectName().toStdString());
     }
 
     std::string undoOrRedo(bool undo) {
@@ -331,9 +362,10 @@ class Runner {
             return std::string(what) + " (nothing)";
         }
         if (stack->index() != index + (undo ? -1 : 1)) {
-            return "! " + std::string(what) + " did not take its step";
+            return broken(what, "did not take its step");
         }
         m_.now += undo ? -1 : 1;
+        reached_.undone += undo ? 1 : 0;
         return what;
     }
 
@@ -359,6 +391,8 @@ class Runner {
         if (h_.window().project().projectPath() == project_ &&
             !h_.window().document().isModified()) {
             m_.restart(current(), true);
+            ++reached_.opened;
+            reached_.openedWithMissing += h_->slotTable().missingCount() > 0 ? 1 : 0;
         }
         return "open";
     }
@@ -367,13 +401,35 @@ class Runner {
         const std::string file = someFile();
         if (std::filesystem::exists(file)) {
             std::filesystem::rename(file, file + ".away");
-            return "away " + std::filesystem::path(file).filename().string();
+            return named("away ", std::filesystem::path(file).filename().string());
         }
         std::filesystem::rename(file + ".away", file);
-        return "back " + std::filesystem::path(file).filename().string();
+        return named("back ", std::filesystem::path(file).filename().string());
     }
 
   public:
+    /// Where each sequence starts: a few sounds dropped and saved as the project, and now and
+    /// then one of them moved away and the project opened again, with that slot missing.
+    std::string prelude() {
+        // The long sound first: when it goes missing, little room is left for what comes back.
+        h_.dropFiles({files_[5], someFile()});
+        std::string what = "drop s5.wav and another";
+        if (!settled(h_)) {
+            return broken(what, "never settled");
+        }
+        if (h_->slotTable().file_total_number() > 0) {
+            m_.push(current());
+        }
+        what.append(", ").append(save());
+        if (pick(0, 1) == 0 && h_->slotTable().file_total_number() > 0) {
+            const std::string gone = h_->slotTable().row(0).source.file;
+            std::filesystem::rename(gone, gone + ".away");
+            what.append(", away ").append(std::filesystem::path(gone).filename().string());
+            what.append(", ").append(open());
+        }
+        return what;
+    }
+
     /// Looks for the missing sounds again, as activating the window does. While a drop is
     /// held, only the look itself is waited for.
     std::string recheck(bool dropHeld = false) {
@@ -390,6 +446,7 @@ class Runner {
         }
         if (h_.window().undoStack()->count() != count || !(current() == before)) {
             m_.push(current(), !wasModified);
+            ++reached_.found;
         }
         return "recheck";
     }
@@ -397,21 +454,32 @@ class Runner {
   private:
     // A drop held on its worker while a missing sound is found and an option changes.
     std::string heldDrop() {
-        const std::string file = someFile();
-        if (!std::filesystem::exists(file)) {
+        // Mostly a long sound, so that what is found meanwhile can leave no room for it.
+        const std::string original =
+            pick(0, 3) == 0 ? someFile() : files_[static_cast<std::size_t>(pick(4, 5))];
+        if (!std::filesystem::exists(original)) {
             return "held drop (file away)";
         }
+        // A file of its own: one decoded before would be taken from the window's pipeline
+        // without reaching the worker's decoder.
+        const std::string file = h_.dir.file(named("held", std::to_string(++heldCopies_)) + ".wav");
+        std::filesystem::copy_file(original, file);
         held_.hold(file);
+        ++reached_.heldDrops;
         h_.dropNoWait(h_->tv->viewport(), {zelktest::fileUrl(file)});
-        QTest::qWaitFor([&] { return held_.reached(); }, 2'000);
-        std::string what = "held drop " + std::filesystem::path(file).filename().string();
+        if (!QTest::qWaitFor([&] { return held_.reached(); }, 2'000)) {
+            held_.release();
+            return "! held drop never reached its worker";
+        }
+        std::string what = named("held drop ", std::filesystem::path(file).filename().string());
         const zelk::SlotTable& table = h_->slotTable();
         bool heldIsMissing = false;
         for (const int k : table.missingSlots()) {
             heldIsMissing = heldIsMissing || table.row(k).source.file == file;
         }
         if (table.missingCount() > 0 && !heldIsMissing) {
-            what += " + " + recheck(true);
+            putEverythingBack();
+            what.append(" + every file back, ").append(recheck(true));
         }
         const zelk::project::Project before = current();
         toggleOption();
@@ -420,7 +488,7 @@ class Runner {
         }
         held_.release();
         if (!settled(h_)) {
-            return "! " + what + ": never settled";
+            return broken(what, "never settled");
         }
         // The drop, decided against the list as it is now, is the last step.
         if (!(current() == m_.states[m_.now])) {
@@ -433,8 +501,10 @@ class Runner {
     HistoryModel& m_;
     std::mt19937& rng_;
     HeldFiles& held_;
+    Reached& reached_;
     std::vector<std::string> files_;
     std::string project_;
+    int heldCopies_ = 0;
 };
 
 } // namespace
@@ -449,6 +519,7 @@ class DocumentModelTest : public QObject {
 void DocumentModelTest::randomSequencesKeepTheDocumentsRules() {
     long steps = 0;
     long exports = 0;
+    Reached reached;
     for (int s = 0; s < kSequences; ++s) {
         const std::uint32_t seed = kFirstSeed + static_cast<std::uint32_t>(s);
         std::mt19937 rng(seed);
@@ -456,8 +527,8 @@ void DocumentModelTest::randomSequencesKeepTheDocumentsRules() {
         HeldFiles held;
         h.window().pipeline()->setDecoder(held.loader());
         HistoryModel model;
-        Runner runner(h, model, rng, held);
-        std::vector<std::string> done;
+        Runner runner(h, model, rng, held, reached);
+        std::vector<std::string> done{runner.prelude()};
         const int length = std::uniform_int_distribution<int>(4, kMaxSteps)(rng);
         for (int i = 0; i < length; ++i) {
             done.push_back(runner.step());
@@ -471,7 +542,8 @@ void DocumentModelTest::randomSequencesKeepTheDocumentsRules() {
                 for (const std::string& d : done) {
                     trail += "\n  " + d;
                 }
-                QFAIL(("seed " + std::to_string(seed) + ": " + wrong + "\nsteps:" + trail).c_str());
+                QFAIL((named("seed ", std::to_string(seed)) + ": " + wrong + "\nsteps:" + trail)
+                          .c_str());
             }
             h.takeDiag();
         }
@@ -484,12 +556,18 @@ void DocumentModelTest::randomSequencesKeepTheDocumentsRules() {
             wrong = runner.exportMatchesModel();
         }
         if (!wrong.empty()) {
-            QFAIL(("seed " + std::to_string(seed) + ": " + wrong).c_str());
+            QFAIL((named("seed ", std::to_string(seed)) + ": " + wrong).c_str());
         }
         ++exports;
         h.takeDiag();
     }
-    std::printf("[ figures  ] %ld checked steps, %ld exports compared\n", steps, exports);
+    std::printf("[ figures  ] %ld checked steps, %ld exports compared; %ld projects opened (%ld "
+                "with missing sounds), %ld looks that found sounds, %ld held drops, %ld undos, "
+                "%ld steps past 45 s\n",
+                steps, exports, reached.opened, reached.openedWithMissing, reached.found,
+                reached.heldDrops, reached.undone, reached.fullList);
+    QVERIFY(reached.opened > 0 && reached.openedWithMissing > 0 && reached.found > 0);
+    QVERIFY(reached.heldDrops > 0 && reached.undone > 0 && reached.fullList > 0);
 }
 
 ZELK_WINDOW_TEST_MAIN(DocumentModelTest)

@@ -6,6 +6,7 @@
 // name, is refused before anything is written; one of its banks may be replaced.
 #include "bank_fixture.hpp"
 #include "file_dialogs.hpp"
+#include "jobs/job_service.hpp"
 #include "offscreen_test_main.hpp"
 #include "scratch_mount.hpp"
 #include "wav_fixture.hpp"
@@ -112,6 +113,7 @@ void ExportFaultTest::failureKeepsTheEarlierBankAndTheList() {
         // The mount is seen by the threads started after it: the export's worker must not be
         // an older thread of the pool, which would write past it into the folder below.
         QThreadPool::globalInstance()->waitForDone();
+        h.window().jobs().renewWorkers();
     }
     if (fault == Fault::PathIsAFolder) {
         fs::create_directory(out);

@@ -198,7 +198,9 @@ void RecoveryTest::killedWindowIsOffered() {
         QVERIFY(!h.window().undoStack()->isClean());
         QCOMPARE(h.window().project().projectPath(), project);
         QCOMPARE(h.window().windowTitle().startsWith(QStringLiteral("p[*] — ")), inProject);
-        QCOMPARE(h.window().isWindowModified(), inProject);
+        // Unsaved changes, under the project's name or as an untitled list.
+        QCOMPARE(h.window().windowTitle().startsWith(QStringLiteral("無題[*] — ")), !inProject);
+        QVERIFY(h.window().isWindowModified());
         // The window's own file holds the list now; the one left behind is gone.
         QVERIFY(!QFile::exists(left));
         QVERIFY(holdsTheList(h.window().recovery().file().path()));

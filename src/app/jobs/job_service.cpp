@@ -31,6 +31,16 @@ JobService::~JobService() {
     }
 }
 
+void JobService::renewWorkers() {
+    QThreadPool* const old = pool_;
+    pool_ = new QThreadPool(this);
+    pool_->setMaxThreadCount(kWorkers);
+    if (old != nullptr) {
+        old->waitForDone();
+        delete old;
+    }
+}
+
 JobService::JobId JobService::add(JobKind kind, std::shared_ptr<std::atomic<bool>> cancelled,
                                   QFutureWatcherBase* watcher) {
     const bool wasBusy = isBusy();

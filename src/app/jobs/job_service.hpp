@@ -73,6 +73,11 @@ class JobService : public QObject {
     /// Waits for the job, then tells its end now rather than when the event loop gets to it.
     void finishNow(JobId id);
 
+    /// Later jobs run on threads started from now on. A test seam, kept because nothing else
+    /// does it as plainly: a thread sees the mount namespace of the thread that started it, so a
+    /// test that mounts a scratch file system must not meet a worker started before the mount.
+    void renewWorkers();
+
     bool isBusy() const { return !running_.empty(); }
     bool isBusy(JobKind kind) const;
 

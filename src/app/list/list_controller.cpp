@@ -142,6 +142,7 @@ int ListController::takeIntake(const IntakeOutcome& outcome, const std::exceptio
         for (const std::string& path : table.paths()) {
             shown.push_back(textOf(path));
         }
+        hooks_.redraw();
         const int val_max = hooks_.view->fitPathColumn(shown);
         line("val_max = " + std::to_string(val_max));
         taken = added;
@@ -241,6 +242,7 @@ void ListController::deleteSelectedRows(const QString& stepText, const char* don
             setStatus(QString::fromUtf8(doneText));
         }
         hooks_.view->clearSelection();
+        hooks_.redraw();
     });
 }
 

@@ -36,6 +36,9 @@ struct ListHooks {
     /// True while work under way is being decided against the list as it is (files being read,
     /// silence being found, a project being read): the user's changes wait for it.
     std::function<bool()> held;
+    /// Writes the counters and the list's look again, as a drop and a deletion do even when
+    /// they change nothing.
+    std::function<void()> redraw;
 };
 
 class ListController : public QObject {
