@@ -6,6 +6,7 @@
 #include "core/project/project_file.hpp"
 #include "document/document.hpp"
 #include "intake/intake_controller.hpp"
+#include "jobs/job_service.hpp"
 #include "list/missing_recheck.hpp"
 #include "offscreen_test_main.hpp"
 #include "preview/preview_controller.hpp"
@@ -142,6 +143,8 @@ class DocumentTest : public QObject {
     void aSoundFoundAgainNeverPassesTheLimit_data();
     void aSoundFoundAgainNeverPassesTheLimit();
     void aDropReadMeanwhileIsDecidedAgain();
+    void closingDuringAReadWaitsForNoFile_data();
+    void closingDuringAReadWaitsForNoFile();
 };
 
 void DocumentTest::anOptionChangeIsUnsaved() {
@@ -259,6 +262,45 @@ void DocumentTest::aDropReadMeanwhileIsDecidedAgain() {
     QCOMPARE(h->slotTable().file_total_size(), 45 * kSecond);
     QCOMPARE(h->message_label->text(), zelktest::kTooLong);
     walkTheHistory(h);
+}
+
+void DocumentTest::closingDuringAReadWaitsForNoFile_data() {
+    QTest::addColumn<bool>("project");
+    QTest::newRow("a drop") << false;
+    QTest::newRow("開く… of a project") << true;
+}
+
+void DocumentTest::closingDuringAReadWaitsForNoFile() {
+    QFETCH(bool, project);
+    WindowHarness h;
+    const std::string held = h.dir.file("held.wav");
+    zelktest::writeSineWav(held, kSecond);
+    const std::string set = h.dir.file("set.zsc");
+    zelk::project::Project made;
+    zelk::project::Slot slot;
+    slot.file = held;
+    made.filledSlots = {slot};
+    zelk::project::saveProject(set, made);
+
+    PathGate gate(held);
+    h.window().pipeline()->setDecoder(gate.loader());
+    if (project) {
+        h.openAnswer = {QString::fromStdString(set)};
+        h.window().open_files();
+    } else {
+        QVERIFY(h.dropNoWait(h->tv->viewport(), {zelktest::fileUrl(held)}));
+    }
+    QVERIFY(QTest::qWaitFor([&] { return gate.reached(); }, 20'000));
+    // Closed while the file is still held on its worker: the window has waited for nothing.
+    QVERIFY(h.window().close());
+    QVERIFY(!h.window().intake().isBusy());
+    QVERIFY(!h.window().project().isBusy());
+    QVERIFY(!h.window().jobs().isBusy());
+    QCOMPARE(h->slotTable().file_total_number(), 0);
+    gate.open();
+    // Its answer, when it comes, goes nowhere.
+    QTest::qWait(50);
+    QCOMPARE(h->slotTable().file_total_number(), 0);
 }
 
 ZELK_WINDOW_TEST_MAIN(DocumentTest)

@@ -21,6 +21,13 @@ JobService::JobService(std::ostream& diag, QObject* parent) : QObject(parent), d
 JobService::~JobService() {
     // Told to nobody: whoever listened is going too.
     disconnect(this, &JobService::busyChanged, nullptr, nullptr);
+    // A bank being written is finished first: a window never goes while its file is half
+    // written. Reading is only abandoned.
+    for (auto& [id, job] : running_) {
+        if (job.kind == JobKind::BuildBank) {
+            job.watcher->waitForFinished();
+        }
+    }
     cancelAll();
     for (auto& [id, job] : running_) {
         job.watcher->disconnect(this);

@@ -55,7 +55,7 @@ class JobService : public QObject {
 
     /// Diagnostic lines of every job are written to `diag`, before the job's end is told.
     JobService(std::ostream& diag, QObject* parent);
-    /// Cancels every job and waits for none.
+    /// Cancels every job and waits for none but a bank being written.
     ~JobService() override;
     JobService(const JobService&) = delete;
     JobService& operator=(const JobService&) = delete;
