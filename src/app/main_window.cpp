@@ -313,6 +313,7 @@ void MainWindow::createPreview() {
     };
     hooks.startEditGesture = [this] { list_->startEditGesture(); };
     hooks.pipeline = pipeline_;
+    hooks.jobs = jobs_;
     hooks.showStatus = [this](const QString& text, const QString& why) { setStatus(text, why); };
     hooks.diag = &diag_;
     hooks.owner = this;

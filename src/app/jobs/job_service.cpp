@@ -53,10 +53,19 @@ JobService::JobId JobService::add(JobKind kind, std::shared_ptr<std::atomic<bool
     const bool wasBusy = isBusy();
     const JobId id = next_++;
     running_[id] = Running{kind, std::move(cancelled), watcher, {}};
-    if (!wasBusy) {
+    if (!wasBusy && isBusy()) {
         emit busyChanged(true);
     }
     return id;
+}
+
+bool JobService::isBusy() const {
+    for (const auto& [id, job] : running_) {
+        if (job.kind != JobKind::MakePreview && job.kind != JobKind::CountClips) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool JobService::isBusy(JobKind kind) const {
@@ -73,11 +82,12 @@ void JobService::cancel(JobId id) {
     if (found == running_.end()) {
         return;
     }
+    const bool wasBusy = isBusy();
     found->second.cancelled->store(true);
     found->second.watcher->disconnect(this);
     found->second.watcher->deleteLater();
     running_.erase(found);
-    if (!isBusy()) {
+    if (wasBusy && !isBusy()) {
         emit busyChanged(false);
     }
 }
@@ -112,9 +122,10 @@ void JobService::end(JobId id, const std::function<void()>& tell) {
     } catch (...) {
         // The controllers report their own failures; the service goes on.
     }
+    const bool wasBusy = isBusy();
     running_.erase(id);
     watcher->deleteLater();
-    if (!isBusy()) {
+    if (wasBusy && !isBusy()) {
         emit busyChanged(false);
     }
 }

@@ -25,7 +25,17 @@
 namespace zelk::app {
 
 /// What the window's workers do, for the busy state and for tests.
-enum class JobKind { ReadPaths, ReadProject, RecheckMissing, FindSilence, BuildBank };
+enum class JobKind {
+    ReadPaths,
+    ReadProject,
+    RecheckMissing,
+    FindSilence,
+    BuildBank,
+    /// A slot's sound made ready for listening and its figures, and the list's clip count:
+    /// work the window does on its own after every change, which the busy state leaves out.
+    MakePreview,
+    CountClips,
+};
 
 /// What a job's work is given: a stream of its own for diagnostic lines (the window's stream is
 /// only ever written on the window's thread) and whether the job has been cancelled, for work
@@ -78,7 +88,8 @@ class JobService : public QObject {
     /// test that mounts a scratch file system must not meet a worker started before the mount.
     void renewWorkers();
 
-    bool isBusy() const { return !running_.empty(); }
+    /// Some job the user waits for runs (listening's own work left out).
+    bool isBusy() const;
     bool isBusy(JobKind kind) const;
 
   signals:

@@ -13,7 +13,6 @@
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
 #include <QTimer>
-#include <QtConcurrent/QtConcurrentRun>
 #include <sstream>
 #include <utility>
 
@@ -85,8 +84,6 @@ PreviewController::PreviewController(PreviewHooks hooks, QObject* parent)
             });
 
     connect(window_, &PreviewWindow::silenceTrimRequested, this, &PreviewController::trimSilence);
-    connect(&findingSilence_, &QFutureWatcher<SilenceFound>::finished, this,
-            &PreviewController::silenceFound);
 
     QAbstractItemView* list = hooks_.list;
     list->setItemDelegateForColumn(
@@ -99,10 +96,6 @@ PreviewController::PreviewController(PreviewHooks hooks, QObject* parent)
 
     // Counting reads every slot's sound: once for a whole run of changed rows, after they have
     // been shown, and on a worker.
-    countPool_.setMaxThreadCount(1);
-    makePool_.setMaxThreadCount(1);
-    connect(&counting_, &QFutureWatcher<Count>::finished, this, &PreviewController::countingEnded);
-    connect(&making_, &QFutureWatcher<Made>::finished, this, &PreviewController::madeEnded);
     recount_ = new QTimer(this);
     recount_->setSingleShot(true);
     recount_->setInterval(0);
@@ -126,11 +119,6 @@ PreviewController::PreviewController(PreviewHooks hooks, QObject* parent)
 }
 
 PreviewController::~PreviewController() {
-    disconnect(&counting_, nullptr, this, nullptr);
-    disconnect(&making_, nullptr, this, nullptr);
-    disconnect(&findingSilence_, nullptr, this, nullptr);
-    countPool_.waitForDone();
-    makePool_.waitForDone();
     // The preview window belongs to the main window and usually goes with it; if this goes
     // first, the window it drives goes too.
     delete window_.data();
@@ -203,21 +191,23 @@ void PreviewController::startMaking(const SoundSource& source, bool gain) {
         return;
     }
     makeRunning_ = true;
-    making_.setFuture(QtConcurrent::run(&makePool_, [source, gain, pipeline = hooks_.pipeline] {
-        Made made{source, gain, nullptr, nullptr, {}};
-        try {
-            made.working = pipeline->workingSound(source);
-            made.sound = pipeline->preview(source, gain);
-        } catch (const Error& e) {
-            made.failure = e.what();
-        }
-        return made;
-    }));
+    hooks_.jobs->start<Made>(
+        JobKind::MakePreview,
+        [source, gain, pipeline = hooks_.pipeline](JobContext&) {
+            Made made{source, gain, nullptr, nullptr, {}};
+            try {
+                made.working = pipeline->workingSound(source);
+                made.sound = pipeline->preview(source, gain);
+            } catch (const Error& e) {
+                made.failure = e.what();
+            }
+            return made;
+        },
+        [this](const JobOutcome<Made>& outcome) { madeEnded(outcome.value); });
 }
 
-void PreviewController::madeEnded() {
+void PreviewController::madeEnded(Made made) {
     makeRunning_ = false;
-    Made made = making_.result();
     if (made.working) {
         working_ = {readingOf(made.source), made.working, true};
     }
@@ -322,9 +312,10 @@ void PreviewController::trimSilence(int slot, double thresholdDbfs, bool isSnapp
     }
     silenceRunning_ = true;
     // The working sound is kept after the drop, but a changed file is read again: never here.
-    findingSilence_.setFuture(
-        QtConcurrent::run(&makePool_, [slot, source = sources[static_cast<std::size_t>(slot)],
-                                       thresholdDbfs, isSnapped, pipeline = hooks_.pipeline] {
+    hooks_.jobs->start<SilenceFound>(
+        JobKind::FindSilence,
+        [slot, source = sources[static_cast<std::size_t>(slot)], thresholdDbfs, isSnapped,
+         pipeline = hooks_.pipeline](JobContext&) {
             SilenceFound found{slot, source, std::nullopt, {}};
             try {
                 const std::shared_ptr<const Sound> working = pipeline->workingSound(source);
@@ -336,12 +327,12 @@ void PreviewController::trimSilence(int slot, double thresholdDbfs, bool isSnapp
                 found.failure = e.what();
             }
             return found;
-        }));
+        },
+        [this](const JobOutcome<SilenceFound>& outcome) { silenceFound(outcome.value); });
 }
 
-void PreviewController::silenceFound() {
+void PreviewController::silenceFound(const SilenceFound& found) {
     silenceRunning_ = false;
-    const SilenceFound found = findingSilence_.result();
     const std::vector<SoundSource> sources = hooks_.sources();
     // The list changed meanwhile: the trim found is for a sound no longer there.
     if (static_cast<std::size_t>(found.slot) >= sources.size() ||
@@ -424,8 +415,9 @@ void PreviewController::countClipping() {
     for (std::size_t k = 0; k < sources.size(); ++k) {
         missing[k] = isMissing(static_cast<int>(k));
     }
-    counting_.setFuture(
-        QtConcurrent::run(&countPool_, [sources, missing, pipeline = hooks_.pipeline, gain] {
+    hooks_.jobs->start<Count>(
+        JobKind::CountClips,
+        [sources, missing, pipeline = hooks_.pipeline, gain](JobContext&) {
             Count count;
             count.clipped.assign(sources.size(), 0);
             std::ostringstream diag;
@@ -443,17 +435,17 @@ void PreviewController::countClipping() {
             }
             count.diagText = diag.str();
             return count;
-        }));
+        },
+        [this](const JobOutcome<Count>& outcome) { countingEnded(outcome.value); });
 }
 
-void PreviewController::countingEnded() {
+void PreviewController::countingEnded(Count count) {
     countRunning_ = false;
     if (countAgain_) {
         countClipping();
         return;
     }
     working_.isCurrent = false; // a file read again since is shown as it is now
-    Count count = counting_.result();
     if (hooks_.diag != nullptr && !count.diagText.empty()) {
         *hooks_.diag << count.diagText << std::flush;
     }

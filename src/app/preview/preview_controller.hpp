@@ -9,14 +9,13 @@
 
 #include "core/pipeline/sound_pipeline.hpp"
 #include "core/shaping/silence_trim.hpp"
+#include "jobs/job_service.hpp"
 #include "preview/player.hpp"
 #include "preview/preview_window.hpp"
 
-#include <QFutureWatcher>
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QThreadPool>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -53,6 +52,8 @@ struct PreviewHooks {
     std::function<void()> startEditGesture;
     /// Where they are decoded, once for the whole window.
     std::shared_ptr<SoundPipeline> pipeline;
+    /// Where sounds are made ready and the list's clipping counted.
+    JobService* jobs = nullptr;
     /// Shows a text in the window's status line, with the reason behind it.
     std::function<void(const QString& text, const QString& why)> showStatus;
     /// Where diagnostic lines go.
@@ -90,7 +91,6 @@ class PreviewController : public QObject {
     void showChosenEdits();
     /// Counts every slot's clipping on a worker, for the list as it is now.
     void countClipping();
-    void countingEnded();
     /// What is known of the chosen slot's sound: made, failed, or being made on a worker; and
     /// its whole working sound before the edits, when it has been fetched.
     struct Lookup {
@@ -109,33 +109,28 @@ class PreviewController : public QObject {
     /// The preview kept for `source`, looked up without waiting on the file system.
     std::shared_ptr<const preview::SoundPreview> keptWithoutWaiting(const SoundSource& source,
                                                                     bool gain) const;
-    void madeEnded();
     /// Finds the sound of `slot` at `thresholdDbfs` on a worker, moving its bounds onto zero
     /// crossings when `isSnapped`; its end sets the trim.
     void trimSilence(int slot, double thresholdDbfs, bool isSnapped);
     /// Where the playing slot's sound is, on the preview window's trim view.
     void movePlayCursor();
-    void silenceFound();
     /// Why the list refused `edits` for `slot`: too long for the 50 s, or busy with other work.
     QString refusalOf(int slot, const shaping::SoundEdits& edits) const;
     void line(const std::string& text);
 
     PreviewHooks hooks_;
     std::vector<std::int64_t> clipped_;
-    /// One worker: a newer count waits for the older one and replaces it.
-    QThreadPool countPool_;
+    /// One count at a time: a newer count waits for the older one and replaces it.
     struct Count {
         std::vector<std::int64_t> clipped;
         std::string diagText;
     };
-    QFutureWatcher<Count> counting_;
     /// From the start of a count until its end has been taken in (the watcher says it is no
     /// longer running before its end is delivered).
     bool countRunning_ = false;
     bool countAgain_ = false;
-    /// One sound made for the preview window or the player, apart from the count so that it
-    /// never waits behind a whole list.
-    QThreadPool makePool_;
+    /// One sound made for the preview window or the player at a time, beside the count so
+    /// that it never waits behind a whole list.
     struct Made {
         SoundSource source;
         bool gain = true;
@@ -143,7 +138,6 @@ class PreviewController : public QObject {
         std::shared_ptr<const Sound> working;
         std::string failure;
     };
-    QFutureWatcher<Made> making_;
     bool makeRunning_ = false;
     /// The sound just made, while its end shows or plays it (even if the file changed since).
     Made justMade_;
@@ -169,8 +163,10 @@ class PreviewController : public QObject {
         std::optional<shaping::FrameSpan> span;
         std::string failure;
     };
-    QFutureWatcher<SilenceFound> findingSilence_;
     bool silenceRunning_ = false;
+    void countingEnded(Count count);
+    void madeEnded(Made made);
+    void silenceFound(const SilenceFound& found);
     Player* player_ = nullptr;
     QPointer<PreviewWindow> window_;
     QTimer* recount_ = nullptr;
