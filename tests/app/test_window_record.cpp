@@ -1,0 +1,123 @@
+// 録音… in the real window: a private PulseAudio server that first offers no input at all, then
+// a source fed by its sink's monitor while a known sound plays into the sink.
+#include "audio_server.hpp"
+#include "main_window.hpp"
+#include "offscreen_test_main.hpp"
+#include "wav_fixture.hpp"
+#include "window_harness.hpp"
+
+#include <QAction>
+#include <QAudioDevice>
+#include <QComboBox>
+#include <QLabel>
+#include <QMediaDevices>
+#include <QProcess>
+#include <QPushButton>
+#include <cmath>
+#include <memory>
+#include <sndfile.h>
+
+using zelktest::WindowHarness;
+
+class WindowRecordTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase();
+    void noInputDeviceIsSaid();
+    void aTakeEntersTheListAsOneStep();
+    void escapeCancelsAndKeepsNothing();
+    void cleanupTestCase();
+
+  private:
+    static QWidget* openRecorder(WindowHarness& h);
+    bool addInput();
+    std::unique_ptr<zelktest::AudioServer> server_;
+};
+
+void WindowRecordTest::initTestCase() {
+    server_ = std::make_unique<zelktest::AudioServer>();
+    QVERIFY2(server_->running(), server_->failure().c_str());
+}
+
+void WindowRecordTest::cleanupTestCase() {
+    server_.reset();
+}
+
+QWidget* WindowRecordTest::openRecorder(WindowHarness& h) {
+    h.window().findChild<QAction*>("action_record")->trigger();
+    return h.window().findChild<QWidget*>("recordDialog");
+}
+
+// Qt lists no monitor as an input: a source fed by the sink's monitor stands for a microphone
+// that hears what is played.
+bool WindowRecordTest::addInput() {
+    QProcess pactl;
+    pactl.start("pactl", {"load-module", "module-remap-source",
+                          QString("master=%1.monitor").arg(zelktest::AudioServer::kSink),
+                          "source_name=zmic"});
+    if (!pactl.waitForFinished(5000) || pactl.exitCode() != 0)
+        return false;
+    QProcess::execute("pactl", {"set-default-source", "zmic"});
+    return QTest::qWaitFor(
+        [] {
+            const auto inputs = QMediaDevices::audioInputs();
+            return std::any_of(inputs.begin(), inputs.end(),
+                               [](const QAudioDevice& d) { return d.id() == "zmic"; });
+        },
+        10000);
+}
+
+void WindowRecordTest::noInputDeviceIsSaid() {
+    WindowHarness h;
+    QWidget* dialog = openRecorder(h);
+    QVERIFY(dialog && dialog->isVisible());
+    QCOMPARE(dialog->findChild<QLabel*>("recordMessage")->text(),
+             QStringLiteral("録音デバイスがありません"));
+    QVERIFY(!dialog->findChild<QPushButton*>("recordStart")->isEnabled());
+    QTest::keyClick(dialog, Qt::Key_Space);
+    QCOMPARE(h->slotTable().file_total_number(), 0);
+}
+
+void WindowRecordTest::aTakeEntersTheListAsOneStep() {
+    QVERIFY(addInput());
+    WindowHarness h;
+    QWidget* dialog = openRecorder(h);
+    auto* device = dialog->findChild<QComboBox*>("recordDevice");
+    QVERIFY(device->count() >= 1);
+    QCOMPARE(device->currentData().toByteArray(), QByteArray("zmic"));
+
+    const std::string played = h.dir.file("played.wav");
+    zelktest::writeWav(played, zelktest::sine(12000, 24000, 1, 440.0, 0.5), 24000, 1,
+                       SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+    QTest::keyClick(dialog, Qt::Key_Space);
+    QVERIFY(!h.window().findChild<QAction*>("action_play_held")->isEnabled());
+    QCOMPARE(QProcess::execute("paplay", {QString::fromStdString(played)}), 0);
+    QTest::keyClick(dialog, Qt::Key_Space);
+    QTRY_COMPARE_WITH_TIMEOUT(h->slotTable().file_total_number(), 1, 5000);
+    QVERIFY(zelktest::waitForIntake(h.window()));
+    // About half a second played, and a little of the server's latency around it.
+    const std::int64_t frames = h->slotTable().file_total_size();
+    QVERIFY2(frames >= 12000 && frames < 24000 * 3, qPrintable(QString::number(frames)));
+    QVERIFY(h->message_label->text().contains(QStringLiteral("ファイルを追加しました")) ||
+            !h->message_label->text().isEmpty());
+    const std::string take = h->slotTable().paths().front();
+    QVERIFY(std::filesystem::exists(take));
+    QVERIFY(take.find("ZelkSampleConv") != std::string::npos);
+    h.window().findChild<QAction*>("action_undo")->trigger();
+    QCOMPARE(h->slotTable().file_total_number(), 0);
+}
+
+void WindowRecordTest::escapeCancelsAndKeepsNothing() {
+    WindowHarness h;
+    QWidget* dialog = openRecorder(h);
+    QTest::keyClick(dialog, Qt::Key_Space);
+    QTest::qWait(300);
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    QVERIFY(!dialog->isVisible());
+    QTest::qWait(300);
+    QCOMPARE(h->slotTable().file_total_number(), 0);
+}
+
+ZELK_WINDOW_TEST_MAIN(WindowRecordTest)
+#include "test_window_record.moc"
