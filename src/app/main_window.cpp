@@ -373,10 +373,8 @@ void MainWindow::openRecorder() {
     if (!recorder_) {
         recorder_ = new RecordDialog(this);
         connect(recorder_, &RecordDialog::recordingChanged, this, [this] { updateActions(); });
-        connect(recorder_, &RecordDialog::takeRecorded, this, [this](const QString& path) {
-            setStatus(QString::fromUtf8(texts::kStatusRecorded).arg(path));
-            offerPaths({pathOf(path)});
-        });
+        connect(recorder_, &RecordDialog::takeRecorded, this,
+                [this](const QString& path) { offerPaths({pathOf(path)}); });
     }
     if (!recorder_->recording()) {
         const std::string& project = document_->projectPath();

@@ -9,10 +9,12 @@
 #include <QAction>
 #include <QAudioDevice>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QMediaDevices>
 #include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <cmath>
 #include <memory>
 #include <sndfile.h>
@@ -99,8 +101,7 @@ void WindowRecordTest::aTakeEntersTheListAsOneStep() {
     // About half a second played, and a little of the server's latency around it.
     const std::int64_t frames = h->slotTable().file_total_size();
     QVERIFY2(frames >= 12000 && frames < 24000 * 3, qPrintable(QString::number(frames)));
-    QVERIFY(h->message_label->text().contains(QStringLiteral("ファイルを追加しました")) ||
-            !h->message_label->text().isEmpty());
+    QCOMPARE(h->message_label->text(), zelktest::kAdded);
     const std::string take = h->slotTable().paths().front();
     QVERIFY(std::filesystem::exists(take));
     QVERIFY(take.find("ZelkSampleConv") != std::string::npos);
@@ -110,12 +111,17 @@ void WindowRecordTest::aTakeEntersTheListAsOneStep() {
 
 void WindowRecordTest::escapeCancelsAndKeepsNothing() {
     WindowHarness h;
+    const QDir takes(QStandardPaths::writableLocation(QStandardPaths::MusicLocation) +
+                     "/ZelkSampleConv");
+    const auto before = takes.entryList(QDir::Files);
     QWidget* dialog = openRecorder(h);
     QTest::keyClick(dialog, Qt::Key_Space);
+    QTRY_COMPARE_WITH_TIMEOUT(takes.entryList(QDir::Files).size(), before.size() + 1, 5000);
     QTest::qWait(300);
     QTest::keyClick(dialog, Qt::Key_Escape);
     QVERIFY(!dialog->isVisible());
-    QTest::qWait(300);
+    QTRY_COMPARE_WITH_TIMEOUT(takes.entryList(QDir::Files), before, 5000);
+    QTest::qWait(200);
     QCOMPARE(h->slotTable().file_total_number(), 0);
 }
 

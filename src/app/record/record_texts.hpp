@@ -16,6 +16,5 @@ inline constexpr const char* kRecordWaiting = "しきい値を待っています
 inline constexpr const char* kRecordTime = "録音 %1 秒 / 残り %2 秒";
 inline constexpr const char* kRecordClip = "クリップ";
 inline constexpr const char* kRecordKeepQuestion = "録音中です。録音を残しますか?";
-inline constexpr const char* kStatusRecorded = "録音を追加しました: %1";
 
 } // namespace zelk::app::texts
