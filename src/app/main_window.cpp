@@ -373,8 +373,22 @@ void MainWindow::openRecorder() {
     if (!recorder_) {
         recorder_ = new RecordDialog(this);
         connect(recorder_, &RecordDialog::recordingChanged, this, [this] { updateActions(); });
-        connect(recorder_, &RecordDialog::takeRecorded, this,
-                [this](const QString& path) { offerPaths({pathOf(path)}); });
+        connect(recorder_, &RecordDialog::takeRecorded, this, [this](const QString& path) {
+            if (project_->isBusy()) {
+                offerPaths({pathOf(path)});
+                return;
+            }
+            intake_->offer({pathOf(path)},
+                           [this](const IntakeOutcome& outcome, const std::exception_ptr& failure) {
+                               if (list_->takeIntake(outcome, failure) > 0) {
+                                   // A take is the list's last slot; it is shown at once, to be
+                                   // trimmed.
+                                   const int last = document_->table().file_total_number() - 1;
+                                   tv_->setCurrentIndex(model_->index(last, 0));
+                                   preview_->openPreview();
+                               }
+                           });
+        });
     }
     if (!recorder_->recording()) {
         const std::string& project = document_->projectPath();

@@ -3,6 +3,8 @@
 #include "audio_server.hpp"
 #include "main_window.hpp"
 #include "offscreen_test_main.hpp"
+#include "preview/preview_controller.hpp"
+#include "preview/preview_window.hpp"
 #include "wav_fixture.hpp"
 #include "window_harness.hpp"
 
@@ -102,6 +104,7 @@ void WindowRecordTest::aTakeEntersTheListAsOneStep() {
     const std::int64_t frames = h->slotTable().file_total_size();
     QVERIFY2(frames >= 12000 && frames < 24000 * 3, qPrintable(QString::number(frames)));
     QCOMPARE(h->message_label->text(), zelktest::kAdded);
+    QTRY_VERIFY(h.window().preview().previewWindow().isVisible());
     const std::string take = h->slotTable().paths().front();
     QVERIFY(std::filesystem::exists(take));
     QVERIFY(take.find("ZelkSampleConv") != std::string::npos);
