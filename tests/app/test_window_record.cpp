@@ -5,12 +5,14 @@
 #include "offscreen_test_main.hpp"
 #include "preview/preview_controller.hpp"
 #include "preview/preview_window.hpp"
+#include "record/take_header.hpp"
 #include "wav_fixture.hpp"
 #include "window_harness.hpp"
 
 #include <QAction>
 #include <QAudioDevice>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QLabel>
 #include <QMediaDevices>
@@ -18,6 +20,8 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <sndfile.h>
 
@@ -31,6 +35,7 @@ class WindowRecordTest : public QObject {
     void noInputDeviceIsSaid();
     void aTakeEntersTheListAsOneStep();
     void escapeCancelsAndKeepsNothing();
+    void aKilledWindowLeavesAPlayableTake();
     void cleanupTestCase();
 
   private:
@@ -128,5 +133,88 @@ void WindowRecordTest::escapeCancelsAndKeepsNothing() {
     QCOMPARE(h->slotTable().file_total_number(), 0);
 }
 
-ZELK_WINDOW_TEST_MAIN(WindowRecordTest)
+namespace {
+
+const char* const kChildFlag = "--recording-child";
+
+QString takesFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::MusicLocation) + "/ZelkSampleConv";
+}
+
+/// The child: a window that records for a while, says "ready" and waits to be killed.
+int runChild(int argc, char** argv) {
+    // Under the audio server's home, which the parent removes: a killed child leaves nothing.
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QDir::homePath() + QStringLiteral("/child-settings"));
+    QApplication app(argc, argv);
+    zelk::app::setUpApplication(app);
+    WindowHarness h;
+    h.window().findChild<QAction*>("action_record")->trigger();
+    QWidget* dialog = h.window().findChild<QWidget*>("recordDialog");
+    QTest::keyClick(dialog, Qt::Key_Space);
+    QTest::qWait(1200);
+    std::printf("ready\n");
+    std::fflush(stdout);
+    QTest::qWait(60'000);
+    return 1;
+}
+
+} // namespace
+
+void WindowRecordTest::aKilledWindowLeavesAPlayableTake() {
+    const QDir takes(takesFolder());
+    const auto before = takes.entryList(QDir::Files);
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kChildFlag)});
+    QVERIFY(child.waitForStarted());
+    QByteArray said;
+    const QDeadlineTimer deadline(20'000);
+    while (!said.contains("ready") && child.state() == QProcess::Running &&
+           !deadline.hasExpired()) {
+        child.waitForReadyRead(100);
+        said += child.readAllStandardOutput();
+    }
+    QVERIFY2(said.contains("ready"), said.constData());
+    child.kill(); // SIGKILL: nothing of the child runs after it
+    QVERIFY(child.waitForFinished(10'000));
+
+    QStringList added = takes.entryList(QDir::Files);
+    for (const QString& name : before)
+        added.removeAll(name);
+    QCOMPARE(added.size(), 1);
+    const std::string take = takes.filePath(added.front()).toStdString();
+    SF_INFO info{};
+    SNDFILE* file = sf_open(take.c_str(), SFM_READ, &info);
+    QVERIFY(file);
+    sf_close(file);
+    // 1.2 s were recorded; the header is never more than a quarter of a second behind.
+    QVERIFY2(info.frames >= info.samplerate * 0.9, qPrintable(QString::number(info.frames)));
+
+    // Opening the recording window makes the take's header exact.
+    WindowHarness h;
+    h.window().findChild<QAction*>("action_record")->trigger();
+    QCOMPARE(zelk::record::repairTakeHeader(take), zelk::record::TakeRepair::Intact);
+    file = sf_open(take.c_str(), SFM_READ, &info);
+    QVERIFY(file);
+    sf_close(file);
+    QVERIFY(info.frames >= info.samplerate * 1.1);
+}
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    if (argc >= 2 && std::strcmp(argv[1], kChildFlag) == 0) {
+        return runChild(argc, argv);
+    }
+    QStandardPaths::setTestModeEnabled(true);
+    const QTemporaryDir settingsDir;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+    QApplication app(argc, argv);
+    zelk::app::setUpApplication(app);
+    WindowRecordTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_window_record.moc"
