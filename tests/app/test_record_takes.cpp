@@ -4,6 +4,7 @@
 #include "record/take_header.hpp"
 #include "record/take_place.hpp"
 #include "record/take_wav_file.hpp"
+#include "scratch_mount.hpp"
 #include "temp_dir.hpp"
 #include "wav_fixture.hpp"
 
@@ -137,6 +138,32 @@ TEST(TakeWavFile, AKilledTakeIsValidAndRepaired) {
     for (std::size_t i = 0; i < after.samples.size(); ++i)
         ASSERT_NEAR(after.samples[i], sound[i], 1e-6) << i;
     EXPECT_EQ(repairTakeHeader(path), TakeRepair::Intact);
+}
+
+// A disk that fills mid-take: the failure is said, and what reached the disk stays a valid take.
+TEST(TakeWavFile, AFullDiskKeepsWhatWasWritten) {
+    TempDir dir;
+    ScratchMount full(dir.path(), "size=64k");
+    if (!full.error().empty())
+        GTEST_SKIP() << full.error();
+    const std::filesystem::path path = dir.file("take.wav");
+    const TakeFormat format{48000, 1, 16};
+    const auto sound = sine(48000, format.rate, 1, 440.0, 0.5);
+    std::string error;
+    auto take = TakeWavFile::create(path, format, error);
+    ASSERT_TRUE(take) << error;
+    bool failed = false;
+    for (std::size_t at = 0; at + 4800 <= sound.size() && !failed; at += 4800)
+        failed = !take->append(sound.data() + at, 4800, error);
+    ASSERT_TRUE(failed);
+    EXPECT_FALSE(error.empty());
+    take->finish(error);
+    const auto back = readBack(path);
+    ASSERT_TRUE(back.ok);
+    EXPECT_GT(back.samples.size(), 4800u);
+    EXPECT_EQ(kTakeHeaderBytes + back.samples.size() * 2, std::filesystem::file_size(path));
+    for (std::size_t i = 0; i < back.samples.size(); ++i)
+        ASSERT_NEAR(back.samples[i], sound[i], 1.0 / 32767) << i;
 }
 
 TEST(TakeHeader, OtherFilesAreLeftAlone) {

@@ -74,6 +74,7 @@ bool TakeWavFile::writeHeader(std::string& error) {
         std::fseek(file_, std::max(end, static_cast<long>(header.size())), SEEK_SET) != 0 ||
         std::fflush(file_) != 0) {
         error = reasonFromErrno("cannot write the file");
+        writeFailed_ = true;
         return false;
     }
     framesAtLastHeader_ = frames_;
@@ -95,6 +96,7 @@ bool TakeWavFile::append(const float* interleaved, std::size_t frames, std::stri
     }
     if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
         error = reasonFromErrno("cannot write the file");
+        writeFailed_ = true;
         return false;
     }
     frames_ += frames;
@@ -111,6 +113,7 @@ bool TakeWavFile::finish(std::string& error) {
     // An odd data chunk is followed by a pad byte that the chunk's size does not count.
     if ((frames_ * frameBytes()) % 2 != 0 && std::fputc(0, file_) == EOF) {
         error = reasonFromErrno("cannot write the file");
+        writeFailed_ = true;
         ok = false;
     }
     ok = ok && writeHeader(error);
@@ -119,6 +122,10 @@ bool TakeWavFile::finish(std::string& error) {
         ok = false;
     }
     file_ = nullptr;
+    // After a full disk the header may count frames that never reached it: the file's own
+    // length says what is really there.
+    if (writeFailed_ || !ok)
+        repairTakeHeader(path_);
     return ok;
 }
 

@@ -51,6 +51,7 @@ class TakeWavFile {
     TakeFormat format_;
     std::uint64_t frames_ = 0;
     std::uint64_t framesAtLastHeader_ = 0;
+    bool writeFailed_ = false;
 };
 
 // Bytes of the header TakeWavFile writes; the PCM data follows it.
