@@ -2,6 +2,7 @@
 
 #include "list/relink_texts.hpp"
 #include "project/project_texts.hpp"
+#include "record/record_texts.hpp"
 #include "send/send_texts.hpp"
 #include "shaping/batch_edit_texts.hpp"
 #include "window_texts.hpp"
@@ -39,9 +40,9 @@ QList<QKeySequence> keysOf(QKeySequence::StandardKey standard,
 } // namespace
 
 QList<QAction*> WindowActions::contextMenuEntries() const {
-    return {deleteSelected, deleteAll,  nullptr,   moveUp,      moveDown,   nullptr,
-            trimSilence,    resetEdits, batchEdit, nullptr,     relink,     nullptr,
-            undo,           redo,       nullptr,   openPreview, sendToSynth};
+    return {deleteSelected, deleteAll,  nullptr,   moveUp,      moveDown, nullptr,
+            trimSilence,    resetEdits, batchEdit, nullptr,     relink,   nullptr,
+            undo,           redo,       nullptr,   openPreview, record,   sendToSynth};
 }
 
 QList<QAction*> WindowActions::fileMenuEntries() const {
@@ -81,6 +82,8 @@ WindowActions createActions(QWidget* window, QWidget* list) {
     actions.stopPlayback = makeAction(list, "action_stop_playback", texts::kMenuStopPlayback,
                                       {QKeySequence(Qt::Key_Escape)}, Qt::WidgetShortcut);
     // Keys for the whole window.
+    actions.record = makeAction(window, "action_record", texts::kMenuRecord,
+                                {QKeySequence(Qt::CTRL | Qt::Key_R)}, Qt::WindowShortcut);
     actions.undo = makeAction(window, "action_undo", texts::kMenuUndo, keysOf(QKeySequence::Undo),
                               Qt::WindowShortcut);
     actions.redo =

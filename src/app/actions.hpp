@@ -43,6 +43,7 @@ struct WindowActions {
     QAction* resetEdits = nullptr;     ///< "編集をリセット" for the chosen slots
     QAction* batchEdit = nullptr;  ///< "選択した音声を編集…", two or more chosen slots
     QAction* relink = nullptr;     ///< "ファイルを探す…" for a chosen missing slot
+    QAction* record = nullptr;     ///< "録音…", Ctrl+R
     QAction* newProject = nullptr; ///< "新規", Ctrl+N
     QAction* save = nullptr;       ///< "保存" the project, Ctrl+S
     QAction* saveAs = nullptr;     ///< "名前を付けて保存…" the project, Ctrl+Shift+S

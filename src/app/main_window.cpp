@@ -25,6 +25,9 @@
 #include "project/recovery_autosave.hpp"
 #include "project/window_geometry.hpp"
 #include "reason_texts.hpp"
+#include "record/record_dialog.hpp"
+#include "record/record_texts.hpp"
+#include "record/take_place.hpp"
 #include "send/send_controller.hpp"
 #include "shaping/batch_edit_dialog.hpp"
 #include "shaping/edited_mark.hpp"
@@ -48,6 +51,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QStyleFactory>
 #include <QUndoStack>
 #include <QUrl>
@@ -366,6 +370,42 @@ int MainWindow::chosenMissingSlot() const {
     return -1;
 }
 
+void MainWindow::openRecorder() {
+    if (!recorder_) {
+        recorder_ = new RecordDialog(this);
+        connect(recorder_, &RecordDialog::recordingChanged, this, [this] { updateActions(); });
+        connect(recorder_, &RecordDialog::takeRecorded, this, [this](const QString& path) {
+            if (project_->isBusy()) {
+                offerPaths({pathOf(path)});
+                return;
+            }
+            intake_->offer({pathOf(path)},
+                           [this](const IntakeOutcome& outcome, const std::exception_ptr& failure) {
+                               if (list_->takeIntake(outcome, failure) > 0) {
+                                   // A take is the list's last slot; it is shown at once, to be
+                                   // trimmed.
+                                   const int last = document_->table().file_total_number() - 1;
+                                   tv_->setCurrentIndex(model_->index(last, 0));
+                                   preview_->openPreview();
+                               }
+                           });
+        });
+    }
+    if (!recorder_->recording()) {
+        const std::string& project = document_->projectPath();
+        const auto music = QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
+        const auto folder = record::takeFolder(
+            project.empty() ? std::nullopt : std::optional<std::filesystem::path>(project),
+            std::filesystem::path(pathOf(music)));
+        const std::int64_t freeFrames = FRAME_NUM_MAX - document_->table().file_total_size();
+        recorder_->prepare(folder, static_cast<double>(std::max<std::int64_t>(freeFrames, 0)) /
+                                       SAMPLE_RATE);
+    }
+    recorder_->show();
+    recorder_->raise();
+    recorder_->activateWindow();
+}
+
 void MainWindow::relinkChosenSlot() {
     if (const int slot = chosenMissingSlot(); slot >= 0 && !listHeld()) {
         relink_->relink(slot);
@@ -501,6 +541,7 @@ void MainWindow::connectActions() {
     });
     connect(actions_.batchEdit, &QAction::triggered, this, [this] { editChosenSlots(); });
     connect(actions_.relink, &QAction::triggered, this, [this] { relinkChosenSlot(); });
+    connect(actions_.record, &QAction::triggered, this, [this] { openRecorder(); });
     for (QAction* entry : actions_.contextMenuEntries()) {
         if (entry == nullptr) {
             rmenu_->addSeparator();
@@ -593,8 +634,10 @@ void MainWindow::updateActions() {
     // Listening needs a sound chosen; the keys also stop what plays.
     const bool playing = preview_->player().isPlaying();
     actions_.openPreview->setEnabled(!chosen.isEmpty());
-    actions_.playHeld->setEnabled(!chosen.isEmpty() || playing);
-    actions_.playConverted->setEnabled(!chosen.isEmpty() || playing);
+    // Nothing plays while a take is recorded: the input could hear it.
+    const bool recording = recorder_ && recorder_->recording();
+    actions_.playHeld->setEnabled(!recording && (!chosen.isEmpty() || playing));
+    actions_.playConverted->setEnabled(!recording && (!chosen.isEmpty() || playing));
     actions_.undo->setEnabled(canChange && undoStack()->canUndo());
     actions_.redo->setEnabled(canChange && undoStack()->canRedo());
     actions_.sendToSynth->setEnabled(n > 0);

@@ -56,6 +56,7 @@ class SlotTableModel;
 class SoundListView;
 class BatchEditDialog;
 class RelinkController;
+class RecordDialog;
 
 /// The one main window, `root`. Its widgets are made once, in the constructor, and are found by
 /// their object names (the names the window's behaviour is known by). Diagnostic lines go to
@@ -139,6 +140,8 @@ class MainWindow : public QWidget {
     BatchEditDialog* batchEditDialog() const;
     /// ファイルを探す… for the first chosen missing slot.
     void relinkChosenSlot();
+    /// 録音…: the recording window, its take entering the list as a drop does.
+    void openRecorder();
     /// ファイルを探す…: the file asked for and checked on a worker.
     RelinkController& relink() const { return *relink_; }
 
@@ -213,6 +216,7 @@ class MainWindow : public QWidget {
     SendController* sender_ = nullptr;
     MissingRecheck* recheck_ = nullptr;
     RelinkController* relink_ = nullptr;
+    RecordDialog* recorder_ = nullptr;
     std::shared_ptr<SoundPipeline> pipeline_;
 
     QFrame* frame_title_ = nullptr;
