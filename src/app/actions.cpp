@@ -16,7 +16,7 @@ namespace {
 
 QAction* makeAction(QWidget* owner, const char* name, const char* text,
                     const QList<QKeySequence>& keys, Qt::ShortcutContext context) {
-    auto* action = new QAction(QString::fromUtf8(text), owner);
+    auto* action = new QAction(texts::translated(text), owner);
     action->setObjectName(name);
     action->setShortcuts(keys);
     action->setShortcutContext(context);

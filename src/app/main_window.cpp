@@ -1,4 +1,5 @@
 #include "main_window.hpp"
+#include "translated_text.hpp"
 
 #include "core/error.hpp"
 #include "core/intake/seconds_text.hpp"
@@ -66,7 +67,7 @@ QFrame* plainFrame(const char* name, QWidget* parent) {
 }
 
 QCheckBox* checkBox(const char* name, const char* text, QWidget* parent) {
-    auto* box = new QCheckBox(QString::fromUtf8(text), parent);
+    auto* box = new QCheckBox(texts::translated(text), parent);
     box->setObjectName(name);
     style::styleCheckBox(box);
     box->setChecked(true);
@@ -176,9 +177,9 @@ void MainWindow::createWidgets() {
     frame_ex_bottom_ = plainFrame("frame_ex_bottom", this);
     frame_ex_bottom2_ = plainFrame("frame_ex_bottom2", this);
 
-    l_frame_exp_ = new QGroupBox(QStringLiteral("使い方"), frame_top_);
+    l_frame_exp_ = new QGroupBox(texts::translated(QT_TRANSLATE_NOOP("texts", "使い方")), frame_top_);
     l_frame_exp_->setObjectName("l_frame_exp");
-    l_frame_chk_ = new QGroupBox(QStringLiteral("設定"), frame_top_);
+    l_frame_chk_ = new QGroupBox(texts::translated(QT_TRANSLATE_NOOP("texts", "設定")), frame_top_);
     l_frame_chk_->setObjectName("l_frame_chk");
     style::styleCaptionedFrame(l_frame_exp_);
     style::styleCaptionedFrame(l_frame_chk_);
@@ -226,9 +227,9 @@ void MainWindow::createWidgets() {
     rmenu_->setObjectName("rmenu");
     rmenu_->setTearOffEnabled(false);
 
-    chkbox_isOutReset_ = checkBox("chkbox_isOutReset", "リセット命令を出力する", l_frame_chk_);
-    chkbox_isOutPlayCom_ = checkBox("chkbox_isOutPlayCom", "再生コマンドを出力する", l_frame_chk_);
-    chkbox_isApplyGain_ = checkBox("chkbox_isApplyGain", "音量を下げる（推奨）", l_frame_chk_);
+    chkbox_isOutReset_ = checkBox("chkbox_isOutReset", QT_TRANSLATE_NOOP("texts", "リセット命令を出力する"), l_frame_chk_);
+    chkbox_isOutPlayCom_ = checkBox("chkbox_isOutPlayCom", QT_TRANSLATE_NOOP("texts", "再生コマンドを出力する"), l_frame_chk_);
+    chkbox_isApplyGain_ = checkBox("chkbox_isApplyGain", QT_TRANSLATE_NOOP("texts", "音量を下げる（推奨）"), l_frame_chk_);
 
     h_scr_ = tv_->makeOuterHorizontalBar(frame_bottom_);
 }
@@ -508,7 +509,7 @@ void MainWindow::connectActions() {
         }
     }
     rmenu_->addSeparator();
-    QMenu* fileMenu = rmenu_->addMenu(QString::fromUtf8(texts::kMenuFile));
+    QMenu* fileMenu = rmenu_->addMenu(texts::translated(texts::kMenuFile));
     fileMenu->setObjectName("rmenu_file");
     fileMenu->addActions(actions_.fileMenuEntries());
     auto* recentMenu = new RecentProjectsMenu(actions_.clearRecent, fileMenu);
@@ -541,8 +542,8 @@ void MainWindow::createIntake() {
             [this](bool busy) { intakeBusyChanged(busy); });
     connect(intake_, &IntakeController::progressed, this, [this](int done, int total) {
         // A count says something only when there are several files to wait for.
-        setStatus(total > 1 ? QString::fromUtf8(texts::kStatusReadingCount).arg(done).arg(total)
-                            : QString::fromUtf8(texts::kStatusReading));
+        setStatus(total > 1 ? texts::translated(texts::kStatusReadingCount).arg(done).arg(total)
+                            : texts::translated(texts::kStatusReading));
     });
 }
 
@@ -708,7 +709,7 @@ bool MainWindow::takeProject(const std::vector<std::string>& paths) {
         return false;
     }
     if (paths.size() != 1) {
-        setStatus(QString::fromUtf8(texts::kStatusProjectNotAlone));
+        setStatus(texts::translated(texts::kStatusProjectNotAlone));
     } else {
         project_->open(paths.front());
     }
@@ -820,7 +821,7 @@ void MainWindow::output_midi() {
         exporter_->start(std::move(job));
         manageDrawings();
         setStatus(texts::kStatusExporting,
-                  QString::fromUtf8(texts::kTipExportedTo).arg(*output_filename));
+                  texts::translated(texts::kTipExportedTo).arg(*output_filename));
     } catch (const std::exception&) {
         showExportFailure(std::current_exception());
     }
@@ -834,7 +835,7 @@ void MainWindow::exportSucceeded(const ExportJob& job) {
     exportEnded();
     try {
         setStatus(texts::kStatusExported,
-                  QString::fromUtf8(texts::kTipExportedTo).arg(job.outputText));
+                  texts::translated(texts::kTipExportedTo).arg(job.outputText));
         // Only a folder the file could be written to is offered again.
         rememberFolderOf(job.outputText);
         line(quotedList(job.paths));
@@ -880,7 +881,7 @@ void MainWindow::send_to_synth() {
 void MainWindow::withNoneMissing(const std::function<void()>& go) {
     recheck_->start(model_->table(), [this, go] {
         if (const int missing = model_->table().missingCount(); missing > 0) {
-            setStatus(QString::fromUtf8(texts::kStatusMissingSounds).arg(missing));
+            setStatus(texts::translated(texts::kStatusMissingSounds).arg(missing));
             return;
         }
         go();

@@ -23,7 +23,7 @@ bool isRegularFileThere(const std::string& path) {
 } // namespace
 
 RecentProjectsMenu::RecentProjectsMenu(QAction* clear, QWidget* parent, FileCheck isThere)
-    : QMenu(QString::fromUtf8(texts::kMenuRecent), parent), clear_(clear),
+    : QMenu(texts::translated(texts::kMenuRecent), parent), clear_(clear),
       isThere_(isThere ? std::move(isThere) : FileCheck(isRegularFileThere)) {
     setObjectName("rmenu_recent");
     setToolTipsVisible(true);
@@ -51,7 +51,7 @@ void RecentProjectsMenu::rebuild() {
     ++listing_;
     const std::vector<std::string> paths = recentProjects();
     if (paths.empty()) {
-        addAction(QString::fromUtf8(texts::kMenuRecentNone))->setEnabled(false);
+        addAction(texts::translated(texts::kMenuRecentNone))->setEnabled(false);
         return;
     }
     for (const std::string& path : paths) {
