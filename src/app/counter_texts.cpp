@@ -1,7 +1,7 @@
 #include "counter_texts.hpp"
-#include "translated_text.hpp"
 
 #include "core/intake/seconds_text.hpp"
+#include "translated_text.hpp"
 
 namespace zelk::app {
 

@@ -1,5 +1,4 @@
 #include "file_dialogs.hpp"
-#include "translated_text.hpp"
 
 #include "audio/sound_formats.hpp"
 #include "folder_check.hpp"
@@ -7,6 +6,7 @@
 #include "path_text.hpp"
 #include "project/project_file.hpp"
 #include "project/project_texts.hpp"
+#include "translated_text.hpp"
 #include "user_settings.hpp"
 #include "window_texts.hpp"
 

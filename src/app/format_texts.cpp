@@ -1,7 +1,7 @@
 #include "format_texts.hpp"
-#include "translated_text.hpp"
 
 #include "audio/sound_formats.hpp"
+#include "translated_text.hpp"
 #include "window_texts.hpp"
 
 #include <QStringList>

@@ -1,5 +1,4 @@
 #include "main_window.hpp"
-#include "translated_text.hpp"
 
 #include "core/error.hpp"
 #include "core/intake/seconds_text.hpp"
@@ -26,14 +25,18 @@
 #include "project/recovery_autosave.hpp"
 #include "project/window_geometry.hpp"
 #include "reason_texts.hpp"
+#include "relabel.hpp"
 #include "send/send_controller.hpp"
 #include "shaping/batch_edit_dialog.hpp"
 #include "shaping/edited_mark.hpp"
 #include "shaping/list_edits_controller.hpp"
+#include "translated_text.hpp"
+#include "ui_language.hpp"
 #include "window_style.hpp"
 #include "window_texts.hpp"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -67,7 +70,8 @@ QFrame* plainFrame(const char* name, QWidget* parent) {
 }
 
 QCheckBox* checkBox(const char* name, const char* text, QWidget* parent) {
-    auto* box = new QCheckBox(texts::translated(text), parent);
+    auto* box = new QCheckBox(parent);
+    labelled(box, text);
     box->setObjectName(name);
     style::styleCheckBox(box);
     box->setChecked(true);
@@ -177,15 +181,17 @@ void MainWindow::createWidgets() {
     frame_ex_bottom_ = plainFrame("frame_ex_bottom", this);
     frame_ex_bottom2_ = plainFrame("frame_ex_bottom2", this);
 
-    l_frame_exp_ = new QGroupBox(texts::translated(QT_TRANSLATE_NOOP("texts", "使い方")), frame_top_);
+    l_frame_exp_ = new QGroupBox(frame_top_);
+    labelled(l_frame_exp_, QT_TRANSLATE_NOOP("texts", "使い方"));
     l_frame_exp_->setObjectName("l_frame_exp");
-    l_frame_chk_ = new QGroupBox(texts::translated(QT_TRANSLATE_NOOP("texts", "設定")), frame_top_);
+    l_frame_chk_ = new QGroupBox(frame_top_);
+    labelled(l_frame_chk_, QT_TRANSLATE_NOOP("texts", "設定"));
     l_frame_chk_->setObjectName("l_frame_chk");
     style::styleCaptionedFrame(l_frame_exp_);
     style::styleCaptionedFrame(l_frame_chk_);
 
     title_label_ = style::plainLabel("title_label", frame_title_, fonts.font_titleMessage);
-    title_label_->setText(texts::kTitle);
+    labelled(title_label_, texts::kTitle);
     title_label_->setContentsMargins(5, 0, 5, 0);
     topcomment_label_ = style::plainLabel("topcomment_label", l_frame_exp_, fonts.font_topMessage);
     topcomment_label_->setText(usageText());
@@ -207,7 +213,8 @@ void MainWindow::createWidgets() {
     }
     style::styleStatusLine(message_label_);
 
-    save_button_ = new QPushButton(texts::kSaveButton, frame_top_);
+    save_button_ = new QPushButton(frame_top_);
+    labelled(save_button_, texts::kSaveButton);
     save_button_->setObjectName("save_button");
     save_button_->setFocusPolicy(Qt::TabFocus);
     style::styleSaveButton(save_button_);
@@ -227,9 +234,12 @@ void MainWindow::createWidgets() {
     rmenu_->setObjectName("rmenu");
     rmenu_->setTearOffEnabled(false);
 
-    chkbox_isOutReset_ = checkBox("chkbox_isOutReset", QT_TRANSLATE_NOOP("texts", "リセット命令を出力する"), l_frame_chk_);
-    chkbox_isOutPlayCom_ = checkBox("chkbox_isOutPlayCom", QT_TRANSLATE_NOOP("texts", "再生コマンドを出力する"), l_frame_chk_);
-    chkbox_isApplyGain_ = checkBox("chkbox_isApplyGain", QT_TRANSLATE_NOOP("texts", "音量を下げる（推奨）"), l_frame_chk_);
+    chkbox_isOutReset_ = checkBox(
+        "chkbox_isOutReset", QT_TRANSLATE_NOOP("texts", "リセット命令を出力する"), l_frame_chk_);
+    chkbox_isOutPlayCom_ = checkBox(
+        "chkbox_isOutPlayCom", QT_TRANSLATE_NOOP("texts", "再生コマンドを出力する"), l_frame_chk_);
+    chkbox_isApplyGain_ = checkBox(
+        "chkbox_isApplyGain", QT_TRANSLATE_NOOP("texts", "音量を下げる（推奨）"), l_frame_chk_);
 
     h_scr_ = tv_->makeOuterHorizontalBar(frame_bottom_);
 }
@@ -509,7 +519,8 @@ void MainWindow::connectActions() {
         }
     }
     rmenu_->addSeparator();
-    QMenu* fileMenu = rmenu_->addMenu(texts::translated(texts::kMenuFile));
+    QMenu* fileMenu = rmenu_->addMenu(QString());
+    labelled(fileMenu, texts::kMenuFile);
     fileMenu->setObjectName("rmenu_file");
     fileMenu->addActions(actions_.fileMenuEntries());
     auto* recentMenu = new RecentProjectsMenu(actions_.clearRecent, fileMenu);
@@ -518,6 +529,42 @@ void MainWindow::connectActions() {
     connect(recentMenu, &RecentProjectsMenu::projectChosen, this,
             [this](const std::string& path) { takeProject({path}); });
     connect(actions_.clearRecent, &QAction::triggered, this, [] { forgetRecentProjects(); });
+    addLanguageMenu();
+}
+
+void MainWindow::addLanguageMenu() {
+    QMenu* languageMenu = rmenu_->addMenu(QString());
+    languageMenu->setObjectName("rmenu_language");
+    labelled(languageMenu, texts::kMenuLanguage);
+    auto* group = new QActionGroup(languageMenu);
+    const UiLanguageChoice stored = storedUiLanguageChoice();
+    const std::pair<UiLanguageChoice, const char*> choices[] = {
+        {UiLanguageChoice::Automatic, texts::kLanguageAutomatic},
+        {UiLanguageChoice::Japanese, texts::kLanguageJapanese},
+        {UiLanguageChoice::English, texts::kLanguageEnglish}};
+    for (const auto& [choice, text] : choices) {
+        QAction* entry = languageMenu->addAction(QString());
+        labelled(entry, text);
+        entry->setCheckable(true);
+        entry->setChecked(choice == stored);
+        entry->setActionGroup(group);
+        // Kept first, so that a window opened later starts in the language just chosen.
+        connect(entry, &QAction::triggered, this, [choice] {
+            storeUiLanguageChoice(choice);
+            applyUiLanguage(choice);
+        });
+    }
+}
+
+void MainWindow::retranslate() {
+    relabelAll(this);
+    topcomment_label_->setText(usageText());
+    attachTooltips();
+    update_subMessage();
+    model_->headerDataChanged(Qt::Horizontal, 0, model_->columnCount() - 1);
+    if (auto* overlay = tv_->findChild<QLabel*>(QStringLiteral("front_mes_label"))) {
+        overlay->setText(overlayText());
+    }
 }
 
 void MainWindow::createExporter() {
@@ -890,6 +937,9 @@ void MainWindow::withNoneMissing(const std::function<void()>& go) {
 
 void MainWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        retranslate();
+    }
     if (event->type() == QEvent::ActivationChange && isActiveWindow() &&
         model_->table().missingCount() > 0) {
         recheck_->start(model_->table());

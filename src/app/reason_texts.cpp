@@ -1,8 +1,8 @@
 #include "reason_texts.hpp"
-#include "translated_text.hpp"
 
 #include "audio/sound_formats.hpp"
 #include "path_text.hpp"
+#include "translated_text.hpp"
 
 #include <QStringList>
 #include <new>
@@ -21,37 +21,50 @@ QString reasonText(ErrorKind kind) {
     case ErrorKind::NotFound:
         return texts::translated(QT_TRANSLATE_NOOP("texts", "ファイルが見つかりません。"));
     case ErrorKind::NoPermission:
-        return texts::translated(QT_TRANSLATE_NOOP("texts", "ファイルへのアクセスが許可されていません。"));
+        return texts::translated(
+            QT_TRANSLATE_NOOP("texts", "ファイルへのアクセスが許可されていません。"));
     case ErrorKind::NotRegularFile:
-        return texts::translated(QT_TRANSLATE_NOOP("texts", "通常のファイルではありません(フォルダ・パイプ・デバイスなど)。"));
+        return texts::translated(QT_TRANSLATE_NOOP(
+            "texts", "通常のファイルではありません(フォルダ・パイプ・デバイスなど)。"));
     case ErrorKind::NotWav:
         return texts::translated(QT_TRANSLATE_NOOP("texts", "WAVファイルではありません。"));
     case ErrorKind::NotSoundFile:
-        return texts::translated(QT_TRANSLATE_NOOP("texts", "対応している音声ファイルでもサンプルバンクでもありません。"));
+        return texts::translated(QT_TRANSLATE_NOOP(
+            "texts", "対応している音声ファイルでもサンプルバンクでもありません。"));
     case ErrorKind::NotItsFormat:
-        return texts::translated(QT_TRANSLATE_NOOP("texts", "ファイルの中身が拡張子の示す形式ではありません。"));
+        return texts::translated(
+            QT_TRANSLATE_NOOP("texts", "ファイルの中身が拡張子の示す形式ではありません。"));
     case ErrorKind::FormatUnavailable:
-        return texts::translated(QT_TRANSLATE_NOOP("texts", "この形式の読み込みは、このビルドの音声ライブラリでは使えません。"));
+        return texts::translated(QT_TRANSLATE_NOOP(
+            "texts", "この形式の読み込みは、このビルドの音声ライブラリでは使えません。"));
     case ErrorKind::Unsupported:
-        return texts::translated(QT_TRANSLATE_NOOP("texts", "対応していない形式の音声ファイルです。"));
+        return texts::translated(
+            QT_TRANSLATE_NOOP("texts", "対応していない形式の音声ファイルです。"));
     case ErrorKind::Damaged:
-        return texts::translated(QT_TRANSLATE_NOOP("texts", "ファイルが壊れているため読み込めません。"));
+        return texts::translated(
+            QT_TRANSLATE_NOOP("texts", "ファイルが壊れているため読み込めません。"));
     case ErrorKind::TooLong:
         return texts::translated(QT_TRANSLATE_NOOP("texts", "音声が50秒を超えています。"));
     case ErrorKind::NotBank:
-        return texts::translated(QT_TRANSLATE_NOOP("texts", "サンプルを埋め込んだMIDIファイルではないか、壊れています。"));
+        return texts::translated(QT_TRANSLATE_NOOP(
+            "texts", "サンプルを埋め込んだMIDIファイルではないか、壊れています。"));
     case ErrorKind::OutputIsInput:
-        return texts::translated(QT_TRANSLATE_NOOP("texts", "出力先がリストに登録した音声ファイルそのものです。別のファイル名を選んで下さい。"));
+        return texts::translated(QT_TRANSLATE_NOOP(
+            "texts",
+            "出力先がリストに登録した音声ファイルそのものです。別のファイル名を選んで下さい。"));
     case ErrorKind::CannotWrite:
-        return texts::translated(QT_TRANSLATE_NOOP("texts", "ファイルを書き込めません。空き容量と書き込みの権限を確認して下さい。"));
+        return texts::translated(QT_TRANSLATE_NOOP(
+            "texts", "ファイルを書き込めません。空き容量と書き込みの権限を確認して下さい。"));
     case ErrorKind::NotProject:
-        return texts::translated(QT_TRANSLATE_NOOP("texts", "プロジェクトファイルではないか、壊れています。"));
+        return texts::translated(
+            QT_TRANSLATE_NOOP("texts", "プロジェクトファイルではないか、壊れています。"));
     case ErrorKind::ProjectTooNew:
         return texts::translated(QT_TRANSLATE_NOOP("texts", "作成したバージョンが新しすぎます。"));
     case ErrorKind::BankSoundChanged:
         return texts::translated(QT_TRANSLATE_NOOP("texts", "バンクの音声が変わっています。"));
     case ErrorKind::TrimPastEnd:
-        return texts::translated(QT_TRANSLATE_NOOP("texts", "トリミングの範囲が音声の長さを超えています。"));
+        return texts::translated(
+            QT_TRANSLATE_NOOP("texts", "トリミングの範囲が音声の長さを超えています。"));
     case ErrorKind::Other:
         break;
     }
@@ -61,7 +74,8 @@ QString reasonText(ErrorKind kind) {
 QString reasonText(ErrorKind kind, const std::string& detail) {
     if (kind == ErrorKind::NotWav || kind == ErrorKind::NotItsFormat) {
         if (const auto mismatch = formatMismatchIn(detail)) {
-            return texts::translated(QT_TRANSLATE_NOOP("texts", "%1ファイルではありません（%2のデータです）。"))
+            return texts::translated(
+                       QT_TRANSLATE_NOOP("texts", "%1ファイルではありません（%2のデータです）。"))
                 .arg(QString::fromStdString(mismatch->expected),
                      QString::fromStdString(mismatch->held));
         }
@@ -77,9 +91,10 @@ ErrorKind kindOf(const std::exception& e) {
 }
 
 QString failureTip(const std::exception& e) {
-    const QString reason = dynamic_cast<const std::bad_alloc*>(&e) != nullptr
-                               ? texts::translated(QT_TRANSLATE_NOOP("texts", "メモリが足りません。"))
-                               : reasonText(kindOf(e), e.what());
+    const QString reason =
+        dynamic_cast<const std::bad_alloc*>(&e) != nullptr
+            ? texts::translated(QT_TRANSLATE_NOOP("texts", "メモリが足りません。"))
+            : reasonText(kindOf(e), e.what());
     return reason + QLatin1Char('\n') + texts::translated(kDetailHeading) + QLatin1Char(' ') +
            textOf(e.what());
 }
@@ -88,14 +103,18 @@ QString missingSoundTip(ErrorKind kind, const std::string& detail, int bankSound
     QString reason;
     if (kind == ErrorKind::BankSoundChanged) {
         // The bank is there, but not that sound: "not found" would send the user looking for it.
-        reason = bankSound < 0 ? reasonText(kind)
-                               : texts::translated(QT_TRANSLATE_NOOP("texts", "バンクの音声が変わっています（#%1）。"))
-                                     .arg(bankSound, 2, 10, QLatin1Char('0'));
+        reason = bankSound < 0
+                     ? reasonText(kind)
+                     : texts::translated(
+                           QT_TRANSLATE_NOOP("texts", "バンクの音声が変わっています（#%1）。"))
+                           .arg(bankSound, 2, 10, QLatin1Char('0'));
     } else if (kind == ErrorKind::TooLong) {
         // A sound that would not fit was found: only its length keeps it out.
-        reason = texts::translated(QT_TRANSLATE_NOOP("texts", "音声は見つかりましたが、合計が50秒を超えるため登録できません。"));
+        reason = texts::translated(QT_TRANSLATE_NOOP(
+            "texts", "音声は見つかりましたが、合計が50秒を超えるため登録できません。"));
     } else {
-        reason = texts::translated(QT_TRANSLATE_NOOP("texts", "音声が見つかりません: ")) + reasonText(kind, detail);
+        reason = texts::translated(QT_TRANSLATE_NOOP("texts", "音声が見つかりません: ")) +
+                 reasonText(kind, detail);
     }
     return reason + QLatin1Char('\n') + texts::translated(kDetailHeading) + QLatin1Char(' ') +
            textOf(detail);
@@ -104,9 +123,11 @@ QString missingSoundTip(ErrorKind kind, const std::string& detail, int bankSound
 QString refusalReasonText(const RefusedFile& file) {
     switch (file.refusal) {
     case Refusal::ErrMany:
-        return texts::translated(QT_TRANSLATE_NOOP("texts", "登録できる32ファイルを超えるため追加しませんでした。"));
+        return texts::translated(
+            QT_TRANSLATE_NOOP("texts", "登録できる32ファイルを超えるため追加しませんでした。"));
     case Refusal::ErrBig:
-        return texts::translated(QT_TRANSLATE_NOOP("texts", "合計が50秒を超えるため追加しませんでした。"));
+        return texts::translated(
+            QT_TRANSLATE_NOOP("texts", "合計が50秒を超えるため追加しませんでした。"));
     case Refusal::Err:
     case Refusal::None:
         break;
@@ -120,12 +141,14 @@ QString intakeTip(int added, const std::vector<RefusedFile>& refused) {
     }
     QStringList lines;
     if (added > 0) {
-        lines << texts::translated(QT_TRANSLATE_NOOP("texts", "%1個のファイルを追加しました。")).arg(added);
+        lines << texts::translated(QT_TRANSLATE_NOOP("texts", "%1個のファイルを追加しました。"))
+                     .arg(added);
     }
     for (const RefusedFile& file : refused) {
         // A dropped URL that names no local file arrives without a path.
         const QString name = file.path.empty()
-                                 ? texts::translated(QT_TRANSLATE_NOOP("texts", "(このコンピューター上にないファイル)"))
+                                 ? texts::translated(QT_TRANSLATE_NOOP(
+                                       "texts", "(このコンピューター上にないファイル)"))
                                  : textOf(file.path);
         lines << name + QStringLiteral(": ") + refusalReasonText(file);
     }

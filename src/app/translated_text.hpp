@@ -18,12 +18,12 @@ inline QString translated(const char* text) {
 /// language, so that no use can show the Japanese by forgetting to translate it; where a plain
 /// string is wanted (to be translated later, or kept as an undo step's name) it stays the key.
 class TextKey {
-public:
+  public:
     constexpr TextKey(const char* source) : source_(source) {}
     constexpr operator const char*() const { return source_; }
     operator QString() const { return translated(source_); }
 
-private:
+  private:
     const char* source_;
 };
 

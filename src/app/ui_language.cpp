@@ -59,7 +59,8 @@ UiLanguage resolveUiLanguage(UiLanguageChoice choice, const QStringList& desktop
     if (choice == UiLanguageChoice::English) {
         return UiLanguage::English;
     }
-    const QString first = desktopLanguages.isEmpty() ? QStringLiteral("C") : desktopLanguages.first();
+    const QString first =
+        desktopLanguages.isEmpty() ? QStringLiteral("C") : desktopLanguages.first();
     if (first == QLatin1String("C") || first == QLatin1String("POSIX") ||
         first == QLatin1String("ja") || first.startsWith(QLatin1String("ja-")) ||
         first.startsWith(QLatin1String("ja_"))) {
@@ -89,8 +90,8 @@ void applyUiLanguage(UiLanguageChoice choice) {
     removeTranslator(qtTranslator);
     const QString qtFolder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     if (language == UiLanguage::English) {
-        windowTranslator = loadedTranslator(QStringLiteral("zelksampleconv_en"),
-                                            QStringLiteral(":/i18n"));
+        windowTranslator =
+            loadedTranslator(QStringLiteral("zelksampleconv_en"), QStringLiteral(":/i18n"));
         qtTranslator = loadedTranslator(QStringLiteral("qtbase_en"), qtFolder);
     } else {
         qtTranslator = loadedTranslator(QStringLiteral("qtbase_ja"), qtFolder);

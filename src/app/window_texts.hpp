@@ -13,31 +13,34 @@ inline constexpr TextKey kTitle =
 
 // The usage box, the empty list's hint and the refusal name the sound files this build reads:
 // "%1" is their names (soundNameExamples, readableFormatNames in format_texts).
-inline constexpr TextKey kUsage =
-    QT_TRANSLATE_NOOP("texts", "「サンプリング音声を埋め込んだMIDIファイル」を出力できます。\n"
-    "音声ファイル(%1)をドラッグしリストに追加、Delキーでリストから削除します。\n"
-    "合計50秒かつ32ファイルまで登録でき、MIDIへの埋め込み時に\n"
-    "24kHz, 7bit, モノラルへ圧縮します。");
+inline constexpr TextKey kUsage = QT_TRANSLATE_NOOP(
+    "texts", "「サンプリング音声を埋め込んだMIDIファイル」を出力できます。\n"
+             "音声ファイル(%1)をドラッグしリストに追加、Delキーでリストから削除します。\n"
+             "合計50秒かつ32ファイルまで登録でき、MIDIへの埋め込み時に\n"
+             "24kHz, 7bit, モノラルへ圧縮します。");
 
 inline constexpr TextKey kSaveButton = QT_TRANSLATE_NOOP("texts", "MIDIファイル\n出力");
-inline constexpr TextKey kOverlay = QT_TRANSLATE_NOOP("texts", "ここに音声ファイル(%1)をドラッグして下さい");
+inline constexpr TextKey kOverlay =
+    QT_TRANSLATE_NOOP("texts", "ここに音声ファイル(%1)をドラッグして下さい");
 
 inline constexpr TextKey kTimeCounterAtStart = QT_TRANSLATE_NOOP("texts", "00.00/50.00[秒]");
 inline constexpr TextKey kFileCounterAtStart = QT_TRANSLATE_NOOP("texts", "00/32[ファイル]");
 
-inline constexpr TextKey kStatusUnsupported =
-    QT_TRANSLATE_NOOP("texts", "対応外のファイルです。%1の音声ファイルとサンプルバンクに対応しています。");
+inline constexpr TextKey kStatusUnsupported = QT_TRANSLATE_NOOP(
+    "texts", "対応外のファイルです。%1の音声ファイルとサンプルバンクに対応しています。");
 inline constexpr TextKey kStatusTooMany =
     QT_TRANSLATE_NOOP("texts", "ファイル数が多すぎます。登録できるのは32ファイルまでです。");
 inline constexpr TextKey kStatusTooLong =
     QT_TRANSLATE_NOOP("texts", "音声が長すぎます。全ファイルの合計を50秒以内に収めて下さい。");
 inline constexpr TextKey kStatusAdded = QT_TRANSLATE_NOOP("texts", "ファイルを追加しました。");
-inline constexpr TextKey kStatusExported = QT_TRANSLATE_NOOP("texts", "MIDIファイルの出力が完了しました。");
+inline constexpr TextKey kStatusExported =
+    QT_TRANSLATE_NOOP("texts", "MIDIファイルの出力が完了しました。");
 // While the file is written; the window stays usable meanwhile.
 inline constexpr TextKey kStatusExporting = QT_TRANSLATE_NOOP("texts", "MIDIファイルを出力中…");
 // While dropped or opened files are read; the count for more than a few files.
 inline constexpr TextKey kStatusReading = QT_TRANSLATE_NOOP("texts", "読み込み中…");
-inline constexpr TextKey kStatusReadingCount = QT_TRANSLATE_NOOP("texts", "読み込み中…（%1/%2ファイル）");
+inline constexpr TextKey kStatusReadingCount =
+    QT_TRANSLATE_NOOP("texts", "読み込み中…（%1/%2ファイル）");
 inline constexpr TextKey kStatusExportFailed =
     QT_TRANSLATE_NOOP("texts", "何らかの理由でMIDIファイルを出力できません。再度試して下さい。");
 
@@ -52,8 +55,9 @@ inline constexpr TextKey kStatusDeleted = QT_TRANSLATE_NOOP("texts", "削除し�
 inline constexpr TextKey kStatusDeletedAll = QT_TRANSLATE_NOOP("texts", "全て削除しました。");
 inline constexpr TextKey kStatusMoved = QT_TRANSLATE_NOOP("texts", "移動しました。");
 // No bank is made while a slot's sound is missing; "%1" is how many are.
-inline constexpr TextKey kStatusMissingSounds =
-    QT_TRANSLATE_NOOP("texts", "見つからない音声があります。%1個の音声を削除するか、ファイルを元の場所に戻して下さい。");
+inline constexpr TextKey kStatusMissingSounds = QT_TRANSLATE_NOOP(
+    "texts",
+    "見つからない音声があります。%1個の音声を削除するか、ファイルを元の場所に戻して下さい。");
 // Undo and redo name the step, as "%1を元に戻しました。" with the step's text.
 inline constexpr TextKey kStatusUndone = QT_TRANSLATE_NOOP("texts", "%1を元に戻しました。");
 inline constexpr TextKey kStatusRedone = QT_TRANSLATE_NOOP("texts", "%1をやり直しました。");
@@ -80,15 +84,18 @@ inline constexpr TextKey kStepOptionPlay = QT_TRANSLATE_NOOP("texts", "再生コ
 inline constexpr TextKey kStepOptionGain = QT_TRANSLATE_NOOP("texts", "音量の設定");
 // Missing sounds back in their slots, looked for again on a worker; "%1" is how many.
 inline constexpr TextKey kStepSoundsFound = QT_TRANSLATE_NOOP("texts", "見つかった音声");
-inline constexpr TextKey kStatusSoundsFound = QT_TRANSLATE_NOOP("texts", "見つからなかった音声が%1個見つかりました。");
+inline constexpr TextKey kStatusSoundsFound =
+    QT_TRANSLATE_NOOP("texts", "見つからなかった音声が%1個見つかりました。");
 // An export replaced a bank whose sounds the list holds: they now name the new bank's sounds.
-inline constexpr TextKey kStepBankRewritten = QT_TRANSLATE_NOOP("texts", "書き出したバンクへの付け替え");
+inline constexpr TextKey kStepBankRewritten =
+    QT_TRANSLATE_NOOP("texts", "書き出したバンクへの付け替え");
 // The list's own shaping commands, each one step for all the chosen slots.
 inline constexpr TextKey kStepResetEdits = QT_TRANSLATE_NOOP("texts", "編集のリセット");
 inline constexpr TextKey kStatusTrimmedSilence = QT_TRANSLATE_NOOP("texts", "無音を詰めました。");
 /// Some chosen slots had nothing above the threshold; "%1" lists their numbers ("03、05").
-inline constexpr TextKey kStatusTrimmedSilenceSomeWhole =
-    QT_TRANSLATE_NOOP("texts", "無音を詰めました。スロット%1は、しきい値を超える音がないため、音声全体を残しました。");
+inline constexpr TextKey kStatusTrimmedSilenceSomeWhole = QT_TRANSLATE_NOOP(
+    "texts",
+    "無音を詰めました。スロット%1は、しきい値を超える音がないため、音声全体を残しました。");
 inline constexpr TextKey kStatusFindingSilence = QT_TRANSLATE_NOOP("texts", "無音を検出中…");
 inline constexpr TextKey kStatusEditsReset = QT_TRANSLATE_NOOP("texts", "編集をリセットしました。");
 // A slot's edits in the list's tooltip: "編集: " and the edits, joined by "、".
@@ -119,20 +126,25 @@ inline constexpr TextKey kOpenFilterSoundsAndBanks =
     QT_TRANSLATE_NOOP("texts", "音声ファイル・サンプルバンク・プロジェクト (%1 *.mid *.MID *.zsc)");
 inline constexpr TextKey kOpenFilterSounds = QT_TRANSLATE_NOOP("texts", "音声ファイル (%1)");
 inline constexpr TextKey kOpenFilterWav = QT_TRANSLATE_NOOP("texts", "WAVファイル (*.wav *.WAV)");
-inline constexpr TextKey kOpenFilterBanks = QT_TRANSLATE_NOOP("texts", "サンプルバンク (*.mid *.MID)");
+inline constexpr TextKey kOpenFilterBanks =
+    QT_TRANSLATE_NOOP("texts", "サンプルバンク (*.mid *.MID)");
 inline constexpr TextKey kOpenFilterAll = QT_TRANSLATE_NOOP("texts", "すべてのファイル (*)");
 
 inline constexpr TextKey kTipReset =
     QT_TRANSLATE_NOOP("texts", "MIDIファイルの最初にリセット命令(ZelkSynth Reset)を挿入します。");
-inline constexpr TextKey kTipPlay = QT_TRANSLATE_NOOP("texts", "MIDIファイルの最後に、音声の再生コマンドを挿入します。\n"
-                                        "サウンド番号順に、480tick(約1秒)ずつ音声を再生します。\n"
-                                        "音声はチャンネル1に出力されます。");
-inline constexpr TextKey kTipGain =
-    QT_TRANSLATE_NOOP("texts", "サンプリング音声の音量を5dB下げます。\n"
+inline constexpr TextKey kTipPlay =
+    QT_TRANSLATE_NOOP("texts", "MIDIファイルの最後に、音声の再生コマンドを挿入します。\n"
+                               "サウンド番号順に、480tick(約1秒)ずつ音声を再生します。\n"
+                               "音声はチャンネル1に出力されます。");
+inline constexpr TextKey kTipGain = QT_TRANSLATE_NOOP(
+    "texts",
+    "サンプリング音声の音量を5dB下げます。\n"
     "音声圧縮方式(7bitのµ-Law)の性質により、音量が大きいとS/N比が下がり、ザラザラとした音に"
     "なります。そのため、音量をある程度下げることを推奨しています。");
-inline constexpr TextKey kTipSeconds = QT_TRANSLATE_NOOP("texts", "合計50秒のサンプルを登録できます。");
-inline constexpr TextKey kTipFiles = QT_TRANSLATE_NOOP("texts", "最大32個のサンプルを登録できます。");
+inline constexpr TextKey kTipSeconds =
+    QT_TRANSLATE_NOOP("texts", "合計50秒のサンプルを登録できます。");
+inline constexpr TextKey kTipFiles =
+    QT_TRANSLATE_NOOP("texts", "最大32個のサンプルを登録できます。");
 
 // The context menu's choice of the window's language; English is named in its own language.
 inline constexpr TextKey kMenuLanguage = QT_TRANSLATE_NOOP("texts", "表示言語");

@@ -1,10 +1,10 @@
 #include "list/slot_table_model.hpp"
-#include "translated_text.hpp"
 
 #include "path_text.hpp"
 #include "reason_texts.hpp"
 #include "shaping/edit_texts.hpp"
 #include "shaping/edited_mark.hpp"
+#include "translated_text.hpp"
 
 #include <QBrush>
 #include <algorithm>

@@ -5,11 +5,11 @@
 #include "core/shaping/apply_edits.hpp"
 #include "preview/edit_field.hpp"
 #include "preview/field_keys.hpp"
-#include "project/window_geometry.hpp"
 #include "preview/preview_texts.hpp"
 #include "preview/trim_view.hpp"
 #include "preview/waveform_view.hpp"
 #include "preview/zero_snap_setting.hpp"
+#include "project/window_geometry.hpp"
 #include "window_style.hpp"
 #include "window_texts.hpp"
 
@@ -29,8 +29,6 @@
 #include <utility>
 
 namespace zelk::app {
-
-
 
 namespace {
 
@@ -512,7 +510,8 @@ void PreviewWindow::showEdits(int slot, const shaping::SoundEdits& edits,
     trimEnd_->setToolTip(texts::kTipEditEnd);
     const auto offer = [isBankSound](QWidget* widget, const char* tip, bool enabled) {
         widget->setEnabled(!isBankSound && enabled);
-        widget->setToolTip(texts::translated(isBankSound ? static_cast<const char*>(texts::kTipEditBankSound) : tip));
+        widget->setToolTip(texts::translated(
+            isBankSound ? static_cast<const char*>(texts::kTipEditBankSound) : tip));
     };
     const bool normalizing = edits.level == Level::Normalize;
     offer(fadeIn_, texts::kTipEditFadeIn, true);

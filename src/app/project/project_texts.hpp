@@ -16,7 +16,8 @@ inline constexpr TextKey kMenuSaveAs = QT_TRANSLATE_NOOP("texts", "名前を付�
 // The projects opened or saved last, a submenu of "ファイル" after 開く….
 inline constexpr TextKey kMenuRecent = QT_TRANSLATE_NOOP("texts", "最近使ったファイル");
 inline constexpr TextKey kMenuRecentClear = QT_TRANSLATE_NOOP("texts", "履歴を消去");
-inline constexpr TextKey kMenuRecentNone = QT_TRANSLATE_NOOP("texts", "（最近使ったファイルはありません）");
+inline constexpr TextKey kMenuRecentNone =
+    QT_TRANSLATE_NOOP("texts", "（最近使ったファイルはありません）");
 
 // The save dialog of a project, and the open dialog's filter for one.
 inline constexpr TextKey kProjectSaveTitle = QT_TRANSLATE_NOOP("texts", "名前を付けて保存");
@@ -26,17 +27,22 @@ inline constexpr const char* kProjectSuffix = "zsc";
 // own.
 inline constexpr TextKey kUntitledProject = QT_TRANSLATE_NOOP("texts", "無題");
 
-inline constexpr TextKey kStatusProjectSaved = QT_TRANSLATE_NOOP("texts", "プロジェクトを保存しました。");
+inline constexpr TextKey kStatusProjectSaved =
+    QT_TRANSLATE_NOOP("texts", "プロジェクトを保存しました。");
 inline constexpr TextKey kStatusProjectSaveFailed =
     QT_TRANSLATE_NOOP("texts", "プロジェクトを保存できません。再度試して下さい。");
-inline constexpr TextKey kStatusProjectOpened = QT_TRANSLATE_NOOP("texts", "プロジェクトを開きました。");
+inline constexpr TextKey kStatusProjectOpened =
+    QT_TRANSLATE_NOOP("texts", "プロジェクトを開きました。");
 /// Opened with slots whose sound is missing; "%1" is how many.
 inline constexpr TextKey kStatusProjectOpenedMissing =
     QT_TRANSLATE_NOOP("texts", "プロジェクトを開きました。見つからない音声が%1個あります。");
-inline constexpr TextKey kStatusProjectReading = QT_TRANSLATE_NOOP("texts", "プロジェクトを読み込み中…");
-inline constexpr TextKey kStatusNewProject = QT_TRANSLATE_NOOP("texts", "新しいリストを始めました。");
+inline constexpr TextKey kStatusProjectReading =
+    QT_TRANSLATE_NOOP("texts", "プロジェクトを読み込み中…");
+inline constexpr TextKey kStatusNewProject =
+    QT_TRANSLATE_NOOP("texts", "新しいリストを始めました。");
 /// The project could not be opened; "%1" is why, one sentence.
-inline constexpr TextKey kStatusProjectOpenFailed = QT_TRANSLATE_NOOP("texts", "プロジェクトを開けません。%1");
+inline constexpr TextKey kStatusProjectOpenFailed =
+    QT_TRANSLATE_NOOP("texts", "プロジェクトを開けません。%1");
 inline constexpr TextKey kReasonProjectTrimPastEnd =
     QT_TRANSLATE_NOOP("texts", "トリミングの範囲が音声の長さを超えています。");
 inline constexpr TextKey kStatusProjectNotAlone =
@@ -46,8 +52,10 @@ inline constexpr TextKey kTipProjectFile = QT_TRANSLATE_NOOP("texts", "プロジ
 
 // Before unsaved changes would be lost (closing, 新規, opening another project).
 inline constexpr const char* kUnsavedTitle = "ZelkSampleConv";
-inline constexpr TextKey kUnsavedQuestion = QT_TRANSLATE_NOOP("texts", "リストへの変更を保存しますか?");
-inline constexpr TextKey kUnsavedQuestionNamed = QT_TRANSLATE_NOOP("texts", "「%1」への変更を保存しますか?");
+inline constexpr TextKey kUnsavedQuestion =
+    QT_TRANSLATE_NOOP("texts", "リストへの変更を保存しますか?");
+inline constexpr TextKey kUnsavedQuestionNamed =
+    QT_TRANSLATE_NOOP("texts", "「%1」への変更を保存しますか?");
 inline constexpr TextKey kUnsavedSave = QT_TRANSLATE_NOOP("texts", "保存");
 inline constexpr TextKey kUnsavedDiscard = QT_TRANSLATE_NOOP("texts", "破棄");
 inline constexpr TextKey kUnsavedCancel = QT_TRANSLATE_NOOP("texts", "キャンセル");

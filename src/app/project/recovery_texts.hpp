@@ -9,7 +9,8 @@
 namespace zelk::app::texts {
 
 inline constexpr const char* kRecoveryTitle = "ZelkSampleConv";
-inline constexpr TextKey kRecoveryQuestion = QT_TRANSLATE_NOOP("texts", "前回のセッションを復元しますか？");
+inline constexpr TextKey kRecoveryQuestion =
+    QT_TRANSLATE_NOOP("texts", "前回のセッションを復元しますか？");
 /// "%1" is when the list was last kept, "%2" how many sounds it holds.
 inline constexpr TextKey kRecoveryDetails = QT_TRANSLATE_NOOP("texts", "保存日時: %1\n音声: %2個");
 /// Follows the details when the list belonged to a project; "%1" is its file.
@@ -17,6 +18,7 @@ inline constexpr TextKey kRecoveryProject = QT_TRANSLATE_NOOP("texts", "\nプロ
 inline constexpr const char* kRecoveryTimeFormat = "yyyy/MM/dd HH:mm:ss";
 inline constexpr TextKey kRecoveryRestore = QT_TRANSLATE_NOOP("texts", "復元");
 inline constexpr TextKey kRecoveryDiscard = QT_TRANSLATE_NOOP("texts", "破棄");
-inline constexpr TextKey kStatusSessionRestored = QT_TRANSLATE_NOOP("texts", "前回のセッションを復元しました。");
+inline constexpr TextKey kStatusSessionRestored =
+    QT_TRANSLATE_NOOP("texts", "前回のセッションを復元しました。");
 
 } // namespace zelk::app::texts

@@ -8,9 +8,11 @@
 namespace zelk::app::texts {
 
 inline constexpr TextKey kMenuBatchEdit = QT_TRANSLATE_NOOP("texts", "選択した音声を編集…");
-inline constexpr TextKey kBatchEditTitle = QT_TRANSLATE_NOOP("texts", "選択した音声を編集 - ZelkSampleConv");
+inline constexpr TextKey kBatchEditTitle =
+    QT_TRANSLATE_NOOP("texts", "選択した音声を編集 - ZelkSampleConv");
 /// "%1" is how many sounds are chosen.
-inline constexpr TextKey kBatchEditChosen = QT_TRANSLATE_NOOP("texts", "選択した%1個の音声に、同じ編集を適用します。");
+inline constexpr TextKey kBatchEditChosen =
+    QT_TRANSLATE_NOOP("texts", "選択した%1個の音声に、同じ編集を適用します。");
 inline constexpr TextKey kBatchEditKind = QT_TRANSLATE_NOOP("texts", "編集");
 inline constexpr TextKey kBatchEditValue = QT_TRANSLATE_NOOP("texts", "値");
 inline constexpr TextKey kBatchEditApply = QT_TRANSLATE_NOOP("texts", "適用");
@@ -25,9 +27,11 @@ inline constexpr TextKey kBatchEditReset = QT_TRANSLATE_NOOP("texts", "編集を
 /// The undo step of a reset given from the dialog, as the list's own is named.
 inline constexpr TextKey kStepBatchReset = QT_TRANSLATE_NOOP("texts", "編集のリセット");
 /// "%1" is the edit, "%2" how many sounds took it.
-inline constexpr TextKey kStatusBatchApplied = QT_TRANSLATE_NOOP("texts", "%1を%2個の音声に適用しました。");
+inline constexpr TextKey kStatusBatchApplied =
+    QT_TRANSLATE_NOOP("texts", "%1を%2個の音声に適用しました。");
 /// Nothing took the edit: every chosen sound already had it, or could not take it.
-inline constexpr TextKey kStatusBatchNothing = QT_TRANSLATE_NOOP("texts", "%1を変更した音声はありません。");
+inline constexpr TextKey kStatusBatchNothing =
+    QT_TRANSLATE_NOOP("texts", "%1を変更した音声はありません。");
 /// Appended: "%1" how many bank sounds were left, "%2" the edit.
 inline constexpr TextKey kStatusBatchBankLeft =
     QT_TRANSLATE_NOOP("texts", "バンクの音声%1個は%2を変更できないため、そのままです。");

@@ -1,7 +1,7 @@
 #include "shaping/edit_texts.hpp"
-#include "translated_text.hpp"
 
 #include "limits.hpp"
+#include "translated_text.hpp"
 #include "window_texts.hpp"
 
 #include <algorithm>
@@ -32,8 +32,9 @@ QStringList editPhrases(const shaping::SoundEdits& edits, std::int64_t uneditedF
     QStringList phrases;
     if (edits.isTrimmed()) {
         const std::int64_t end = std::min(edits.trimEnd, uneditedFrames);
-        phrases.push_back(phrase(texts::kStepTrim, seconds(edits.trimStart) + QChar(0x2013) +
-                                                       seconds(end) + texts::translated(QT_TRANSLATE_NOOP("texts", "秒"))));
+        phrases.push_back(
+            phrase(texts::kStepTrim, seconds(edits.trimStart) + QChar(0x2013) + seconds(end) +
+                                         texts::translated(QT_TRANSLATE_NOOP("texts", "秒"))));
     }
     if (edits.fadeInMs != 0.0) {
         phrases.push_back(
