@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QTreeView>
@@ -121,6 +122,25 @@ class LanguageTest : public QObject {
             QVERIFY2(!hasJapanese(heading), qPrintable(heading));
         }
         QCOMPARE(harness->message_label->text(), QStringLiteral("Files added."));
+    }
+
+    // Run by ctest under C.UTF-8 and again under German (test_window_language_de): the choice
+    // left Automatic, the desktop's language decides.
+    void automaticFollowsTheDesktop() {
+        zelk::app::applyUiLanguage(UiLanguageChoice::Automatic);
+        WindowHarness harness;
+        harness.dropSines({24000});
+        const QString first = QLocale::system().uiLanguages().value(0);
+        if (first == QLatin1String("C")) {
+            QCOMPARE(harness->title_label->text(),
+                     QString::fromUtf8(static_cast<const char*>(zelk::app::texts::kTitle)));
+            QCOMPARE(harness->message_label->text(), QStringLiteral("ファイルを追加しました。"));
+        } else {
+            QVERIFY2(!first.startsWith(QLatin1String("ja")), qPrintable(first));
+            const QStringList found = japaneseTexts(&harness.window());
+            QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+            QCOMPARE(harness->message_label->text(), QStringLiteral("Files added."));
+        }
     }
 
     void switchingRelabelsAnOpenWindow() {
