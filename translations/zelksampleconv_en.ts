@@ -737,7 +737,7 @@ Project: %1</translation>
 合計50秒かつ32ファイルまで登録でき、MIDIへの埋め込み時に
 24kHz, 7bit, モノラルへ圧縮します。</source>
         <translation>Writes a MIDI file with the sample sounds embedded.
-Drag sound files (%1) onto the list to add them; Del removes them.
+Drag sound files (%1) onto the list; Del deletes.
 Up to 32 files and 50 seconds in all; they are stored
 as 24kHz, 7-bit, mono.</translation>
     </message>

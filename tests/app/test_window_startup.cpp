@@ -330,9 +330,10 @@ void StartupTest::contextMenuEntries() {
         }
     }
     // The two entries of old first and in their order, then the newer ones.
-    QCOMPARE(texts, (QStringList{"削除", "全て削除", "上へ移動", "下へ移動", "無音を詰める",
-                                 "編集をリセット", "選択した音声を編集…", "ファイルを探す…",
-                                 "元に戻す", "やり直す", "試聴…", "シンセへ送信…", "ファイル"}));
+    QCOMPARE(texts,
+             (QStringList{"削除", "全て削除", "上へ移動", "下へ移動", "無音を詰める",
+                          "編集をリセット", "選択した音声を編集…", "ファイルを探す…", "元に戻す",
+                          "やり直す", "試聴…", "シンセへ送信…", "ファイル", "表示言語"}));
     QVERIFY(!h->rmenu->isTearOffEnabled());
     QVERIFY(!h->rmenu->isVisible());
 }
