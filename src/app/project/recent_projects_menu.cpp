@@ -4,6 +4,7 @@
 #include "project/project_texts.hpp"
 #include "project/recent_projects.hpp"
 #include "reason_texts.hpp"
+#include "relabel.hpp"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -26,6 +27,7 @@ RecentProjectsMenu::RecentProjectsMenu(QAction* clear, QWidget* parent, FileChec
     : QMenu(texts::translated(texts::kMenuRecent), parent), clear_(clear),
       isThere_(isThere ? std::move(isThere) : FileCheck(isRegularFileThere)) {
     setObjectName("rmenu_recent");
+    labelled(this, texts::kMenuRecent);
     setToolTipsVisible(true);
     connect(this, &QMenu::aboutToShow, this, [this] { rebuild(); });
     rebuild();
