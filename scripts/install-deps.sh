@@ -12,6 +12,8 @@ packages=(
   libcli11-dev nlohmann-json3-dev
   # window and playback
   qt6-base-dev qt6-multimedia-dev qt6-translations-l10n fonts-ipaexfont-gothic
+  # translating the window: lupdate, lrelease and their CMake functions
+  qt6-tools-dev qt6-l10n-tools
   # sending MIDI (RtMidi with its ALSA and JACK back-ends)
   librtmidi-dev libasound2-dev libjack-jackd2-dev
   # tests, fixtures, benchmarks

@@ -3,6 +3,7 @@
 #include "list/relink_texts.hpp"
 #include "project/project_texts.hpp"
 #include "record/record_texts.hpp"
+#include "relabel.hpp"
 #include "send/send_texts.hpp"
 #include "shaping/batch_edit_texts.hpp"
 #include "window_texts.hpp"
@@ -17,7 +18,8 @@ namespace {
 
 QAction* makeAction(QWidget* owner, const char* name, const char* text,
                     const QList<QKeySequence>& keys, Qt::ShortcutContext context) {
-    auto* action = new QAction(QString::fromUtf8(text), owner);
+    auto* action = new QAction(owner);
+    labelled(action, text);
     action->setObjectName(name);
     action->setShortcuts(keys);
     action->setShortcutContext(context);

@@ -4,25 +4,18 @@
 #include "main_window.hpp"
 #include "project/recovery_offer.hpp"
 #include "tooltip_delay_style.hpp"
+#include "ui_language.hpp"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QTranslator>
 #include <QWidget>
 #include <exception>
 #include <iostream>
 
 namespace zelk::app {
 
-void setUpApplication(QApplication& app) {
+void setUpApplication(QApplication& /*app*/) {
     QApplication::setStyle(new DarkControlsStyle(new TooltipDelayStyle));
-    // Qt's own texts (the save dialog's buttons and labels) in the window's language. A
-    // missing translation leaves them in English; that is no reason not to start.
-    auto* translator = new QTranslator(&app);
-    if (translator->load(QStringLiteral("qtbase_ja"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        QApplication::installTranslator(translator);
-    }
+    applyUiLanguage(storedUiLanguageChoice());
 }
 
 int run(int argc, char** argv) {

@@ -6,6 +6,7 @@
 #include "path_text.hpp"
 #include "project/project_file.hpp"
 #include "project/project_texts.hpp"
+#include "translated_text.hpp"
 #include "user_settings.hpp"
 #include "window_texts.hpp"
 
@@ -74,7 +75,7 @@ class ProjectSaveFileDialog : public QFileDialog {
                 typing->clearFocus();
             }
             selectFile(chosen.constFirst() + QLatin1Char('.') +
-                       QString::fromUtf8(texts::kProjectSuffix));
+                       texts::translated(texts::kProjectSuffix));
         }
         QFileDialog::accept();
     }
@@ -122,10 +123,10 @@ QString startFolderFor(const QString& remembered, const QString& firstSoundFile)
 std::unique_ptr<QFileDialog> makeSaveDialog(QWidget* parent, const QString& startFolder,
                                             const QString& suggestedName) {
     std::unique_ptr<QFileDialog> dialog = makeDialog(parent, startFolder);
-    dialog->setWindowTitle(QStringLiteral("名前を付けて保存"));
+    dialog->setWindowTitle(texts::translated(QT_TRANSLATE_NOOP("texts", "名前を付けて保存")));
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
-    dialog->setNameFilter(QStringLiteral("MIDIシーケンス (*.mid)"));
+    dialog->setNameFilter(texts::translated(QT_TRANSLATE_NOOP("texts", "MIDIシーケンス (*.mid)")));
     dialog->setDefaultSuffix(QStringLiteral("mid"));
     if (!suggestedName.isEmpty()) {
         dialog->selectFile(suggestedName);
@@ -160,11 +161,11 @@ std::optional<QString> askSavePath(QWidget* parent, const QString& startFolder,
 
 std::unique_ptr<QFileDialog> makeProjectSaveDialog(QWidget* parent, const QString& startFolder) {
     std::unique_ptr<QFileDialog> dialog = makeDialog<ProjectSaveFileDialog>(parent, startFolder);
-    dialog->setWindowTitle(QString::fromUtf8(texts::kProjectSaveTitle));
+    dialog->setWindowTitle(texts::translated(texts::kProjectSaveTitle));
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
-    dialog->setNameFilter(QString::fromUtf8(texts::kProjectFilter));
-    dialog->setDefaultSuffix(QString::fromUtf8(texts::kProjectSuffix));
+    dialog->setNameFilter(texts::translated(texts::kProjectFilter));
+    dialog->setDefaultSuffix(texts::translated(texts::kProjectSuffix));
     return dialog;
 }
 
@@ -174,17 +175,17 @@ std::optional<QString> askProjectSavePath(QWidget* parent, const QString& startF
 
 std::unique_ptr<QFileDialog> makeOpenDialog(QWidget* parent, const QString& startFolder) {
     std::unique_ptr<QFileDialog> dialog = makeDialog(parent, startFolder);
-    dialog->setWindowTitle(QString::fromUtf8(texts::kOpenTitle));
+    dialog->setWindowTitle(texts::translated(texts::kOpenTitle));
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::ExistingFiles);
     // Everything the dialog opens first, the default: sounds, banks and projects together.
     // Each kind alone after it, before the catch-all.
     const QString sounds = QString::fromStdString(readableNamePatterns());
     dialog->setNameFilters(
-        {QString::fromUtf8(texts::kOpenFilterSoundsAndBanks).arg(sounds),
-         QString::fromUtf8(texts::kOpenFilterSounds).arg(sounds),
-         QString::fromUtf8(texts::kOpenFilterWav), QString::fromUtf8(texts::kOpenFilterBanks),
-         QString::fromUtf8(texts::kProjectFilter), QString::fromUtf8(texts::kOpenFilterAll)});
+        {texts::translated(texts::kOpenFilterSoundsAndBanks).arg(sounds),
+         texts::translated(texts::kOpenFilterSounds).arg(sounds),
+         texts::translated(texts::kOpenFilterWav), texts::translated(texts::kOpenFilterBanks),
+         texts::translated(texts::kProjectFilter), texts::translated(texts::kOpenFilterAll)});
     return dialog;
 }
 

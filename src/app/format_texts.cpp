@@ -1,6 +1,7 @@
 #include "format_texts.hpp"
 
 #include "audio/sound_formats.hpp"
+#include "translated_text.hpp"
 #include "window_texts.hpp"
 
 #include <QStringList>
@@ -23,7 +24,7 @@ QString readableFormatNames() {
     for (const SoundFormat* format : readableSoundFormats()) {
         names << QString::fromUtf8(format->name.data(), qsizetype(format->name.size()));
     }
-    return names.join(QStringLiteral("・"));
+    return names.join(texts::translated(QT_TRANSLATE_NOOP("texts", "・")));
 }
 
 QString soundNameExamples() {
@@ -38,21 +39,21 @@ QString soundNameExamples() {
     }
     QString text = shown.join(QLatin1Char(' '));
     if (readable.size() > std::size_t(shown.size())) {
-        text += QStringLiteral("など");
+        text += texts::translated(QT_TRANSLATE_NOOP("texts", "など"));
     }
     return text;
 }
 
 QString usageText() {
-    return QString::fromUtf8(texts::kUsage).arg(soundNameExamples());
+    return texts::translated(texts::kUsage).arg(soundNameExamples());
 }
 
 QString overlayText() {
-    return QString::fromUtf8(texts::kOverlay).arg(soundNameExamples());
+    return texts::translated(texts::kOverlay).arg(soundNameExamples());
 }
 
 QString unsupportedStatusText() {
-    return QString::fromUtf8(texts::kStatusUnsupported).arg(readableFormatNames());
+    return texts::translated(texts::kStatusUnsupported).arg(readableFormatNames());
 }
 
 } // namespace zelk::app

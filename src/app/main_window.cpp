@@ -28,14 +28,18 @@
 #include "record/record_dialog.hpp"
 #include "record/record_texts.hpp"
 #include "record/take_place.hpp"
+#include "relabel.hpp"
 #include "send/send_controller.hpp"
 #include "shaping/batch_edit_dialog.hpp"
 #include "shaping/edited_mark.hpp"
 #include "shaping/list_edits_controller.hpp"
+#include "translated_text.hpp"
+#include "ui_language.hpp"
 #include "window_style.hpp"
 #include "window_texts.hpp"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -70,7 +74,8 @@ QFrame* plainFrame(const char* name, QWidget* parent) {
 }
 
 QCheckBox* checkBox(const char* name, const char* text, QWidget* parent) {
-    auto* box = new QCheckBox(QString::fromUtf8(text), parent);
+    auto* box = new QCheckBox(parent);
+    labelled(box, text);
     box->setObjectName(name);
     style::styleCheckBox(box);
     box->setChecked(true);
@@ -180,15 +185,17 @@ void MainWindow::createWidgets() {
     frame_ex_bottom_ = plainFrame("frame_ex_bottom", this);
     frame_ex_bottom2_ = plainFrame("frame_ex_bottom2", this);
 
-    l_frame_exp_ = new QGroupBox(QStringLiteral("使い方"), frame_top_);
+    l_frame_exp_ = new QGroupBox(frame_top_);
+    labelled(l_frame_exp_, QT_TRANSLATE_NOOP("texts", "使い方"));
     l_frame_exp_->setObjectName("l_frame_exp");
-    l_frame_chk_ = new QGroupBox(QStringLiteral("設定"), frame_top_);
+    l_frame_chk_ = new QGroupBox(frame_top_);
+    labelled(l_frame_chk_, QT_TRANSLATE_NOOP("texts", "設定"));
     l_frame_chk_->setObjectName("l_frame_chk");
     style::styleCaptionedFrame(l_frame_exp_);
     style::styleCaptionedFrame(l_frame_chk_);
 
     title_label_ = style::plainLabel("title_label", frame_title_, fonts.font_titleMessage);
-    title_label_->setText(texts::kTitle);
+    labelled(title_label_, texts::kTitle);
     title_label_->setContentsMargins(5, 0, 5, 0);
     topcomment_label_ = style::plainLabel("topcomment_label", l_frame_exp_, fonts.font_topMessage);
     topcomment_label_->setText(usageText());
@@ -210,7 +217,8 @@ void MainWindow::createWidgets() {
     }
     style::styleStatusLine(message_label_);
 
-    save_button_ = new QPushButton(texts::kSaveButton, frame_top_);
+    save_button_ = new QPushButton(frame_top_);
+    labelled(save_button_, texts::kSaveButton);
     save_button_->setObjectName("save_button");
     save_button_->setFocusPolicy(Qt::TabFocus);
     style::styleSaveButton(save_button_);
@@ -230,9 +238,12 @@ void MainWindow::createWidgets() {
     rmenu_->setObjectName("rmenu");
     rmenu_->setTearOffEnabled(false);
 
-    chkbox_isOutReset_ = checkBox("chkbox_isOutReset", "リセット命令を出力する", l_frame_chk_);
-    chkbox_isOutPlayCom_ = checkBox("chkbox_isOutPlayCom", "再生コマンドを出力する", l_frame_chk_);
-    chkbox_isApplyGain_ = checkBox("chkbox_isApplyGain", "音量を下げる（推奨）", l_frame_chk_);
+    chkbox_isOutReset_ = checkBox(
+        "chkbox_isOutReset", QT_TRANSLATE_NOOP("texts", "リセット命令を出力する"), l_frame_chk_);
+    chkbox_isOutPlayCom_ = checkBox(
+        "chkbox_isOutPlayCom", QT_TRANSLATE_NOOP("texts", "再生コマンドを出力する"), l_frame_chk_);
+    chkbox_isApplyGain_ = checkBox(
+        "chkbox_isApplyGain", QT_TRANSLATE_NOOP("texts", "音量を下げる（推奨）"), l_frame_chk_);
 
     h_scr_ = tv_->makeOuterHorizontalBar(frame_bottom_);
 }
@@ -550,7 +561,8 @@ void MainWindow::connectActions() {
         }
     }
     rmenu_->addSeparator();
-    QMenu* fileMenu = rmenu_->addMenu(QString::fromUtf8(texts::kMenuFile));
+    QMenu* fileMenu = rmenu_->addMenu(QString());
+    labelled(fileMenu, texts::kMenuFile);
     fileMenu->setObjectName("rmenu_file");
     fileMenu->addActions(actions_.fileMenuEntries());
     auto* recentMenu = new RecentProjectsMenu(actions_.clearRecent, fileMenu);
@@ -559,6 +571,42 @@ void MainWindow::connectActions() {
     connect(recentMenu, &RecentProjectsMenu::projectChosen, this,
             [this](const std::string& path) { takeProject({path}); });
     connect(actions_.clearRecent, &QAction::triggered, this, [] { forgetRecentProjects(); });
+    addLanguageMenu();
+}
+
+void MainWindow::addLanguageMenu() {
+    QMenu* languageMenu = rmenu_->addMenu(QString());
+    languageMenu->setObjectName("rmenu_language");
+    labelled(languageMenu, texts::kMenuLanguage);
+    auto* group = new QActionGroup(languageMenu);
+    const UiLanguageChoice stored = storedUiLanguageChoice();
+    const std::pair<UiLanguageChoice, const char*> choices[] = {
+        {UiLanguageChoice::Automatic, texts::kLanguageAutomatic},
+        {UiLanguageChoice::Japanese, texts::kLanguageJapanese},
+        {UiLanguageChoice::English, texts::kLanguageEnglish}};
+    for (const auto& [choice, text] : choices) {
+        QAction* entry = languageMenu->addAction(QString());
+        labelled(entry, text);
+        entry->setCheckable(true);
+        entry->setChecked(choice == stored);
+        entry->setActionGroup(group);
+        // Kept first, so that a window opened later starts in the language just chosen.
+        connect(entry, &QAction::triggered, this, [choice] {
+            storeUiLanguageChoice(choice);
+            applyUiLanguage(choice);
+        });
+    }
+}
+
+void MainWindow::retranslate() {
+    relabelAll(this);
+    topcomment_label_->setText(usageText());
+    attachTooltips();
+    update_subMessage();
+    model_->headerDataChanged(Qt::Horizontal, 0, model_->columnCount() - 1);
+    if (auto* overlay = tv_->findChild<QLabel*>(QStringLiteral("front_mes_label"))) {
+        overlay->setText(overlayText());
+    }
 }
 
 void MainWindow::createExporter() {
@@ -583,8 +631,8 @@ void MainWindow::createIntake() {
             [this](bool busy) { intakeBusyChanged(busy); });
     connect(intake_, &IntakeController::progressed, this, [this](int done, int total) {
         // A count says something only when there are several files to wait for.
-        setStatus(total > 1 ? QString::fromUtf8(texts::kStatusReadingCount).arg(done).arg(total)
-                            : QString::fromUtf8(texts::kStatusReading));
+        setStatus(total > 1 ? texts::translated(texts::kStatusReadingCount).arg(done).arg(total)
+                            : texts::translated(texts::kStatusReading));
     });
 }
 
@@ -752,7 +800,7 @@ bool MainWindow::takeProject(const std::vector<std::string>& paths) {
         return false;
     }
     if (paths.size() != 1) {
-        setStatus(QString::fromUtf8(texts::kStatusProjectNotAlone));
+        setStatus(texts::translated(texts::kStatusProjectNotAlone));
     } else {
         project_->open(paths.front());
     }
@@ -864,7 +912,7 @@ void MainWindow::output_midi() {
         exporter_->start(std::move(job));
         manageDrawings();
         setStatus(texts::kStatusExporting,
-                  QString::fromUtf8(texts::kTipExportedTo).arg(*output_filename));
+                  texts::translated(texts::kTipExportedTo).arg(*output_filename));
     } catch (const std::exception&) {
         showExportFailure(std::current_exception());
     }
@@ -878,7 +926,7 @@ void MainWindow::exportSucceeded(const ExportJob& job) {
     exportEnded();
     try {
         setStatus(texts::kStatusExported,
-                  QString::fromUtf8(texts::kTipExportedTo).arg(job.outputText));
+                  texts::translated(texts::kTipExportedTo).arg(job.outputText));
         // Only a folder the file could be written to is offered again.
         rememberFolderOf(job.outputText);
         line(quotedList(job.paths));
@@ -924,7 +972,7 @@ void MainWindow::send_to_synth() {
 void MainWindow::withNoneMissing(const std::function<void()>& go) {
     recheck_->start(model_->table(), [this, go] {
         if (const int missing = model_->table().missingCount(); missing > 0) {
-            setStatus(QString::fromUtf8(texts::kStatusMissingSounds).arg(missing));
+            setStatus(texts::translated(texts::kStatusMissingSounds).arg(missing));
             return;
         }
         go();
@@ -933,6 +981,9 @@ void MainWindow::withNoneMissing(const std::function<void()>& go) {
 
 void MainWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        retranslate();
+    }
     if (event->type() == QEvent::ActivationChange && isActiveWindow() &&
         model_->table().missingCount() > 0) {
         recheck_->start(model_->table());

@@ -161,6 +161,10 @@ class MainWindow : public QWidget {
     void layOutWidgets();
     void attachTooltips();
     void connectActions();
+    /// The list menu's choice of the window's language, applied at once.
+    void addLanguageMenu();
+    /// Writes every fixed text again in the language just installed.
+    void retranslate();
     void updateActions();
     void afterChange(int first, int last);
     /// Offers `paths` to the list as one step, once the drops before them are in. When

@@ -2,6 +2,7 @@
 
 #include "audio/sound_formats.hpp"
 #include "path_text.hpp"
+#include "translated_text.hpp"
 
 #include <QStringList>
 #include <new>
@@ -11,58 +12,70 @@ namespace zelk::app {
 namespace {
 
 // The English text of the core, marked as such for a reader who reports a fault.
-const char* const kDetailHeading = "詳細:";
+const char* const kDetailHeading = QT_TRANSLATE_NOOP("texts", "詳細:");
 
 } // namespace
 
 QString reasonText(ErrorKind kind) {
     switch (kind) {
     case ErrorKind::NotFound:
-        return QStringLiteral("ファイルが見つかりません。");
+        return texts::translated(QT_TRANSLATE_NOOP("texts", "ファイルが見つかりません。"));
     case ErrorKind::NoPermission:
-        return QStringLiteral("ファイルへのアクセスが許可されていません。");
+        return texts::translated(
+            QT_TRANSLATE_NOOP("texts", "ファイルへのアクセスが許可されていません。"));
     case ErrorKind::NotRegularFile:
-        return QStringLiteral("通常のファイルではありません(フォルダ・パイプ・デバイスなど)。");
+        return texts::translated(QT_TRANSLATE_NOOP(
+            "texts", "通常のファイルではありません(フォルダ・パイプ・デバイスなど)。"));
     case ErrorKind::NotWav:
-        return QStringLiteral("WAVファイルではありません。");
+        return texts::translated(QT_TRANSLATE_NOOP("texts", "WAVファイルではありません。"));
     case ErrorKind::NotSoundFile:
-        return QStringLiteral("対応している音声ファイルでもサンプルバンクでもありません。");
+        return texts::translated(QT_TRANSLATE_NOOP(
+            "texts", "対応している音声ファイルでもサンプルバンクでもありません。"));
     case ErrorKind::NotItsFormat:
-        return QStringLiteral("ファイルの中身が拡張子の示す形式ではありません。");
+        return texts::translated(
+            QT_TRANSLATE_NOOP("texts", "ファイルの中身が拡張子の示す形式ではありません。"));
     case ErrorKind::FormatUnavailable:
-        return QStringLiteral("この形式の読み込みは、このビルドの音声ライブラリでは使えません。");
+        return texts::translated(QT_TRANSLATE_NOOP(
+            "texts", "この形式の読み込みは、このビルドの音声ライブラリでは使えません。"));
     case ErrorKind::Unsupported:
-        return QStringLiteral("対応していない形式の音声ファイルです。");
+        return texts::translated(
+            QT_TRANSLATE_NOOP("texts", "対応していない形式の音声ファイルです。"));
     case ErrorKind::Damaged:
-        return QStringLiteral("ファイルが壊れているため読み込めません。");
+        return texts::translated(
+            QT_TRANSLATE_NOOP("texts", "ファイルが壊れているため読み込めません。"));
     case ErrorKind::TooLong:
-        return QStringLiteral("音声が50秒を超えています。");
+        return texts::translated(QT_TRANSLATE_NOOP("texts", "音声が50秒を超えています。"));
     case ErrorKind::NotBank:
-        return QStringLiteral("サンプルを埋め込んだMIDIファイルではないか、壊れています。");
+        return texts::translated(QT_TRANSLATE_NOOP(
+            "texts", "サンプルを埋め込んだMIDIファイルではないか、壊れています。"));
     case ErrorKind::OutputIsInput:
-        return QStringLiteral(
-            "出力先がリストに登録した音声ファイルそのものです。別のファイル名を選んで下さい。");
+        return texts::translated(QT_TRANSLATE_NOOP(
+            "texts",
+            "出力先がリストに登録した音声ファイルそのものです。別のファイル名を選んで下さい。"));
     case ErrorKind::CannotWrite:
-        return QStringLiteral(
-            "ファイルを書き込めません。空き容量と書き込みの権限を確認して下さい。");
+        return texts::translated(QT_TRANSLATE_NOOP(
+            "texts", "ファイルを書き込めません。空き容量と書き込みの権限を確認して下さい。"));
     case ErrorKind::NotProject:
-        return QStringLiteral("プロジェクトファイルではないか、壊れています。");
+        return texts::translated(
+            QT_TRANSLATE_NOOP("texts", "プロジェクトファイルではないか、壊れています。"));
     case ErrorKind::ProjectTooNew:
-        return QStringLiteral("作成したバージョンが新しすぎます。");
+        return texts::translated(QT_TRANSLATE_NOOP("texts", "作成したバージョンが新しすぎます。"));
     case ErrorKind::BankSoundChanged:
-        return QStringLiteral("バンクの音声が変わっています。");
+        return texts::translated(QT_TRANSLATE_NOOP("texts", "バンクの音声が変わっています。"));
     case ErrorKind::TrimPastEnd:
-        return QStringLiteral("トリミングの範囲が音声の長さを超えています。");
+        return texts::translated(
+            QT_TRANSLATE_NOOP("texts", "トリミングの範囲が音声の長さを超えています。"));
     case ErrorKind::Other:
         break;
     }
-    return QStringLiteral("予期しないエラーが発生しました。");
+    return texts::translated(QT_TRANSLATE_NOOP("texts", "予期しないエラーが発生しました。"));
 }
 
 QString reasonText(ErrorKind kind, const std::string& detail) {
     if (kind == ErrorKind::NotWav || kind == ErrorKind::NotItsFormat) {
         if (const auto mismatch = formatMismatchIn(detail)) {
-            return QStringLiteral("%1ファイルではありません（%2のデータです）。")
+            return texts::translated(
+                       QT_TRANSLATE_NOOP("texts", "%1ファイルではありません（%2のデータです）。"))
                 .arg(QString::fromStdString(mismatch->expected),
                      QString::fromStdString(mismatch->held));
         }
@@ -78,10 +91,11 @@ ErrorKind kindOf(const std::exception& e) {
 }
 
 QString failureTip(const std::exception& e) {
-    const QString reason = dynamic_cast<const std::bad_alloc*>(&e) != nullptr
-                               ? QStringLiteral("メモリが足りません。")
-                               : reasonText(kindOf(e), e.what());
-    return reason + QLatin1Char('\n') + QString::fromUtf8(kDetailHeading) + QLatin1Char(' ') +
+    const QString reason =
+        dynamic_cast<const std::bad_alloc*>(&e) != nullptr
+            ? texts::translated(QT_TRANSLATE_NOOP("texts", "メモリが足りません。"))
+            : reasonText(kindOf(e), e.what());
+    return reason + QLatin1Char('\n') + texts::translated(kDetailHeading) + QLatin1Char(' ') +
            textOf(e.what());
 }
 
@@ -89,25 +103,31 @@ QString missingSoundTip(ErrorKind kind, const std::string& detail, int bankSound
     QString reason;
     if (kind == ErrorKind::BankSoundChanged) {
         // The bank is there, but not that sound: "not found" would send the user looking for it.
-        reason = bankSound < 0 ? reasonText(kind)
-                               : QStringLiteral("バンクの音声が変わっています（#%1）。")
-                                     .arg(bankSound, 2, 10, QLatin1Char('0'));
+        reason = bankSound < 0
+                     ? reasonText(kind)
+                     : texts::translated(
+                           QT_TRANSLATE_NOOP("texts", "バンクの音声が変わっています（#%1）。"))
+                           .arg(bankSound, 2, 10, QLatin1Char('0'));
     } else if (kind == ErrorKind::TooLong) {
         // A sound that would not fit was found: only its length keeps it out.
-        reason = QStringLiteral("音声は見つかりましたが、合計が50秒を超えるため登録できません。");
+        reason = texts::translated(QT_TRANSLATE_NOOP(
+            "texts", "音声は見つかりましたが、合計が50秒を超えるため登録できません。"));
     } else {
-        reason = QStringLiteral("音声が見つかりません: ") + reasonText(kind, detail);
+        reason = texts::translated(QT_TRANSLATE_NOOP("texts", "音声が見つかりません: ")) +
+                 reasonText(kind, detail);
     }
-    return reason + QLatin1Char('\n') + QString::fromUtf8(kDetailHeading) + QLatin1Char(' ') +
+    return reason + QLatin1Char('\n') + texts::translated(kDetailHeading) + QLatin1Char(' ') +
            textOf(detail);
 }
 
 QString refusalReasonText(const RefusedFile& file) {
     switch (file.refusal) {
     case Refusal::ErrMany:
-        return QStringLiteral("登録できる32ファイルを超えるため追加しませんでした。");
+        return texts::translated(
+            QT_TRANSLATE_NOOP("texts", "登録できる32ファイルを超えるため追加しませんでした。"));
     case Refusal::ErrBig:
-        return QStringLiteral("合計が50秒を超えるため追加しませんでした。");
+        return texts::translated(
+            QT_TRANSLATE_NOOP("texts", "合計が50秒を超えるため追加しませんでした。"));
     case Refusal::Err:
     case Refusal::None:
         break;
@@ -121,16 +141,18 @@ QString intakeTip(int added, const std::vector<RefusedFile>& refused) {
     }
     QStringList lines;
     if (added > 0) {
-        lines << QStringLiteral("%1個のファイルを追加しました。").arg(added);
+        lines << texts::translated(QT_TRANSLATE_NOOP("texts", "%1個のファイルを追加しました。"))
+                     .arg(added);
     }
     for (const RefusedFile& file : refused) {
         // A dropped URL that names no local file arrives without a path.
         const QString name = file.path.empty()
-                                 ? QStringLiteral("(このコンピューター上にないファイル)")
+                                 ? texts::translated(QT_TRANSLATE_NOOP(
+                                       "texts", "(このコンピューター上にないファイル)"))
                                  : textOf(file.path);
         lines << name + QStringLiteral(": ") + refusalReasonText(file);
     }
-    lines << QString::fromUtf8(kDetailHeading);
+    lines << texts::translated(kDetailHeading);
     for (const RefusedFile& file : refused) {
         lines << textOf(file.detail);
     }

@@ -470,7 +470,11 @@ void ProjectTest::fileMenuAndQuestionBox() {
     WindowHarness h;
     auto* fileMenu = h.window().findChild<QMenu*>(QStringLiteral("rmenu_file"));
     QVERIFY(fileMenu != nullptr);
-    QCOMPARE(h->rmenu->actions().last(), fileMenu->menuAction());
+    // The file menu ends the menu's commands; only the language choice follows it.
+    auto* languageMenu = h.window().findChild<QMenu*>(QStringLiteral("rmenu_language"));
+    QVERIFY(languageMenu != nullptr);
+    QCOMPARE(h->rmenu->actions().last(), languageMenu->menuAction());
+    QCOMPARE(h->rmenu->actions().at(h->rmenu->actions().size() - 2), fileMenu->menuAction());
     QCOMPARE(fileMenu->title(), QStringLiteral("ファイル"));
     QStringList entries;
     for (const QAction* action : fileMenu->actions()) {

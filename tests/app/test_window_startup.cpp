@@ -333,7 +333,7 @@ void StartupTest::contextMenuEntries() {
     QCOMPARE(texts,
              (QStringList{"削除", "全て削除", "上へ移動", "下へ移動", "無音を詰める",
                           "編集をリセット", "選択した音声を編集…", "ファイルを探す…", "元に戻す",
-                          "やり直す", "試聴…", "録音…", "シンセへ送信…", "ファイル"}));
+                          "やり直す", "試聴…", "録音…", "シンセへ送信…", "ファイル", "表示言語"}));
     QVERIFY(!h->rmenu->isTearOffEnabled());
     QVERIFY(!h->rmenu->isVisible());
 }

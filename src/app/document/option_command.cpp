@@ -23,13 +23,13 @@ project::Options withOption(project::Options options, ExportOption which, bool v
 QString optionStepText(ExportOption which) {
     switch (which) {
     case ExportOption::Reset:
-        return QString::fromUtf8(texts::kStepOptionReset);
+        return texts::translated(texts::kStepOptionReset);
     case ExportOption::Play:
-        return QString::fromUtf8(texts::kStepOptionPlay);
+        return texts::translated(texts::kStepOptionPlay);
     case ExportOption::Gain:
         break;
     }
-    return QString::fromUtf8(texts::kStepOptionGain);
+    return texts::translated(texts::kStepOptionGain);
 }
 
 SetOptionCommand::SetOptionCommand(Document* document, ExportOption which, bool value)

@@ -95,7 +95,7 @@ bool ListController::guarded(const char* failure, const std::function<void()>& w
         hooks_.diag->flush();
         return true;
     } catch (const std::exception& e) {
-        setStatus(QString::fromUtf8(failure), failureTip(e));
+        setStatus(texts::translated(failure), failureTip(e));
         try {
             line(e.what());
             hooks_.diag->flush();
@@ -171,11 +171,11 @@ void ListController::takeRelooked(const RelookedSlots& found) {
         const bool wasSaved = stack->isClean();
         pushStep(stack,
                  std::make_unique<PutSlotsCommand>(hooks_.document->model(), std::move(changes),
-                                                   QString::fromUtf8(texts::kStepSoundsFound)));
+                                                   texts::translated(texts::kStepSoundsFound)));
         if (wasSaved) {
             stack->setClean();
         }
-        setStatus(QString::fromUtf8(texts::kStatusSoundsFound)
+        setStatus(texts::translated(texts::kStatusSoundsFound)
                       .arg(static_cast<qsizetype>(decision.found.size())));
     });
 }
@@ -197,7 +197,7 @@ void ListController::takeRewrittenBank(const std::vector<SoundSource>& exported,
             pushStep(
                 hooks_.document->undoStack(),
                 std::make_unique<PutSlotsCommand>(hooks_.document->model(), std::move(changes),
-                                                  QString::fromUtf8(texts::kStepBankRewritten)));
+                                                  texts::translated(texts::kStepBankRewritten)));
         }
     });
 }
@@ -206,7 +206,7 @@ void ListController::deleteSelected() {
     if (hooks_.held()) {
         return;
     }
-    deleteSelectedRows(QString::fromUtf8(texts::kStepDelete), texts::kStatusDeleted);
+    deleteSelectedRows(texts::translated(texts::kStepDelete), texts::kStatusDeleted);
 }
 
 void ListController::deleteAll() {
@@ -220,7 +220,7 @@ void ListController::deleteAll() {
                                       model->index(n - 1, SlotTableModel::ColumnCount - 1));
         hooks_.view->selectionModel()->select(occupied, QItemSelectionModel::Select);
     }
-    deleteSelectedRows(QString::fromUtf8(texts::kStepDeleteAll), texts::kStatusDeletedAll);
+    deleteSelectedRows(texts::translated(texts::kStepDeleteAll), texts::kStatusDeletedAll);
 }
 
 void ListController::deleteSelectedRows(const QString& stepText, const char* doneText) {
@@ -239,7 +239,7 @@ void ListController::deleteSelectedRows(const QString& stepText, const char* don
                              hooks_.view->selectRows(QList<int>(select.begin(), select.end()));
                          },
                          stepText));
-            setStatus(QString::fromUtf8(doneText));
+            setStatus(texts::translated(doneText));
         }
         hooks_.view->clearSelection();
         hooks_.redraw();
@@ -263,7 +263,7 @@ void ListController::moveSelected(int step) {
                      [this](const std::vector<int>& select) {
                          hooks_.view->selectRows(QList<int>(select.begin(), select.end()));
                      }));
-        setStatus(QString::fromUtf8(texts::kStatusMoved));
+        setStatus(texts::translated(texts::kStatusMoved));
     });
 }
 
@@ -289,7 +289,7 @@ void ListController::moveRows(const QList<int>& rows, int before) {
                 hooks_.document->model(), order, chosen, [this](const std::vector<int>& select) {
                     hooks_.view->selectRows(QList<int>(select.begin(), select.end()));
                 }));
-        setStatus(QString::fromUtf8(texts::kStatusMoved));
+        setStatus(texts::translated(texts::kStatusMoved));
     });
 }
 
@@ -302,7 +302,7 @@ bool ListController::editSlot(int slot, const shaping::SoundEdits& edits, const 
         return false;
     }
     if (table.row(slot).isMissing()) {
-        setStatus(QString::fromUtf8(texts::kStatusMissingSounds).arg(table.missingCount()));
+        setStatus(texts::translated(texts::kStatusMissingSounds).arg(table.missingCount()));
         return false; // its length is unknown: no edit can be measured against it
     }
     const shaping::SoundEdits before = table.row(slot).source.edits;
@@ -310,14 +310,14 @@ bool ListController::editSlot(int slot, const shaping::SoundEdits& edits, const 
         return true;
     }
     if (!table.fitsWith(slot, edits)) {
-        setStatus(QString::fromUtf8(texts::kStatusTooLong));
+        setStatus(texts::translated(texts::kStatusTooLong));
         return false;
     }
     return guarded(texts::kStatusActionFailed, [&] {
         pushStep(hooks_.document->undoStack(),
                  std::make_unique<EditSlotCommand>(hooks_.document->model(), slot, before, edits,
                                                    step, nullptr, editGesture_));
-        setStatus(QString::fromUtf8(texts::kStatusEdited).arg(step));
+        setStatus(texts::translated(texts::kStatusEdited).arg(step));
     });
 }
 
@@ -328,7 +328,7 @@ void ListController::setOption(ExportOption which, bool value) {
     guarded(texts::kStatusActionFailed, [&] {
         pushStep(hooks_.document->undoStack(),
                  std::make_unique<SetOptionCommand>(hooks_.document, which, value));
-        setStatus(QString::fromUtf8(texts::kStatusEdited).arg(optionStepText(which)));
+        setStatus(texts::translated(texts::kStatusEdited).arg(optionStepText(which)));
     });
 }
 
@@ -340,7 +340,7 @@ void ListController::undo() {
     guarded(texts::kStatusActionFailed, [&] {
         const QString text = stack->undoText();
         stack->undo();
-        setStatus(QString::fromUtf8(texts::kStatusUndone).arg(text));
+        setStatus(texts::translated(texts::kStatusUndone).arg(text));
     });
 }
 
@@ -352,7 +352,7 @@ void ListController::redo() {
     guarded(texts::kStatusActionFailed, [&] {
         const QString text = stack->redoText();
         stack->redo();
-        setStatus(QString::fromUtf8(texts::kStatusRedone).arg(text));
+        setStatus(texts::translated(texts::kStatusRedone).arg(text));
     });
 }
 

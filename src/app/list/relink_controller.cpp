@@ -11,7 +11,7 @@ namespace zelk::app {
 
 std::optional<QString> askRelinkPath(QWidget* parent, const QString& startFolder) {
     const std::unique_ptr<QFileDialog> dialog = makeOpenDialog(parent, startFolder);
-    dialog->setWindowTitle(QString::fromUtf8(texts::kRelinkTitle));
+    dialog->setWindowTitle(texts::translated(texts::kRelinkTitle));
     dialog->setFileMode(QFileDialog::ExistingFile);
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) {
         return std::nullopt;
@@ -43,7 +43,7 @@ void RelinkController::relink(int slot) {
         return;
     }
     busy_ = true;
-    hooks_.showStatus(QString::fromUtf8(texts::kStatusRelinking), {});
+    hooks_.showStatus(texts::translated(texts::kStatusRelinking), {});
     hooks_.jobs->start<std::vector<RelinkLook>>(
         JobKind::RecheckMissing,
         [looks = std::move(looks), load = hooks_.load](JobContext&) mutable {
@@ -63,9 +63,9 @@ void RelinkController::checked(const std::vector<RelinkLook>& answers) {
     }
     if (decision.refusalKind) {
         const QString reason = decision.isShorterThanTrim
-                                   ? QString::fromUtf8(texts::kRelinkShorterThanTrim)
+                                   ? texts::translated(texts::kRelinkShorterThanTrim)
                                    : reasonText(*decision.refusalKind);
-        hooks_.showStatus(QString::fromUtf8(texts::kStatusRelinkRefused).arg(reason),
+        hooks_.showStatus(texts::translated(texts::kStatusRelinkRefused).arg(reason),
                           QString::fromStdString(decision.refusal));
         return;
     }
@@ -74,9 +74,9 @@ void RelinkController::checked(const std::vector<RelinkLook>& answers) {
         changes.push_back({each.slot, each.before, each.after});
     }
     if (hooks_.push(std::make_unique<PutSlotsCommand>(hooks_.model, std::move(changes),
-                                                      QString::fromUtf8(texts::kStepRelink)))) {
+                                                      texts::translated(texts::kStepRelink)))) {
         rememberFolderOf(QString::fromStdString(answers.front().newFile));
-        hooks_.showStatus(QString::fromUtf8(texts::kStatusRelinked)
+        hooks_.showStatus(texts::translated(texts::kStatusRelinked)
                               .arg(static_cast<qsizetype>(decision.found.size())),
                           {});
     }

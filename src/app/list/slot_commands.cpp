@@ -9,7 +9,7 @@ namespace zelk::app {
 
 AddSlotsCommand::AddSlotsCommand(SlotTableModel* model, std::vector<SlotTable::Slot> added,
                                  SelectRows select)
-    : QUndoCommand(QString::fromUtf8(texts::kStepAdd)), model_(model), added_(std::move(added)),
+    : QUndoCommand(texts::translated(texts::kStepAdd)), model_(model), added_(std::move(added)),
       select_(std::move(select)) {}
 
 void AddSlotsCommand::redo() {
@@ -43,7 +43,7 @@ void DeleteSlotsCommand::undo() {
 
 MoveSlotsCommand::MoveSlotsCommand(SlotTableModel* model, std::vector<int> order,
                                    std::vector<int> moved, SelectRows select)
-    : QUndoCommand(QString::fromUtf8(texts::kStepMove)), model_(model), order_(std::move(order)),
+    : QUndoCommand(texts::translated(texts::kStepMove)), model_(model), order_(std::move(order)),
       inverse_(order_.size()), moved_(std::move(moved)), select_(std::move(select)) {
     for (std::size_t k = 0; k < order_.size(); ++k) {
         inverse_[static_cast<std::size_t>(order_[k])] = static_cast<int>(k);

@@ -4,6 +4,7 @@
 #include "reason_texts.hpp"
 #include "shaping/edit_texts.hpp"
 #include "shaping/edited_mark.hpp"
+#include "translated_text.hpp"
 
 #include <QBrush>
 #include <algorithm>
@@ -15,11 +16,11 @@ namespace {
 QString headingOf(int column) {
     switch (column) {
     case SlotTableModel::col_Number:
-        return QStringLiteral("サウンド番号");
+        return texts::translated(QT_TRANSLATE_NOOP("texts", "サウンド番号"));
     case SlotTableModel::col_sec:
-        return QStringLiteral("秒数(sec)");
+        return texts::translated(QT_TRANSLATE_NOOP("texts", "秒数(sec)"));
     case SlotTableModel::col_Filepath:
-        return QStringLiteral("ファイルパス");
+        return texts::translated(QT_TRANSLATE_NOOP("texts", "ファイルパス"));
     default:
         return {};
     }

@@ -25,7 +25,7 @@ bool ClipMarkDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
     if (event->type() == QEvent::ToolTip && index.isValid()) {
         if (const std::int64_t clipped = clippedOf_(index.row()); clipped > 0) {
             QToolTip::showText(event->globalPos(),
-                               QString::fromUtf8(texts::kTipClipped).arg(clipped), view);
+                               texts::translated(texts::kTipClipped).arg(clipped), view);
             return true;
         }
     }

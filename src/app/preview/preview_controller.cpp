@@ -346,7 +346,7 @@ void PreviewController::silenceFound(const SilenceFound& found) {
         hooks_.showStatus(texts::kStatusNoSoundAboveThreshold, {});
     } else if (hooks_.setEdits) {
         hooks_.setEdits(found.slot, shaping::withTrim(found.source.edits, *found.span),
-                        QString::fromUtf8(texts::kStepTrimSilence));
+                        texts::translated(texts::kStepTrimSilence));
     }
     showChosenEdits();
 }
@@ -386,7 +386,7 @@ QString PreviewController::refusalOf(int slot, const shaping::SoundEdits& edits)
         total += shaping::editedFrameCount(hooks_.uneditedFrames(static_cast<int>(k)),
                                            static_cast<int>(k) == slot ? edits : sources[k].edits);
     }
-    return QString::fromUtf8(total > FRAME_NUM_MAX ? texts::kStatusTooLong
+    return texts::translated(total > FRAME_NUM_MAX ? texts::kStatusTooLong
                                                    : texts::kPreviewEditWaits);
 }
 

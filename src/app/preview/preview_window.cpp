@@ -5,11 +5,11 @@
 #include "core/shaping/apply_edits.hpp"
 #include "preview/edit_field.hpp"
 #include "preview/field_keys.hpp"
-#include "project/window_geometry.hpp"
 #include "preview/preview_texts.hpp"
 #include "preview/trim_view.hpp"
 #include "preview/waveform_view.hpp"
 #include "preview/zero_snap_setting.hpp"
+#include "project/window_geometry.hpp"
 #include "window_style.hpp"
 #include "window_texts.hpp"
 
@@ -29,8 +29,6 @@
 #include <utility>
 
 namespace zelk::app {
-
-
 
 namespace {
 
@@ -77,8 +75,8 @@ QDoubleSpinBox* field(const char* name, const char* accessibleName, const char* 
                       int decimals, double step, QWidget* parent) {
     auto* box = new EditField(parent);
     box->setObjectName(name);
-    box->setAccessibleName(QString::fromUtf8(accessibleName));
-    box->setSuffix(QString::fromUtf8(suffix));
+    box->setAccessibleName(texts::translated(accessibleName));
+    box->setSuffix(texts::translated(suffix));
     box->setDecimals(decimals);
     box->setSingleStep(step);
     box->setKeyboardTracking(false);
@@ -88,9 +86,9 @@ QDoubleSpinBox* field(const char* name, const char* accessibleName, const char* 
 }
 
 QCheckBox* checkField(const char* name, const char* text, QWidget* parent) {
-    auto* box = new QCheckBox(QString::fromUtf8(text), parent);
+    auto* box = new QCheckBox(texts::translated(text), parent);
     box->setObjectName(name);
-    box->setAccessibleName(QString::fromUtf8(text));
+    box->setAccessibleName(texts::translated(text));
     box->setFocusPolicy(Qt::StrongFocus);
     keepSpace(box);
     return box;
@@ -224,7 +222,7 @@ void PreviewWindow::createEditFields() {
                              texts::kEditDbfsSuffix, 1, 0.5, this);
     removeDc_ = checkField("preview_remove_dc", texts::kEditRemoveDc, this);
     trimSilence_ = button("preview_trim_silence", texts::kEditTrimSilence, this);
-    trimSilence_->setAccessibleName(QString::fromUtf8(texts::kEditTrimSilence));
+    trimSilence_->setAccessibleName(texts::translated(texts::kEditTrimSilence));
     trimSilence_->setToolTip(texts::kTipEditTrimSilence);
     silenceThreshold_ = field("preview_silence_threshold", texts::kEditSilenceThreshold,
                               texts::kEditDbfsSuffix, 1, 1, this);
@@ -314,7 +312,7 @@ void PreviewWindow::createEditFields() {
         for (const auto& [text, widget] : fields) {
             if (text != nullptr) {
                 QLabel* label = style::plainLabel("", this, item);
-                label->setText(QString::fromUtf8(text));
+                label->setText(texts::translated(text));
                 label->setBuddy(widget);
                 line->addWidget(label);
             }
@@ -442,7 +440,7 @@ void PreviewWindow::requestEdit(const char* step,
     if (shaping::editedFrameCount(uneditedFrames_, edits) <= 0) {
         return; // nothing would be left; the fields' ranges keep this from being asked
     }
-    emit editsRequested(editSlot_, edits, QString::fromUtf8(step));
+    emit editsRequested(editSlot_, edits, texts::translated(step));
 }
 
 void PreviewWindow::clearEdits() {
@@ -512,7 +510,8 @@ void PreviewWindow::showEdits(int slot, const shaping::SoundEdits& edits,
     trimEnd_->setToolTip(texts::kTipEditEnd);
     const auto offer = [isBankSound](QWidget* widget, const char* tip, bool enabled) {
         widget->setEnabled(!isBankSound && enabled);
-        widget->setToolTip(isBankSound ? texts::kTipEditBankSound : tip);
+        widget->setToolTip(texts::translated(
+            isBankSound ? static_cast<const char*>(texts::kTipEditBankSound) : tip));
     };
     const bool normalizing = edits.level == Level::Normalize;
     offer(fadeIn_, texts::kTipEditFadeIn, true);
@@ -544,14 +543,14 @@ void PreviewWindow::showEmptySlot(int slot) {
     slot_ = slot;
     clearSound();
     clearEdits();
-    slotLabel_->setText(QString::fromUtf8(texts::kPreviewEmptySlot).arg(slotText(slot)));
+    slotLabel_->setText(texts::translated(texts::kPreviewEmptySlot).arg(slotText(slot)));
 }
 
 void PreviewWindow::showUnreadable(int slot, const QString& path) {
     slot_ = slot;
     clearSound();
     trimView_->setSound(nullptr);
-    slotLabel_->setText(QString::fromUtf8(texts::kPreviewUnreadable).arg(slotText(slot)) +
+    slotLabel_->setText(texts::translated(texts::kPreviewUnreadable).arg(slotText(slot)) +
                         QLatin1Char(' ') + path);
 }
 
@@ -562,7 +561,7 @@ void PreviewWindow::showSound(int slot, const QString& path, Road road,
     }
     slot_ = slot;
     sound_ = std::move(sound);
-    slotLabel_->setText(QString::fromUtf8(texts::kPreviewSlot).arg(slotText(slot), path));
+    slotLabel_->setText(texts::translated(texts::kPreviewSlot).arg(slotText(slot), path));
     // Both traces carry the clip marks of the sound before the gain, at the same columns.
     convertedView_->setSound(sound_, sound_->converted, sound_->unscaled);
     heldView_->setSound(sound_, sound_->held, sound_->unscaled);
@@ -570,10 +569,10 @@ void PreviewWindow::showSound(int slot, const QString& path, Road road,
     // Held and converted are the same samples only when the sound was 7-bit codes already: no
     // noise was added, which "∞ dB" would say less plainly.
     const bool sameCodes = f.snrDb && std::isinf(*f.snrDb) && *f.snrDb > 0;
-    figuresLabel_->setText(QString::fromUtf8(texts::kPreviewFigures)
+    figuresLabel_->setText(texts::translated(texts::kPreviewFigures)
                                .arg(decibelText(f.peakDbfs))
                                .arg(f.clippedSamples)
-                               .arg(sameCodes ? QString::fromUtf8(texts::kPreviewSameCodes)
+                               .arg(sameCodes ? texts::translated(texts::kPreviewSameCodes)
                                               : decibelText(f.snrDb) + QStringLiteral(" dB")));
     switch (road) {
     case Road::Lowered:
@@ -604,9 +603,9 @@ void PreviewWindow::showLength(std::int64_t frames, std::int64_t savedFrames,
         return QString::number(secondsOf(count), 'f', 3);
     };
     lengthLabel_->setText(
-        savedFrames > 0 ? QString::fromUtf8(texts::kPreviewLength)
+        savedFrames > 0 ? texts::translated(texts::kPreviewLength)
                               .arg(seconds(frames), seconds(savedFrames), seconds(remainingFrames))
-                        : QString::fromUtf8(texts::kPreviewLengthUnshortened)
+                        : texts::translated(texts::kPreviewLengthUnshortened)
                               .arg(seconds(frames), seconds(remainingFrames)));
 }
 

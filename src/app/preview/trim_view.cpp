@@ -52,7 +52,7 @@ TrimView::TrimView(QWidget* parent) : QWidget(parent) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true); // `[` and `]` act at the pointer
-    setAccessibleName(QString::fromUtf8(texts::kTrimViewName));
+    setAccessibleName(texts::translated(texts::kTrimViewName));
     setToolTip(texts::kTipTrimView);
     scrollBar_ = new QScrollBar(Qt::Horizontal, this);
     scrollBar_->setObjectName("preview_trim_scroll");

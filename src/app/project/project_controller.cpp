@@ -36,13 +36,13 @@ void ProjectController::updateTitle() {
         return;
     }
     const QString name =
-        projectPath().empty() ? QString::fromUtf8(texts::kUntitledProject) : projectName();
+        projectPath().empty() ? texts::translated(texts::kUntitledProject) : projectName();
     hooks_.window->setWindowTitle(QStringLiteral("%1[*] — %2").arg(name, plainTitle_));
     hooks_.window->setWindowModified(modified);
 }
 
 void ProjectController::status(const char* text, const QString& why) {
-    hooks_.showStatus(QString::fromUtf8(text), why);
+    hooks_.showStatus(texts::translated(text), why);
 }
 
 bool ProjectController::save() {
@@ -82,7 +82,7 @@ bool ProjectController::saveTo(const std::string& path) {
     hooks_.document->markSaved(path);
     rememberFolderOf(textOf(path));
     emit projectFileUsed(path);
-    status(texts::kStatusProjectSaved, QString::fromUtf8(texts::kTipProjectFile).arg(textOf(path)));
+    status(texts::kStatusProjectSaved, texts::translated(texts::kTipProjectFile).arg(textOf(path)));
     return true;
 }
 
@@ -207,22 +207,22 @@ void ProjectController::takeReading(const ProjectReading& reading) {
             std::rethrow_exception(reading.failure);
         } catch (const std::exception& e) {
             hooks_.showStatus(
-                QString::fromUtf8(texts::kStatusProjectOpenFailed).arg(reasonText(kindOf(e))),
+                texts::translated(texts::kStatusProjectOpenFailed).arg(reasonText(kindOf(e))),
                 failureTip(e));
         } catch (...) {
-            hooks_.showStatus(QString::fromUtf8(texts::kStatusProjectOpenFailed)
+            hooks_.showStatus(texts::translated(texts::kStatusProjectOpenFailed)
                                   .arg(reasonText(ErrorKind::Other)),
                               {});
         }
         return;
     }
     if (!reading.trimsPastEnd.empty()) {
-        hooks_.showStatus(QString::fromUtf8(texts::kStatusProjectOpenFailed)
-                              .arg(QString::fromUtf8(texts::kReasonProjectTrimPastEnd)),
+        hooks_.showStatus(texts::translated(texts::kStatusProjectOpenFailed)
+                              .arg(texts::translated(texts::kReasonProjectTrimPastEnd)),
                           intakeTip(0, reading.trimsPastEnd));
         return;
     }
-    const QString tip = QString::fromUtf8(texts::kTipProjectFile).arg(textOf(readingPath_));
+    const QString tip = texts::translated(texts::kTipProjectFile).arg(textOf(readingPath_));
     if (restoring_) {
         // Changes nobody saved: the list stays marked as such, under its project's name.
         restored_ = true;
@@ -236,11 +236,11 @@ void ProjectController::takeReading(const ProjectReading& reading) {
     if (!reading.missing.empty()) {
         // Opened, but not ready to export: say so at once, naming the files.
         hooks_.showStatus(
-            QString::fromUtf8(texts::kStatusProjectOpenedMissing).arg(reading.missing.size()),
+            texts::translated(texts::kStatusProjectOpenedMissing).arg(reading.missing.size()),
             intakeTip(0, reading.missing));
         return;
     }
-    hooks_.showStatus(QString::fromUtf8(texts::kStatusProjectOpened), tip);
+    hooks_.showStatus(texts::translated(texts::kStatusProjectOpened), tip);
 }
 
 } // namespace zelk::app

@@ -4,6 +4,7 @@
 #include "project/project_texts.hpp"
 #include "project/recent_projects.hpp"
 #include "reason_texts.hpp"
+#include "relabel.hpp"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -23,9 +24,10 @@ bool isRegularFileThere(const std::string& path) {
 } // namespace
 
 RecentProjectsMenu::RecentProjectsMenu(QAction* clear, QWidget* parent, FileCheck isThere)
-    : QMenu(QString::fromUtf8(texts::kMenuRecent), parent), clear_(clear),
+    : QMenu(texts::translated(texts::kMenuRecent), parent), clear_(clear),
       isThere_(isThere ? std::move(isThere) : FileCheck(isRegularFileThere)) {
     setObjectName("rmenu_recent");
+    labelled(this, texts::kMenuRecent);
     setToolTipsVisible(true);
     connect(this, &QMenu::aboutToShow, this, [this] { rebuild(); });
     rebuild();
@@ -51,7 +53,7 @@ void RecentProjectsMenu::rebuild() {
     ++listing_;
     const std::vector<std::string> paths = recentProjects();
     if (paths.empty()) {
-        addAction(QString::fromUtf8(texts::kMenuRecentNone))->setEnabled(false);
+        addAction(texts::translated(texts::kMenuRecentNone))->setEnabled(false);
         return;
     }
     for (const std::string& path : paths) {

@@ -15,21 +15,21 @@ namespace zelk::app {
 
 std::unique_ptr<QMessageBox> makeRecoveryQuestion(QWidget* parent, const LeftSession& session) {
     auto box = std::make_unique<QMessageBox>(
-        QMessageBox::Question, QString::fromUtf8(texts::kRecoveryTitle),
-        QString::fromUtf8(texts::kRecoveryQuestion), QMessageBox::NoButton, parent);
+        QMessageBox::Question, texts::translated(texts::kRecoveryTitle),
+        texts::translated(texts::kRecoveryQuestion), QMessageBox::NoButton, parent);
     box->setObjectName("recovery_question");
-    QString details = QString::fromUtf8(texts::kRecoveryDetails)
+    QString details = texts::translated(texts::kRecoveryDetails)
                           .arg(session.savedAt.toLocalTime().toString(
-                                   QString::fromUtf8(texts::kRecoveryTimeFormat)),
+                                   texts::translated(texts::kRecoveryTimeFormat)),
                                QString::number(session.soundCount));
     if (!session.projectPath.empty()) {
-        details += QString::fromUtf8(texts::kRecoveryProject).arg(textOf(session.projectPath));
+        details += texts::translated(texts::kRecoveryProject).arg(textOf(session.projectPath));
     }
     box->setInformativeText(details);
     QPushButton* restore =
-        box->addButton(QString::fromUtf8(texts::kRecoveryRestore), QMessageBox::YesRole);
+        box->addButton(texts::translated(texts::kRecoveryRestore), QMessageBox::YesRole);
     restore->setObjectName("recovery_restore");
-    box->addButton(QString::fromUtf8(texts::kRecoveryDiscard), QMessageBox::NoRole)
+    box->addButton(texts::translated(texts::kRecoveryDiscard), QMessageBox::NoRole)
         ->setObjectName("recovery_discard");
     box->setDefaultButton(restore);
     return box;

@@ -10,19 +10,19 @@ namespace zelk::app {
 
 std::unique_ptr<QMessageBox> makeUnsavedQuestion(QWidget* parent, const QString& projectName) {
     const QString question = projectName.isEmpty()
-                                 ? QString::fromUtf8(texts::kUnsavedQuestion)
-                                 : QString::fromUtf8(texts::kUnsavedQuestionNamed).arg(projectName);
+                                 ? texts::translated(texts::kUnsavedQuestion)
+                                 : texts::translated(texts::kUnsavedQuestionNamed).arg(projectName);
     auto box =
-        std::make_unique<QMessageBox>(QMessageBox::Warning, QString::fromUtf8(texts::kUnsavedTitle),
+        std::make_unique<QMessageBox>(QMessageBox::Warning, texts::translated(texts::kUnsavedTitle),
                                       question, QMessageBox::NoButton, parent);
     box->setObjectName("unsaved_question");
     QPushButton* save =
-        box->addButton(QString::fromUtf8(texts::kUnsavedSave), QMessageBox::AcceptRole);
+        box->addButton(texts::translated(texts::kUnsavedSave), QMessageBox::AcceptRole);
     save->setObjectName("unsaved_save");
-    box->addButton(QString::fromUtf8(texts::kUnsavedDiscard), QMessageBox::DestructiveRole)
+    box->addButton(texts::translated(texts::kUnsavedDiscard), QMessageBox::DestructiveRole)
         ->setObjectName("unsaved_discard");
     QPushButton* cancel =
-        box->addButton(QString::fromUtf8(texts::kUnsavedCancel), QMessageBox::RejectRole);
+        box->addButton(texts::translated(texts::kUnsavedCancel), QMessageBox::RejectRole);
     cancel->setObjectName("unsaved_cancel");
     box->setDefaultButton(save);
     box->setEscapeButton(cancel);

@@ -37,12 +37,12 @@ double dbOf(float peak) {
 
 RecordDialog::RecordDialog(QWidget* parent) : QDialog(parent) {
     setObjectName("recordDialog");
-    setWindowTitle(QString::fromUtf8(texts::kRecordTitle));
+    setWindowTitle(texts::translated(texts::kRecordTitle));
     auto* grid = new QGridLayout(this);
     int row = 0;
     device_ = new QComboBox(this);
     device_->setObjectName("recordDevice");
-    grid->addWidget(new QLabel(QString::fromUtf8(texts::kRecordDevice), this), row, 0);
+    grid->addWidget(new QLabel(texts::translated(texts::kRecordDevice), this), row, 0);
     grid->addWidget(device_, row++, 1, 1, 2);
 
     meter_ = new QProgressBar(this);
@@ -52,7 +52,7 @@ RecordDialog::RecordDialog(QWidget* parent) : QDialog(parent) {
     meter_->setTextVisible(false);
     peakLabel_ = new QLabel(this);
     peakLabel_->setObjectName("recordPeak");
-    clipLight_ = new QLabel(QString::fromUtf8(texts::kRecordClip), this);
+    clipLight_ = new QLabel(texts::translated(texts::kRecordClip), this);
     clipLight_->setObjectName("recordClip");
     clipLight_->setEnabled(false);
     grid->addWidget(meter_, row, 0, 1, 2);
@@ -65,7 +65,7 @@ RecordDialog::RecordDialog(QWidget* parent) : QDialog(parent) {
     time_->setObjectName("recordTime");
     grid->addWidget(time_, row++, 0, 1, 3);
 
-    useThreshold_ = new QCheckBox(QString::fromUtf8(texts::kRecordThreshold), this);
+    useThreshold_ = new QCheckBox(texts::translated(texts::kRecordThreshold), this);
     useThreshold_->setObjectName("recordUseThreshold");
     threshold_ = new QDoubleSpinBox(this);
     threshold_->setObjectName("recordThreshold");
@@ -74,7 +74,7 @@ RecordDialog::RecordDialog(QWidget* parent) : QDialog(parent) {
     grid->addWidget(useThreshold_, row, 0);
     grid->addWidget(threshold_, row++, 1);
 
-    useSilenceStop_ = new QCheckBox(QString::fromUtf8(texts::kRecordSilenceStop), this);
+    useSilenceStop_ = new QCheckBox(texts::translated(texts::kRecordSilenceStop), this);
     useSilenceStop_->setObjectName("recordUseSilenceStop");
     silenceSeconds_ = new QDoubleSpinBox(this);
     silenceSeconds_->setObjectName("recordSilenceSeconds");
@@ -88,9 +88,9 @@ RecordDialog::RecordDialog(QWidget* parent) : QDialog(parent) {
     message_->setWordWrap(true);
     grid->addWidget(message_, row++, 0, 1, 3);
 
-    start_ = new QPushButton(QString::fromUtf8(texts::kRecordStart), this);
+    start_ = new QPushButton(texts::translated(texts::kRecordStart), this);
     start_->setObjectName("recordStart");
-    stop_ = new QPushButton(QString::fromUtf8(texts::kRecordStop), this);
+    stop_ = new QPushButton(texts::translated(texts::kRecordStop), this);
     stop_->setObjectName("recordStop");
     stop_->setEnabled(false);
     // Space is this window's own key: a button must not take it for a click.
@@ -124,7 +124,7 @@ void RecordDialog::fillDevices() {
             chosenIndex = device_->count() - 1;
     }
     if (device_->count() == 0) {
-        message_->setText(QString::fromUtf8(texts::kRecordNoDevice));
+        message_->setText(texts::translated(texts::kRecordNoDevice));
         start_->setEnabled(false);
         return;
     }
@@ -170,7 +170,7 @@ void RecordDialog::startRecording() {
         message_->setText(error);
         return;
     }
-    message_->setText(useThreshold_->isChecked() ? QString::fromUtf8(texts::kRecordWaiting)
+    message_->setText(useThreshold_->isChecked() ? texts::translated(texts::kRecordWaiting)
                                                  : QString());
     start_->setEnabled(false);
     stop_->setEnabled(true);
@@ -192,14 +192,14 @@ void RecordDialog::showLevel(float peak) {
     peakLabel_->setText(QString::number(std::max(dbOf(peakHeld_), kMeterFloorDb), 'f', 1));
     if (peak >= 0.999f)
         clipLight_->setEnabled(true);
-    if (recorder_.started() && message_->text() == QString::fromUtf8(texts::kRecordWaiting))
+    if (recorder_.started() && message_->text() == texts::translated(texts::kRecordWaiting))
         message_->clear();
     showTime();
 }
 
 void RecordDialog::showTime() {
     const double recorded = recorder_.secondsRecorded();
-    time_->setText(QString::fromUtf8(texts::kRecordTime)
+    time_->setText(texts::translated(texts::kRecordTime)
                        .arg(recorded, 0, 'f', 1)
                        .arg(std::max(0.0, freeSeconds_ - recorded), 0, 'f', 1));
 }
@@ -232,7 +232,7 @@ void RecordDialog::reject() {
 void RecordDialog::closeEvent(QCloseEvent* event) {
     if (recording()) {
         const auto answer = QMessageBox::question(
-            this, windowTitle(), QString::fromUtf8(texts::kRecordKeepQuestion),
+            this, windowTitle(), texts::translated(texts::kRecordKeepQuestion),
             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         if (answer == QMessageBox::Cancel) {
             event->ignore();

@@ -1,20 +1,37 @@
+// The recording window's texts, Japanese, marked for translation as the window's others are.
 #pragma once
 
-// The recording window's texts.
+#include "translated_text.hpp"
+
+#include <QtGlobal>
 
 namespace zelk::app::texts {
 
-inline constexpr const char* kMenuRecord = "録音…";
-inline constexpr const char* kRecordTitle = "録音";
-inline constexpr const char* kRecordDevice = "入力デバイス:";
-inline constexpr const char* kRecordNoDevice = "録音デバイスがありません";
-inline constexpr const char* kRecordStart = "録音開始";
-inline constexpr const char* kRecordStop = "停止";
-inline constexpr const char* kRecordThreshold = "しきい値で開始 (dBFS):";
-inline constexpr const char* kRecordSilenceStop = "無音で停止 (秒):";
-inline constexpr const char* kRecordWaiting = "しきい値を待っています…";
-inline constexpr const char* kRecordTime = "録音 %1 秒 / 残り %2 秒";
-inline constexpr const char* kRecordClip = "クリップ";
-inline constexpr const char* kRecordKeepQuestion = "録音中です。録音を残しますか?";
+inline constexpr TextKey kMenuRecord = QT_TRANSLATE_NOOP("texts", "録音…");
+inline constexpr TextKey kRecordTitle = QT_TRANSLATE_NOOP("texts", "録音");
+inline constexpr TextKey kRecordDevice = QT_TRANSLATE_NOOP("texts", "入力デバイス:");
+inline constexpr TextKey kRecordNoDevice = QT_TRANSLATE_NOOP("texts", "録音デバイスがありません");
+inline constexpr TextKey kRecordStart = QT_TRANSLATE_NOOP("texts", "録音開始");
+inline constexpr TextKey kRecordStop = QT_TRANSLATE_NOOP("texts", "停止");
+inline constexpr TextKey kRecordThreshold = QT_TRANSLATE_NOOP("texts", "しきい値で開始 (dBFS):");
+inline constexpr TextKey kRecordSilenceStop = QT_TRANSLATE_NOOP("texts", "無音で停止 (秒):");
+inline constexpr TextKey kRecordWaiting = QT_TRANSLATE_NOOP("texts", "しきい値を待っています…");
+inline constexpr TextKey kRecordTime = QT_TRANSLATE_NOOP("texts", "録音 %1 秒 / 残り %2 秒");
+inline constexpr TextKey kRecordClip = QT_TRANSLATE_NOOP("texts", "クリップ");
+inline constexpr TextKey kRecordBusy = QT_TRANSLATE_NOOP("texts", "録音中です");
+/// "%1" is the device's name.
+inline constexpr TextKey kRecordFormatUnusable =
+    QT_TRANSLATE_NOOP("texts", "録音デバイス「%1」の形式を使えません");
+/// "%1" is the take's file, "%2" the reason.
+inline constexpr TextKey kRecordCannotSave =
+    QT_TRANSLATE_NOOP("texts", "録音を保存できません: %1 (%2)");
+inline constexpr TextKey kRecordCannotWrite =
+    QT_TRANSLATE_NOOP("texts", "録音を書き込めません。それまでの録音は残しました: %1 (%2)");
+inline constexpr TextKey kRecordDeviceLost =
+    QT_TRANSLATE_NOOP("texts", "録音デバイスが使えなくなりました。それまでの録音は残しました");
+inline constexpr TextKey kRecordCannotOpen =
+    QT_TRANSLATE_NOOP("texts", "録音デバイス「%1」を開けません");
+inline constexpr TextKey kRecordKeepQuestion =
+    QT_TRANSLATE_NOOP("texts", "録音中です。録音を残しますか?");
 
 } // namespace zelk::app::texts

@@ -1,5 +1,6 @@
 #include "record/take_recorder.hpp"
 
+#include "record/record_texts.hpp"
 #include "record/take_writer.hpp"
 
 #include <QAudioSource>
@@ -46,18 +47,17 @@ double TakeRecorder::secondsRecorded() const {
 
 bool TakeRecorder::start(const TakeRequest& request, QString& error) {
     if (recording()) {
-        error = QStringLiteral("録音中です");
+        error = texts::translated(texts::kRecordBusy);
         return false;
     }
     if (request.device.isNull()) {
-        error = QStringLiteral("録音デバイスがありません");
+        error = texts::translated(texts::kRecordNoDevice);
         return false;
     }
     format_ = request.device.preferredFormat();
     if (!request.device.isFormatSupported(format_) || format_.sampleRate() <= 0 ||
         format_.channelCount() <= 0) {
-        error = QStringLiteral("録音デバイス「%1」の形式を使えません")
-                    .arg(request.device.description());
+        error = texts::translated(texts::kRecordFormatUnusable).arg(request.device.description());
         return false;
     }
     const TakeFormat takeFormat{static_cast<std::uint32_t>(format_.sampleRate()),
@@ -68,7 +68,7 @@ bool TakeRecorder::start(const TakeRequest& request, QString& error) {
     std::string fileError;
     auto file = TakeWavFile::create(request.file, takeFormat, fileError);
     if (!file) {
-        error = QStringLiteral("録音を保存できません: %1 (%2)")
+        error = texts::translated(texts::kRecordCannotSave)
                     .arg(QString::fromStdString(request.file.string()),
                          QString::fromStdString(fileError));
         return false;
@@ -90,7 +90,7 @@ bool TakeRecorder::start(const TakeRequest& request, QString& error) {
     writer_ = new TakeWriter(std::move(file));
     writer_->moveToThread(&writerThread_);
     connect(writer_, &TakeWriter::writeFailed, this, [this](const QString& reason) {
-        emit failed(QStringLiteral("録音を書き込めません。それまでの録音は残しました: %1 (%2)")
+        emit failed(texts::translated(texts::kRecordCannotWrite)
                         .arg(QString::fromStdString(file_.string()), reason));
         if (recording())
             end(true, GateEnd::None);
@@ -99,8 +99,7 @@ bool TakeRecorder::start(const TakeRequest& request, QString& error) {
     source_ = new QAudioSource(request.device, format_, this);
     connect(source_, &QAudioSource::stateChanged, this, [this](QAudio::State state) {
         if (state == QAudio::StoppedState && source_ && source_->error() != QAudio::NoError) {
-            emit failed(
-                QStringLiteral("録音デバイスが使えなくなりました。それまでの録音は残しました"));
+            emit failed(texts::translated(texts::kRecordDeviceLost));
             end(true, GateEnd::None);
         }
     });
@@ -109,7 +108,7 @@ bool TakeRecorder::start(const TakeRequest& request, QString& error) {
         delete source_;
         source_ = nullptr;
         end(false, GateEnd::None);
-        error = QStringLiteral("録音デバイス「%1」を開けません").arg(request.device.description());
+        error = texts::translated(texts::kRecordCannotOpen).arg(request.device.description());
         return false;
     }
     connect(input_, &QIODevice::readyRead, this, &TakeRecorder::readInput);

@@ -33,7 +33,7 @@ constexpr int kDefaultGapMilliseconds = 5;
 enum PaceChoice { kPaceFile = 0, kPaceCable = 1, kPaceGap = 2 };
 
 QString u8(const char* text) {
-    return QString::fromUtf8(text);
+    return texts::translated(text);
 }
 
 bool askWithMessageBox(QWidget* parent) {

@@ -70,12 +70,12 @@ BatchEditDialog::BatchEditDialog(QWidget* parent, int chosenCount, double silenc
                                  Apply apply)
     : QDialog(parent), apply_(std::move(apply)), silenceThresholdDbfs_(silenceThresholdDbfs) {
     setObjectName("batch_edit");
-    setWindowTitle(QString::fromUtf8(texts::kBatchEditTitle));
-    auto* chosen = new QLabel(QString::fromUtf8(texts::kBatchEditChosen).arg(chosenCount), this);
+    setWindowTitle(texts::translated(texts::kBatchEditTitle));
+    auto* chosen = new QLabel(texts::translated(texts::kBatchEditChosen).arg(chosenCount), this);
     kind_ = new QComboBox(this);
     kind_->setObjectName("batch_edit_kind");
     for (const Entry& entry : kEntries) {
-        kind_->addItem(QString::fromUtf8(entry.text), static_cast<int>(entry.kind));
+        kind_->addItem(texts::translated(entry.text), static_cast<int>(entry.kind));
     }
     value_ = new QDoubleSpinBox(this);
     value_->setObjectName("batch_edit_value");
@@ -85,10 +85,10 @@ BatchEditDialog::BatchEditDialog(QWidget* parent, int chosenCount, double silenc
     refusal_->setWordWrap(true);
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* applyButton =
-        buttons->addButton(QString::fromUtf8(texts::kBatchEditApply), QDialogButtonBox::AcceptRole);
+        buttons->addButton(texts::translated(texts::kBatchEditApply), QDialogButtonBox::AcceptRole);
     applyButton->setObjectName("batch_edit_apply");
     applyButton->setDefault(true);
-    buttons->addButton(QString::fromUtf8(texts::kBatchEditClose), QDialogButtonBox::RejectRole)
+    buttons->addButton(texts::translated(texts::kBatchEditClose), QDialogButtonBox::RejectRole)
         ->setObjectName("batch_edit_close");
     // 適用 decides itself whether the dialog closes: a refusal keeps it open.
     connect(buttons, &QDialogButtonBox::accepted, this, &BatchEditDialog::applyChosen);
@@ -96,8 +96,8 @@ BatchEditDialog::BatchEditDialog(QWidget* parent, int chosenCount, double silenc
     connect(kind_, &QComboBox::currentIndexChanged, this, [this] { showField(); });
 
     auto* form = new QFormLayout;
-    form->addRow(QString::fromUtf8(texts::kBatchEditKind), kind_);
-    form->addRow(QString::fromUtf8(texts::kBatchEditValue), value_);
+    form->addRow(texts::translated(texts::kBatchEditKind), kind_);
+    form->addRow(texts::translated(texts::kBatchEditValue), value_);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(chosen);
     layout->addLayout(form);
@@ -133,9 +133,9 @@ void BatchEditDialog::showField() {
         return;
     }
     value_->setRange(field->range.min, field->range.max);
-    value_->setSuffix(QString::fromUtf8(field->suffix));
+    value_->setSuffix(texts::translated(field->suffix));
     value_->setValue(field->start);
-    value_->setToolTip(QString::fromUtf8(field->tip));
+    value_->setToolTip(texts::translated(field->tip));
 }
 
 } // namespace zelk::app

@@ -1,34 +1,42 @@
 // The Japanese texts of editing several chosen slots at once, in the style of the main window's.
 #pragma once
 
+#include "translated_text.hpp"
+
+#include <QtGlobal>
+
 namespace zelk::app::texts {
 
-inline constexpr const char* kMenuBatchEdit = "選択した音声を編集…";
-inline constexpr const char* kBatchEditTitle = "選択した音声を編集 - ZelkSampleConv";
+inline constexpr TextKey kMenuBatchEdit = QT_TRANSLATE_NOOP("texts", "選択した音声を編集…");
+inline constexpr TextKey kBatchEditTitle =
+    QT_TRANSLATE_NOOP("texts", "選択した音声を編集 - ZelkSampleConv");
 /// "%1" is how many sounds are chosen.
-inline constexpr const char* kBatchEditChosen = "選択した%1個の音声に、同じ編集を適用します。";
-inline constexpr const char* kBatchEditKind = "編集";
-inline constexpr const char* kBatchEditValue = "値";
-inline constexpr const char* kBatchEditApply = "適用";
-inline constexpr const char* kBatchEditClose = "閉じる";
-inline constexpr const char* kBatchEditGain = "音量";
-inline constexpr const char* kBatchEditNormalize = "ノーマライズ";
-inline constexpr const char* kBatchEditRemoveDc = "DC除去";
-inline constexpr const char* kBatchEditFadeIn = "フェードイン";
-inline constexpr const char* kBatchEditFadeOut = "フェードアウト";
-inline constexpr const char* kBatchEditTrimSilence = "無音を詰める";
-inline constexpr const char* kBatchEditReset = "編集をリセット";
+inline constexpr TextKey kBatchEditChosen =
+    QT_TRANSLATE_NOOP("texts", "選択した%1個の音声に、同じ編集を適用します。");
+inline constexpr TextKey kBatchEditKind = QT_TRANSLATE_NOOP("texts", "編集");
+inline constexpr TextKey kBatchEditValue = QT_TRANSLATE_NOOP("texts", "値");
+inline constexpr TextKey kBatchEditApply = QT_TRANSLATE_NOOP("texts", "適用");
+inline constexpr TextKey kBatchEditClose = QT_TRANSLATE_NOOP("texts", "閉じる");
+inline constexpr TextKey kBatchEditGain = QT_TRANSLATE_NOOP("texts", "音量");
+inline constexpr TextKey kBatchEditNormalize = QT_TRANSLATE_NOOP("texts", "ノーマライズ");
+inline constexpr TextKey kBatchEditRemoveDc = QT_TRANSLATE_NOOP("texts", "DC除去");
+inline constexpr TextKey kBatchEditFadeIn = QT_TRANSLATE_NOOP("texts", "フェードイン");
+inline constexpr TextKey kBatchEditFadeOut = QT_TRANSLATE_NOOP("texts", "フェードアウト");
+inline constexpr TextKey kBatchEditTrimSilence = QT_TRANSLATE_NOOP("texts", "無音を詰める");
+inline constexpr TextKey kBatchEditReset = QT_TRANSLATE_NOOP("texts", "編集をリセット");
 /// The undo step of a reset given from the dialog, as the list's own is named.
-inline constexpr const char* kStepBatchReset = "編集のリセット";
+inline constexpr TextKey kStepBatchReset = QT_TRANSLATE_NOOP("texts", "編集のリセット");
 /// "%1" is the edit, "%2" how many sounds took it.
-inline constexpr const char* kStatusBatchApplied = "%1を%2個の音声に適用しました。";
+inline constexpr TextKey kStatusBatchApplied =
+    QT_TRANSLATE_NOOP("texts", "%1を%2個の音声に適用しました。");
 /// Nothing took the edit: every chosen sound already had it, or could not take it.
-inline constexpr const char* kStatusBatchNothing = "%1を変更した音声はありません。";
+inline constexpr TextKey kStatusBatchNothing =
+    QT_TRANSLATE_NOOP("texts", "%1を変更した音声はありません。");
 /// Appended: "%1" how many bank sounds were left, "%2" the edit.
-inline constexpr const char* kStatusBatchBankLeft =
-    "バンクの音声%1個は%2を変更できないため、そのままです。";
+inline constexpr TextKey kStatusBatchBankLeft =
+    QT_TRANSLATE_NOOP("texts", "バンクの音声%1個は%2を変更できないため、そのままです。");
 /// Appended: "%1" how many missing sounds were skipped.
-inline constexpr const char* kStatusBatchMissingSkipped =
-    "見つからない音声%1個には適用していません。";
+inline constexpr TextKey kStatusBatchMissingSkipped =
+    QT_TRANSLATE_NOOP("texts", "見つからない音声%1個には適用していません。");
 
 } // namespace zelk::app::texts

@@ -1,6 +1,7 @@
 #include "shaping/edit_texts.hpp"
 
 #include "limits.hpp"
+#include "translated_text.hpp"
 #include "window_texts.hpp"
 
 #include <algorithm>
@@ -22,7 +23,7 @@ QString decibels(double value, bool isSigned) {
 }
 
 QString phrase(const char* name, const QString& value) {
-    return QString::fromUtf8(name) + QLatin1Char(' ') + value;
+    return texts::translated(name) + QLatin1Char(' ') + value;
 }
 
 } // namespace
@@ -31,8 +32,9 @@ QStringList editPhrases(const shaping::SoundEdits& edits, std::int64_t uneditedF
     QStringList phrases;
     if (edits.isTrimmed()) {
         const std::int64_t end = std::min(edits.trimEnd, uneditedFrames);
-        phrases.push_back(phrase(texts::kStepTrim, seconds(edits.trimStart) + QChar(0x2013) +
-                                                       seconds(end) + QStringLiteral("秒")));
+        phrases.push_back(
+            phrase(texts::kStepTrim, seconds(edits.trimStart) + QChar(0x2013) + seconds(end) +
+                                         texts::translated(QT_TRANSLATE_NOOP("texts", "秒"))));
     }
     if (edits.fadeInMs != 0.0) {
         phrases.push_back(
@@ -55,7 +57,7 @@ QStringList editPhrases(const shaping::SoundEdits& edits, std::int64_t uneditedF
         break;
     }
     if (edits.isRemoveDc) {
-        phrases.push_back(QString::fromUtf8(texts::kStepRemoveDc));
+        phrases.push_back(texts::translated(texts::kStepRemoveDc));
     }
     return phrases;
 }
@@ -65,8 +67,8 @@ QString editsSummary(const shaping::SoundEdits& edits, std::int64_t uneditedFram
     if (phrases.isEmpty()) {
         return {};
     }
-    return QString::fromUtf8(texts::kTipEditsHeading) +
-           phrases.join(QString::fromUtf8(texts::kTipEditsSeparator));
+    return texts::translated(texts::kTipEditsHeading) +
+           phrases.join(texts::translated(texts::kTipEditsSeparator));
 }
 
 } // namespace zelk::app

@@ -49,7 +49,7 @@ void ListEditsController::trimSilence(const QList<int>& chosen) {
     }
     busy_ = true;
     emit busyChanged(true);
-    hooks_.showStatus(QString::fromUtf8(texts::kStatusFindingSilence), {});
+    hooks_.showStatus(texts::translated(texts::kStatusFindingSilence), {});
     // Each sound is decoded once for the whole window; a file changed on disk is read again,
     // which must never happen on the window's thread.
     hooks_.jobs->start<std::vector<Found>>(
@@ -107,7 +107,7 @@ void ListEditsController::applyTrims(const std::vector<Found>& found) {
                 if (hooks_.diag != nullptr) {
                     *hooks_.diag << e.what() << '\n';
                 }
-                hooks_.showStatus(QString::fromUtf8(texts::kStatusActionFailed), failureTip(e));
+                hooks_.showStatus(texts::translated(texts::kStatusActionFailed), failureTip(e));
             }
             return; // all or nothing, as for every other step
         }
@@ -127,18 +127,18 @@ void ListEditsController::applyTrims(const std::vector<Found>& found) {
         }
     }
     if (whole.size() == static_cast<qsizetype>(found.size())) {
-        hooks_.showStatus(QString::fromUtf8(texts::kStatusNoSoundAboveThreshold), {});
+        hooks_.showStatus(texts::translated(texts::kStatusNoSoundAboveThreshold), {});
         return;
     }
     if (!changes.empty() &&
-        applyAsOneStep(std::move(changes), QString::fromUtf8(texts::kStepTrimSilence)) !=
+        applyAsOneStep(std::move(changes), texts::translated(texts::kStepTrimSilence)) !=
             Applied::Done) {
         return;
     }
     hooks_.showStatus(whole.isEmpty()
-                          ? QString::fromUtf8(texts::kStatusTrimmedSilence)
-                          : QString::fromUtf8(texts::kStatusTrimmedSilenceSomeWhole)
-                                .arg(whole.join(QString::fromUtf8(texts::kTipEditsSeparator))),
+                          ? texts::translated(texts::kStatusTrimmedSilence)
+                          : texts::translated(texts::kStatusTrimmedSilenceSomeWhole)
+                                .arg(whole.join(texts::translated(texts::kTipEditsSeparator))),
                       {});
 }
 
@@ -157,9 +157,9 @@ void ListEditsController::resetEdits(const QList<int>& chosen) {
     if (changes.empty()) {
         return;
     }
-    if (applyAsOneStep(std::move(changes), QString::fromUtf8(texts::kStepResetEdits)) ==
+    if (applyAsOneStep(std::move(changes), texts::translated(texts::kStepResetEdits)) ==
         Applied::Done) {
-        hooks_.showStatus(QString::fromUtf8(texts::kStatusEditsReset), {});
+        hooks_.showStatus(texts::translated(texts::kStatusEditsReset), {});
     }
 }
 
@@ -168,21 +168,21 @@ namespace {
 QString batchEditName(BatchEditKind kind) {
     switch (kind) {
     case BatchEditKind::Gain:
-        return QString::fromUtf8(texts::kBatchEditGain);
+        return texts::translated(texts::kBatchEditGain);
     case BatchEditKind::Normalize:
-        return QString::fromUtf8(texts::kBatchEditNormalize);
+        return texts::translated(texts::kBatchEditNormalize);
     case BatchEditKind::RemoveDc:
-        return QString::fromUtf8(texts::kBatchEditRemoveDc);
+        return texts::translated(texts::kBatchEditRemoveDc);
     case BatchEditKind::FadeIn:
-        return QString::fromUtf8(texts::kBatchEditFadeIn);
+        return texts::translated(texts::kBatchEditFadeIn);
     case BatchEditKind::FadeOut:
-        return QString::fromUtf8(texts::kBatchEditFadeOut);
+        return texts::translated(texts::kBatchEditFadeOut);
     case BatchEditKind::TrimSilence:
-        return QString::fromUtf8(texts::kStepTrimSilence);
+        return texts::translated(texts::kStepTrimSilence);
     case BatchEditKind::Reset:
         break;
     }
-    return QString::fromUtf8(texts::kStepBatchReset);
+    return texts::translated(texts::kStepBatchReset);
 }
 
 } // namespace
@@ -208,20 +208,20 @@ QString ListEditsController::applyBatchEdit(const QList<int>& chosen, const Batc
         case Applied::Done:
             break;
         case Applied::TooLong:
-            return QString::fromUtf8(texts::kStatusTooLong);
+            return texts::translated(texts::kStatusTooLong);
         case Applied::Failed:
-            return QString::fromUtf8(texts::kStatusActionFailed);
+            return texts::translated(texts::kStatusActionFailed);
         }
     }
-    QString text = plan.changes.empty() ? QString::fromUtf8(texts::kStatusBatchNothing).arg(name)
-                                        : QString::fromUtf8(texts::kStatusBatchApplied)
+    QString text = plan.changes.empty() ? texts::translated(texts::kStatusBatchNothing).arg(name)
+                                        : texts::translated(texts::kStatusBatchApplied)
                                               .arg(name)
                                               .arg(static_cast<qsizetype>(plan.changes.size()));
     if (plan.bankSoundsLeft > 0) {
-        text += QString::fromUtf8(texts::kStatusBatchBankLeft).arg(plan.bankSoundsLeft).arg(name);
+        text += texts::translated(texts::kStatusBatchBankLeft).arg(plan.bankSoundsLeft).arg(name);
     }
     if (plan.missingSkipped > 0) {
-        text += QString::fromUtf8(texts::kStatusBatchMissingSkipped).arg(plan.missingSkipped);
+        text += texts::translated(texts::kStatusBatchMissingSkipped).arg(plan.missingSkipped);
     }
     hooks_.showStatus(text, {});
     return {};
@@ -239,7 +239,7 @@ ListEditsController::Applied ListEditsController::applyAsOneStep(std::vector<Cha
         total += growth(change);
     }
     if (total > FRAME_NUM_MAX) {
-        hooks_.showStatus(QString::fromUtf8(texts::kStatusTooLong), {});
+        hooks_.showStatus(texts::translated(texts::kStatusTooLong), {});
         return Applied::TooLong;
     }
     // Shorter sounds first: every slot's edit then fits on its own, undone in the reverse
