@@ -1001,5 +1001,77 @@ With 7-bit µ-law compression, loud sounds lose S/N and sound rough, so some low
         <source>日本語</source>
         <translation>Japanese</translation>
     </message>
+    <message>
+        <source>録音…</source>
+        <translation>Record…</translation>
+    </message>
+    <message>
+        <source>録音</source>
+        <translation>Record</translation>
+    </message>
+    <message>
+        <source>入力デバイス:</source>
+        <translation>Input device:</translation>
+    </message>
+    <message>
+        <source>録音デバイスがありません</source>
+        <translation>No input device</translation>
+    </message>
+    <message>
+        <source>録音開始</source>
+        <translation>Start recording</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>しきい値で開始 (dBFS):</source>
+        <translation>Start at threshold (dBFS):</translation>
+    </message>
+    <message>
+        <source>無音で停止 (秒):</source>
+        <translation>Stop after silence (s):</translation>
+    </message>
+    <message>
+        <source>しきい値を待っています…</source>
+        <translation>Waiting for the threshold…</translation>
+    </message>
+    <message>
+        <source>録音 %1 秒 / 残り %2 秒</source>
+        <translation>Recorded %1 s / %2 s free</translation>
+    </message>
+    <message>
+        <source>クリップ</source>
+        <translation>Clip</translation>
+    </message>
+    <message>
+        <source>録音中です</source>
+        <translation>Recording</translation>
+    </message>
+    <message>
+        <source>録音デバイス「%1」の形式を使えません</source>
+        <translation>The format of input device &quot;%1&quot; cannot be used</translation>
+    </message>
+    <message>
+        <source>録音を保存できません: %1 (%2)</source>
+        <translation>Cannot save the recording: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>録音を書き込めません。それまでの録音は残しました: %1 (%2)</source>
+        <translation>Cannot write the recording; what was recorded so far is kept: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>録音デバイスが使えなくなりました。それまでの録音は残しました</source>
+        <translation>The input device is gone; what was recorded so far is kept</translation>
+    </message>
+    <message>
+        <source>録音デバイス「%1」を開けません</source>
+        <translation>Cannot open input device &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>録音中です。録音を残しますか?</source>
+        <translation>Recording. Keep the recording?</translation>
+    </message>
 </context>
 </TS>

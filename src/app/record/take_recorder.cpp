@@ -47,17 +47,18 @@ double TakeRecorder::secondsRecorded() const {
 
 bool TakeRecorder::start(const TakeRequest& request, QString& error) {
     if (recording()) {
-        error = texts::translated(texts::kRecordBusy);
+        error = app::texts::translated(app::texts::kRecordBusy);
         return false;
     }
     if (request.device.isNull()) {
-        error = texts::translated(texts::kRecordNoDevice);
+        error = app::texts::translated(app::texts::kRecordNoDevice);
         return false;
     }
     format_ = request.device.preferredFormat();
     if (!request.device.isFormatSupported(format_) || format_.sampleRate() <= 0 ||
         format_.channelCount() <= 0) {
-        error = texts::translated(texts::kRecordFormatUnusable).arg(request.device.description());
+        error = app::texts::translated(app::texts::kRecordFormatUnusable)
+                    .arg(request.device.description());
         return false;
     }
     const TakeFormat takeFormat{static_cast<std::uint32_t>(format_.sampleRate()),
@@ -68,7 +69,7 @@ bool TakeRecorder::start(const TakeRequest& request, QString& error) {
     std::string fileError;
     auto file = TakeWavFile::create(request.file, takeFormat, fileError);
     if (!file) {
-        error = texts::translated(texts::kRecordCannotSave)
+        error = app::texts::translated(app::texts::kRecordCannotSave)
                     .arg(QString::fromStdString(request.file.string()),
                          QString::fromStdString(fileError));
         return false;
@@ -90,7 +91,7 @@ bool TakeRecorder::start(const TakeRequest& request, QString& error) {
     writer_ = new TakeWriter(std::move(file));
     writer_->moveToThread(&writerThread_);
     connect(writer_, &TakeWriter::writeFailed, this, [this](const QString& reason) {
-        emit failed(texts::translated(texts::kRecordCannotWrite)
+        emit failed(app::texts::translated(app::texts::kRecordCannotWrite)
                         .arg(QString::fromStdString(file_.string()), reason));
         if (recording())
             end(true, GateEnd::None);
@@ -99,7 +100,7 @@ bool TakeRecorder::start(const TakeRequest& request, QString& error) {
     source_ = new QAudioSource(request.device, format_, this);
     connect(source_, &QAudioSource::stateChanged, this, [this](QAudio::State state) {
         if (state == QAudio::StoppedState && source_ && source_->error() != QAudio::NoError) {
-            emit failed(texts::translated(texts::kRecordDeviceLost));
+            emit failed(app::texts::translated(app::texts::kRecordDeviceLost));
             end(true, GateEnd::None);
         }
     });
@@ -108,7 +109,8 @@ bool TakeRecorder::start(const TakeRequest& request, QString& error) {
         delete source_;
         source_ = nullptr;
         end(false, GateEnd::None);
-        error = texts::translated(texts::kRecordCannotOpen).arg(request.device.description());
+        error =
+            app::texts::translated(app::texts::kRecordCannotOpen).arg(request.device.description());
         return false;
     }
     connect(input_, &QIODevice::readyRead, this, &TakeRecorder::readInput);
