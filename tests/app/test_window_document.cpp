@@ -2,6 +2,7 @@
 // undo stack away from its clean point, and what workers bring is decided against the list as
 // it is when it arrives, so that no sequence of actions takes the list past 50 s or leaves an
 // undo that cannot be done.
+#include "bank_fixture.hpp"
 #include "core/pipeline/sound_pipeline.hpp"
 #include "core/project/project_file.hpp"
 #include "document/document.hpp"
@@ -143,6 +144,7 @@ class DocumentTest : public QObject {
     void aSoundFoundAgainNeverPassesTheLimit_data();
     void aSoundFoundAgainNeverPassesTheLimit();
     void aDropReadMeanwhileIsDecidedAgain();
+    void anExportOverTheListsBankRepointsItsSlots();
     void closingDuringAReadWaitsForNoFile_data();
     void closingDuringAReadWaitsForNoFile();
 };
@@ -262,6 +264,51 @@ void DocumentTest::aDropReadMeanwhileIsDecidedAgain() {
     QCOMPARE(h->slotTable().file_total_size(), 45 * kSecond);
     QCOMPARE(h->message_label->text(), zelktest::kTooLong);
     walkTheHistory(h);
+}
+
+void DocumentTest::anExportOverTheListsBankRepointsItsSlots() {
+    WindowHarness h;
+    const std::string x = h.dir.file("x.wav");
+    zelktest::writeSineWav(x, 3 * kSecond);
+    const std::string bank = h.dir.file("old.mid");
+    zelktest::writeBank(bank, {zelktest::codeRun(1000), zelktest::codeRun(2000, 5)});
+    QVERIFY(h.dropFiles({x, bank}));
+    // The second sound of the bank trimmed: what the new bank holds is the trimmed sound.
+    zelk::shaping::SoundEdits trim;
+    trim.trimStart = 100;
+    trim.trimEnd = 1100;
+    QVERIFY(h.window().edit_slot(2, trim, QStringLiteral("トリミング")));
+    const std::string project = h.dir.file("set.zsc");
+    h.projectSaveAnswer = QString::fromStdString(project);
+    trigger(h, "action_save");
+
+    // Exported back over the bank the list takes two sounds from.
+    h.saveAnswer = QString::fromStdString(bank);
+    QVERIFY(h.exportAndWait());
+    QCOMPARE(h->message_label->text(), QStringLiteral("MIDIファイルの出力が完了しました。"));
+    // The slots now name the new bank's sounds, numbered as the slots are, the trim applied.
+    QCOMPARE(h->slotTable().row(1).source.shownPath(), bank + " #01");
+    QCOMPARE(h->slotTable().row(2).source.shownPath(), bank + " #02");
+    QVERIFY(h->slotTable().row(2).source.edits.isEmpty());
+    QCOMPARE(h->slotTable().row(2).source.codes->size(), std::size_t{1000});
+    // An unsaved change: the project on disk still names the old sounds.
+    QVERIFY(h.window().isWindowModified());
+    QCOMPARE(h.window().undoStack()->undoText(), QStringLiteral("書き出したバンクへの付け替え"));
+
+    // Saved and opened again, the project finds its sounds, and the next export is the same
+    // bank byte for byte.
+    trigger(h, "action_save");
+    const std::vector<std::uint8_t> written = zelktest::readBytes(bank);
+    trigger(h, "action_new");
+    h.openAnswer = {QString::fromStdString(project)};
+    h.window().open_files();
+    QVERIFY(settled(h));
+    QCOMPARE(h->slotTable().missingCount(), 0);
+    QCOMPARE(h->slotTable().file_total_number(), 3);
+    const std::string again = h.dir.file("again.mid");
+    h.saveAnswer = QString::fromStdString(again);
+    QVERIFY(h.exportAndWait());
+    QVERIFY(zelktest::readBytes(again) == written);
 }
 
 void DocumentTest::closingDuringAReadWaitsForNoFile_data() {
