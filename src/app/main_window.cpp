@@ -390,19 +390,24 @@ void MainWindow::openRecorder() {
                 offerPaths({pathOf(path)});
                 return;
             }
-            intake_->offer({pathOf(path)},
-                           [this](const IntakeOutcome& outcome, const std::exception_ptr& failure) {
-                               if (list_->takeIntake(outcome, failure) > 0) {
-                                   // A take is the list's last slot; it is shown at once, to be
-                                   // trimmed.
-                                   const int last = document_->table().file_total_number() - 1;
-                                   tv_->setCurrentIndex(model_->index(last, 0));
-                                   preview_->openPreview();
-                               }
-                           });
+            intake_->offer({pathOf(path)}, [this](const IntakeOutcome& outcome,
+                                                  const std::exception_ptr& failure) {
+                // Onto the slot chosen when the recording began: in front of its sound, or, on
+                // an empty slot, after the last one.
+                const int n = document_->table().file_total_number();
+                const int at = recordOnto_ >= 0 && recordOnto_ < n ? recordOnto_ : -1;
+                if (list_->takeIntake(outcome, failure, at) > 0) {
+                    // Shown at once, to be trimmed.
+                    const int taken = at >= 0 ? at : document_->table().file_total_number() - 1;
+                    tv_->setCurrentIndex(model_->index(taken, 0));
+                    preview_->openPreview();
+                }
+            });
         });
     }
     if (!recorder_->recording()) {
+        const QModelIndex chosen = tv_->currentIndex();
+        recordOnto_ = chosen.isValid() && !selectedSlots().isEmpty() ? chosen.row() : -1;
         const std::string& project = document_->projectPath();
         const auto music = QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
         const auto folder = record::takeFolder(
@@ -991,6 +996,12 @@ void MainWindow::changeEvent(QEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    // A take being recorded: the recording window asks whether to keep it (its file), or
+    // whether to go on.
+    if (recorder_ != nullptr && recorder_->recording() && !recorder_->close()) {
+        event->ignore();
+        return;
+    }
     if (!project_->confirmDiscard() || !sender_->confirmStop()) {
         event->ignore();
         return;

@@ -221,6 +221,8 @@ class MainWindow : public QWidget {
     MissingRecheck* recheck_ = nullptr;
     RelinkController* relink_ = nullptr;
     RecordDialog* recorder_ = nullptr;
+    /// The slot a take goes onto, as chosen when the recording began; -1 for after the last.
+    int recordOnto_ = -1;
     std::shared_ptr<SoundPipeline> pipeline_;
 
     QFrame* frame_title_ = nullptr;

@@ -34,6 +34,7 @@ class WindowRecordTest : public QObject {
     void initTestCase();
     void noInputDeviceIsSaid();
     void aTakeEntersTheListAsOneStep();
+    void aTakeGoesOntoTheChosenSlot();
     void escapeCancelsAndKeepsNothing();
     void aKilledWindowLeavesAPlayableTake();
     void cleanupTestCase();
@@ -115,6 +116,38 @@ void WindowRecordTest::aTakeEntersTheListAsOneStep() {
     QVERIFY(take.find("ZelkSampleConv") != std::string::npos);
     h.window().findChild<QAction*>("action_undo")->trigger();
     QCOMPARE(h->slotTable().file_total_number(), 0);
+}
+
+void WindowRecordTest::aTakeGoesOntoTheChosenSlot() {
+    QVERIFY(addInput());
+    WindowHarness h;
+    const std::vector<std::string> dropped = h.dropSines({2400, 4800});
+    QCOMPARE(dropped.size(), std::size_t{2});
+    h.clickRow(1);
+    QWidget* dialog = openRecorder(h);
+    QVERIFY(dialog->findChild<QPushButton*>("recordStart")->isEnabled());
+    const std::string played = h.dir.file("played.wav");
+    zelktest::writeWav(played, zelktest::sine(6000, 24000, 1, 440.0, 0.5), 24000, 1,
+                       SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+    QTest::keyClick(dialog, Qt::Key_Space);
+    QVERIFY(!dialog->findChild<QPushButton*>("recordStart")->isEnabled());
+    QCOMPARE(QProcess::execute("paplay", {QString::fromStdString(played)}), 0);
+    QTest::keyClick(dialog, Qt::Key_Space);
+    QTRY_VERIFY2_WITH_TIMEOUT(h->slotTable().file_total_number() == 3,
+                              qPrintable(h->message_label->text() + QStringLiteral(" / ") +
+                                         dialog->findChild<QLabel*>("recordMessage")->text()),
+                              5000);
+    QVERIFY(zelktest::waitForIntake(h.window()));
+    // In front of the chosen slot's sound, which moves down with the ones after it.
+    const std::vector<std::string> paths = h->slotTable().paths();
+    QCOMPARE(paths[0], dropped[0]);
+    QCOMPARE(paths[2], dropped[1]);
+    QVERIFY(paths[1].find("ZelkSampleConv") != std::string::npos);
+    // One step: undone, the list is as it was.
+    h.window().findChild<QAction*>("action_undo")->trigger();
+    QCOMPARE(h->slotTable().paths(), dropped);
+    h.window().findChild<QAction*>("action_redo")->trigger();
+    QCOMPARE(h->slotTable().paths(), paths);
 }
 
 void WindowRecordTest::escapeCancelsAndKeepsNothing() {

@@ -119,7 +119,8 @@ bool ListController::guarded(const char* failure, const std::function<void()>& w
     return false;
 }
 
-int ListController::takeIntake(const IntakeOutcome& outcome, const std::exception_ptr& failure) {
+int ListController::takeIntake(const IntakeOutcome& outcome, const std::exception_ptr& failure,
+                               int at) {
     int taken = 0;
     guarded(texts::kStatusDropFailed, [&] {
         if (failure) {
@@ -128,11 +129,12 @@ int ListController::takeIntake(const IntakeOutcome& outcome, const std::exceptio
         const int added = static_cast<int>(outcome.added.size());
         if (added > 0) {
             pushStep(hooks_.document->undoStack(),
-                     std::make_unique<AddSlotsCommand>(hooks_.document->model(), outcome.added,
-                                                       [this](const std::vector<int>& select) {
-                                                           hooks_.view->selectRows(QList<int>(
-                                                               select.begin(), select.end()));
-                                                       }));
+                     std::make_unique<AddSlotsCommand>(
+                         hooks_.document->model(), outcome.added,
+                         [this](const std::vector<int>& select) {
+                             hooks_.view->selectRows(QList<int>(select.begin(), select.end()));
+                         },
+                         at));
         }
         const SlotTable& table = hooks_.document->table();
         line("file_num = " + std::to_string(table.file_total_number()) +

@@ -65,9 +65,10 @@ class ListController : public QObject {
     void undo();
     void redo();
 
-    /// What one drop or opening brought, decided against the list as it is now. Returns how
-    /// many sounds joined the list.
-    int takeIntake(const IntakeOutcome& outcome, const std::exception_ptr& failure);
+    /// What one drop or opening brought, decided against the list as it is now, appended, or
+    /// put in front of slot `at` (a take recorded onto a chosen slot). Returns how many sounds
+    /// joined the list.
+    int takeIntake(const IntakeOutcome& outcome, const std::exception_ptr& failure, int at = -1);
     /// The missing slots still the same take what looking again found, as one step.
     void takeRelooked(const RelookedSlots& found);
     /// An export of `exported` has replaced the bank of the slots `rewritten`: those still

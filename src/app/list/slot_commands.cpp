@@ -8,15 +8,38 @@
 namespace zelk::app {
 
 AddSlotsCommand::AddSlotsCommand(SlotTableModel* model, std::vector<SlotTable::Slot> added,
-                                 SelectRows select)
+                                 SelectRows select, int at)
     : QUndoCommand(texts::translated(texts::kStepAdd)), model_(model), added_(std::move(added)),
-      select_(std::move(select)) {}
+      select_(std::move(select)), at_(at) {}
+
+std::vector<int> AddSlotsCommand::placing() const {
+    const int n = model_->table().file_total_number();
+    const int first = n - static_cast<int>(added_.size());
+    if (at_ < 0 || at_ >= first) {
+        return orderMovingBefore(n, {}, n);
+    }
+    std::vector<int> appended;
+    for (int k = first; k < n; ++k) {
+        appended.push_back(k);
+    }
+    return orderMovingBefore(n, appended, at_);
+}
 
 void AddSlotsCommand::redo() {
     model_->appendSlots(added_);
+    if (const std::vector<int> order = placing(); !isIdentity(order)) {
+        model_->reorder(order);
+    }
 }
 
 void AddSlotsCommand::undo() {
+    if (const std::vector<int> order = placing(); !isIdentity(order)) {
+        std::vector<int> inverse(order.size());
+        for (std::size_t k = 0; k < order.size(); ++k) {
+            inverse[static_cast<std::size_t>(order[k])] = static_cast<int>(k);
+        }
+        model_->reorder(inverse);
+    }
     model_->removeLast(static_cast<int>(added_.size()));
     // Rows chosen among the added ones would now be empty rows that "削除" still acts on.
     select_({});

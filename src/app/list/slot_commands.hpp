@@ -15,17 +15,23 @@ namespace zelk::app {
 /// Where a step wants the list's selection afterwards: the rows to select (none clears it).
 using SelectRows = std::function<void(const std::vector<int>& rows)>;
 
-/// Sounds appended after the last occupied slot: a drop, an opened file, a reopened bank.
+/// Sounds appended after the last occupied slot: a drop, an opened file, a reopened bank; or
+/// put in front of slot `at` (a take recorded onto the chosen slot), the later ones moving down.
 class AddSlotsCommand : public QUndoCommand {
   public:
-    AddSlotsCommand(SlotTableModel* model, std::vector<SlotTable::Slot> added, SelectRows select);
+    AddSlotsCommand(SlotTableModel* model, std::vector<SlotTable::Slot> added, SelectRows select,
+                    int at = -1);
     void redo() override;
     void undo() override;
 
   private:
+    /// The order that takes the appended sounds to `at_`; identity when they stay last.
+    std::vector<int> placing() const;
+
     SlotTableModel* model_;
     std::vector<SlotTable::Slot> added_;
     SelectRows select_;
+    int at_;
 };
 
 /// Chosen slots removed, the later ones moving up ("削除" and "全て削除"). Every redo writes

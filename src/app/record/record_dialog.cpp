@@ -222,6 +222,16 @@ void RecordDialog::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
+bool RecordDialog::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space &&
+        static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return true;
+    }
+    return QDialog::event(event);
+}
+
 void RecordDialog::reject() {
     // Escape and the close button: a running take is cancelled; its file goes with it.
     if (recording())

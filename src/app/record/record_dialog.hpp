@@ -37,6 +37,9 @@ class RecordDialog : public QDialog {
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
+    /// Space belongs to the panel while it has the focus: the main window's Space (play) must
+    /// not take it first.
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
 
