@@ -27,6 +27,7 @@
 #include "reason_texts.hpp"
 #include "record/record_dialog.hpp"
 #include "record/record_texts.hpp"
+#include "record/take_header.hpp"
 #include "record/take_place.hpp"
 #include "relabel.hpp"
 #include "send/send_controller.hpp"
@@ -155,7 +156,11 @@ MainWindow::MainWindow(SaveDialog saveDialog, std::ostream& diag, OpenDialog ope
     connect(model_, &SlotTableModel::slotsChanged, this,
             [this](int first, int last) { afterChange(first, last); });
     connect(document_, &Document::optionsChanged, this, [this] { showOptions(); });
-    connect(document_, &Document::replaced, this, [this] { listReplaced(); });
+    connect(document_, &Document::replaced, this, [this] {
+        listReplaced();
+        repairTakes();
+    });
+    repairTakes();
     connect(undoStack(), &QUndoStack::canUndoChanged, this, [this] { updateActions(); });
     connect(undoStack(), &QUndoStack::canRedoChanged, this, [this] { updateActions(); });
     connect(tv_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -381,6 +386,25 @@ int MainWindow::chosenMissingSlot() const {
     return -1;
 }
 
+std::filesystem::path MainWindow::takeFolder() const {
+    const std::string& project = document_->projectPath();
+    const auto music = QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
+    return record::takeFolder(project.empty() ? std::nullopt
+                                              : std::optional<std::filesystem::path>(project),
+                              std::filesystem::path(pathOf(music)));
+}
+
+void MainWindow::repairTakes() {
+    // A take left by a window that died mid-recording plays up to shortly before; its header
+    // is made exact on a worker, never on the window's thread.
+    jobs_->start<int>(
+        JobKind::RepairTakes,
+        [folder = takeFolder()](JobContext&) {
+            return static_cast<int>(record::repairTakesIn(folder).size());
+        },
+        [](const JobOutcome<int>&) {});
+}
+
 void MainWindow::openRecorder() {
     if (!recorder_) {
         recorder_ = new RecordDialog(this);
@@ -408,11 +432,7 @@ void MainWindow::openRecorder() {
     if (!recorder_->recording()) {
         const QModelIndex chosen = tv_->currentIndex();
         recordOnto_ = chosen.isValid() && !selectedSlots().isEmpty() ? chosen.row() : -1;
-        const std::string& project = document_->projectPath();
-        const auto music = QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
-        const auto folder = record::takeFolder(
-            project.empty() ? std::nullopt : std::optional<std::filesystem::path>(project),
-            std::filesystem::path(pathOf(music)));
+        const std::filesystem::path folder = takeFolder();
         const std::int64_t freeFrames = FRAME_NUM_MAX - document_->table().file_total_size();
         recorder_->prepare(folder, static_cast<double>(std::max<std::int64_t>(freeFrames, 0)) /
                                        SAMPLE_RATE);

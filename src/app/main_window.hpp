@@ -17,6 +17,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <exception>
+#include <filesystem>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -142,6 +143,10 @@ class MainWindow : public QWidget {
     void relinkChosenSlot();
     /// 録音…: the recording window, its take entering the list as a drop does.
     void openRecorder();
+    /// Where takes go: the project's 録音 folder, or the music folder's for an untitled list.
+    std::filesystem::path takeFolder() const;
+    /// Makes exact, on a worker, the takes a window that died mid-recording left there.
+    void repairTakes();
     /// ファイルを探す…: the file asked for and checked on a worker.
     RelinkController& relink() const { return *relink_; }
 

@@ -61,7 +61,8 @@ JobService::JobId JobService::add(JobKind kind, std::shared_ptr<std::atomic<bool
 
 bool JobService::isBusy() const {
     for (const auto& [id, job] : running_) {
-        if (job.kind != JobKind::MakePreview && job.kind != JobKind::CountClips) {
+        if (job.kind != JobKind::MakePreview && job.kind != JobKind::CountClips &&
+            job.kind != JobKind::RepairTakes) {
             return true;
         }
     }

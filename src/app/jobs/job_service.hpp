@@ -35,6 +35,8 @@ enum class JobKind {
     /// work the window does on its own after every change, which the busy state leaves out.
     MakePreview,
     CountClips,
+    /// Takes left by a window that died mid-recording, their headers made exact.
+    RepairTakes,
 };
 
 /// What a job's work is given: a stream of its own for diagnostic lines (the window's stream is
