@@ -663,7 +663,7 @@ void MainWindow::createIntake() {
 
 void MainWindow::createSender() {
     // Taken on this thread whenever the dialog wants a bank: the list and the options as they
-    // are at that moment; the bank itself is made on the dialog's worker.
+    // are at that moment; the bank itself is made as a job.
     BankSnapshot snapshot = [this]() -> BankJob {
         if (model_->table().file_total_number() == 0) {
             throw Error("the list holds no sound"); // nothing worth sending
@@ -677,7 +677,7 @@ void MainWindow::createSender() {
         return [sources = std::move(sources), options, loader = loaderThrough(pipeline_)](
                    std::ostream& diag) { return buildBank(sources, options, diag, loader).bytes; };
     };
-    sender_ = new SendController(std::move(snapshot), this, diag_, this);
+    sender_ = new SendController(*jobs_, std::move(snapshot), this, diag_, this);
 }
 
 void MainWindow::intakeBusyChanged(bool busy) {

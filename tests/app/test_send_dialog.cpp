@@ -128,12 +128,16 @@ void expectDelivered(const JackMidiReceiver& synth, const Bytes& bank) {
 class SendDialogTest : public QObject {
     Q_OBJECT
 
+    /// The window\'s job service, as the dialogs\' work runs on it there.
+    zelk::app::JobService jobs_{std::cerr, nullptr};
+
   private slots:
     void withoutServerSaysThereIsNoPort() {
         qputenv("JACK_DEFAULT_SERVER", "zsctest_none_dialog");
         qputenv("JACK_NO_START_SERVER", "1");
         std::ostringstream diag;
-        SendDialog dialog(fixedBank(zelktest::sendTestBank(1000, 1, true, false)), nullptr, diag);
+        SendDialog dialog(jobs_, fixedBank(zelktest::sendTestBank(1000, 1, true, false)), nullptr,
+                          diag);
         QVERIFY(ready(dialog));
         QCOMPARE(status(dialog), kNoPort);
         QVERIFY(child<QLabel>(&dialog, "status_label")->toolTip().contains("no server running"));
@@ -156,7 +160,7 @@ class SendDialogTest : public QObject {
         };
         for (const BankSnapshot& failing : failures) {
             std::ostringstream diag;
-            SendDialog dialog(failing, nullptr, diag);
+            SendDialog dialog(jobs_, failing, nullptr, diag);
             QVERIFY(ready(dialog));
             QCOMPARE(status(dialog), kBankFailed);
             QCOMPARE(child<QLabel>(&dialog, "status_label")->toolTip(),
@@ -178,7 +182,7 @@ class SendDialogTest : public QObject {
         JackMidiReceiver synth;
         const Bytes bank = zelktest::sendTestBank(128 * 20, 2, true, false);
         std::ostringstream diag;
-        SendDialog dialog(fixedBank(bank), nullptr, diag);
+        SendDialog dialog(jobs_, fixedBank(bank), nullptr, diag);
         dialog.show();
         QVERIFY(ready(dialog));
         QCOMPARE(status(dialog), kReady);
@@ -202,7 +206,7 @@ class SendDialogTest : public QObject {
         JackTestServer server;
         JackMidiReceiver synth;
         const Bytes bank = zelktest::sendTestBank(128 * 40, 1, true, false);
-        SendDialog dialog(fixedBank(bank));
+        SendDialog dialog(jobs_, fixedBank(bank));
         dialog.show();
         QVERIFY(ready(dialog));
         choosePort(dialog, synth.portName());
@@ -234,7 +238,7 @@ class SendDialogTest : public QObject {
     void cancelButtonStops() {
         JackTestServer server;
         JackMidiReceiver synth;
-        SendDialog dialog(fixedBank(zelktest::sendTestBank(128 * 40, 1, true, false)));
+        SendDialog dialog(jobs_, fixedBank(zelktest::sendTestBank(128 * 40, 1, true, false)));
         QVERIFY(startSlowSend(dialog, synth));
         QTest::mouseClick(child<QPushButton>(&dialog, "cancel_button"), Qt::LeftButton);
         QCOMPARE(status(dialog), kStopped); // at once, without waiting for the port to close
@@ -247,7 +251,7 @@ class SendDialogTest : public QObject {
     void stoppingNeverWaitsOnTheSender() {
         JackTestServer server;
         JackMidiReceiver synth;
-        SendDialog dialog(fixedBank(zelktest::sendTestBank(128 * 40, 1, true, false)));
+        SendDialog dialog(jobs_, fixedBank(zelktest::sendTestBank(128 * 40, 1, true, false)));
         QVERIFY(startSlowSend(dialog, synth));
         ::kill(server.pid(), SIGSTOP);
         dialog.setStopQuestion([](QWidget*) { return true; });
@@ -271,7 +275,7 @@ class SendDialogTest : public QObject {
         JackMidiReceiver synth;
         const Bytes bank = zelktest::sendTestBank(128 * 4, 2, true, true);
         const auto messages = zelk::send::bankMessages(bank, "bank");
-        SendDialog dialog(fixedBank(bank));
+        SendDialog dialog(jobs_, fixedBank(bank));
         dialog.show();
         QVERIFY(ready(dialog));
         choosePort(dialog, synth.portName());
@@ -292,8 +296,8 @@ class SendDialogTest : public QObject {
         auto server = std::make_unique<JackTestServer>();
         auto synth = std::make_unique<JackMidiReceiver>();
         std::ostringstream diag;
-        SendDialog dialog(fixedBank(zelktest::sendTestBank(128 * 60, 1, true, false)), nullptr,
-                          diag);
+        SendDialog dialog(jobs_, fixedBank(zelktest::sendTestBank(128 * 60, 1, true, false)),
+                          nullptr, diag);
         dialog.show();
         QVERIFY(ready(dialog));
         choosePort(dialog, synth->portName());
@@ -321,7 +325,7 @@ class SendDialogTest : public QObject {
         JackMidiReceiver synth;
         int sounds = 1; // the list, as the snapshot reads it
         int snapshots = 0;
-        SendDialog dialog([&] {
+        SendDialog dialog(jobs_, [&] {
             ++snapshots;
             return BankJob([sounds](std::ostream&) {
                 return zelktest::sendTestBank(128 * 4, sounds, true, false);

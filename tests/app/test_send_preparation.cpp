@@ -27,6 +27,7 @@ namespace {
 
 using zelk::app::BankJob;
 using zelk::app::BankSnapshot;
+using zelk::app::JobKind;
 using zelk::app::PortLister;
 using zelk::app::SendController;
 using zelk::app::SendDialog;
@@ -130,13 +131,6 @@ bool sendEnabled(SendDialog& dialog) {
     return child<QPushButton>(&dialog, "send_button")->isEnabled();
 }
 
-/// Every worker has ended and every answer it posted has been delivered (or dropped).
-void settleWorkers() {
-    zelk::app::sendWorkers().waitForDone();
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-}
-
 /// The window's thread handles events: a queued call comes through.
 bool eventLoopRuns() {
     bool ran = false;
@@ -146,6 +140,9 @@ bool eventLoopRuns() {
 
 class SendPreparationTest : public QObject {
     Q_OBJECT
+
+    /// The window\'s job service, as the dialogs\' work runs on it there.
+    zelk::app::JobService jobs_{std::cerr, nullptr};
 
   private slots:
     void opensAtOnceWhileItsPortsAndBankAreMade() {
@@ -161,6 +158,7 @@ class SendPreparationTest : public QObject {
         int snapshots = 0;
         const BankSnapshot held = heldBank(bankGate);
         SendController controller(
+            jobs_,
             [&] {
                 ++snapshots;
                 return held();
@@ -175,6 +173,9 @@ class SendPreparationTest : public QObject {
         // Both workers are held, and the window's thread goes on meanwhile.
         QTRY_VERIFY(bankGate->waiting() == 1 && portsGate->waiting() == 1);
         QVERIFY(eventLoopRuns());
+        // They are the window's jobs, shown in the dialog rather than by the busy cursor.
+        QVERIFY(jobs_.isBusy(JobKind::MakeSendBank) && jobs_.isBusy(JobKind::ListPorts));
+        QVERIFY(!jobs_.isBusy());
         QVERIFY(!dialog->isReady());
         QCOMPARE(status(*dialog), kPreparing);
         QVERIFY(!sendEnabled(*dialog));
@@ -217,7 +218,7 @@ class SendPreparationTest : public QObject {
             return heldPorts(listings == 1 ? nullptr : refreshGate)();
         };
         std::ostringstream diag;
-        SendDialog dialog(freeBank(), nullptr, diag, firstFree);
+        SendDialog dialog(jobs_, freeBank(), nullptr, diag, firstFree);
         dialog.show();
         QTRY_VERIFY(dialog.isReady());
 
@@ -256,7 +257,7 @@ class SendPreparationTest : public QObject {
         const auto portsGate = closedGate(gates);
         std::ostringstream diag;
         auto controller =
-            std::make_unique<SendController>(heldBank(bankGate), nullptr, diag, nullptr);
+            std::make_unique<SendController>(jobs_, heldBank(bankGate), nullptr, diag, nullptr);
         controller->setPortLister(heldPorts(portsGate));
         controller->open();
         QPointer<SendDialog> dialog = controller->dialog();
@@ -270,9 +271,10 @@ class SendPreparationTest : public QObject {
             controller.reset();
             QVERIFY(dialog.isNull());
         }
+        QVERIFY(!jobs_.isBusy(JobKind::MakeSendBank) && !jobs_.isBusy(JobKind::ListPorts));
         bankGate->release();
         portsGate->release();
-        settleWorkers();
+        jobs_.waitForWorkers();
         QCOMPARE(bankGate->passed(), 1);
         QCOMPARE(portsGate->passed(), 1);
         QCOMPARE(diag.str(), std::string());
@@ -304,7 +306,7 @@ class SendPreparationTest : public QObject {
             return heldBank(sendGate)();
         };
         std::ostringstream diag;
-        SendDialog dialog(openFreeSendHeld, nullptr, diag, heldPorts(nullptr));
+        SendDialog dialog(jobs_, openFreeSendHeld, nullptr, diag, heldPorts(nullptr));
         dialog.show();
         QTRY_VERIFY(dialog.isReady());
 
@@ -330,7 +332,7 @@ class SendPreparationTest : public QObject {
         QCOMPARE(status(dialog), kStopped);
         QVERIFY(sendEnabled(dialog));
         sendGate->release();
-        settleWorkers();
+        jobs_.waitForWorkers();
         QCOMPARE(sendGate->passed(), 1);
         QVERIFY(!dialog.isSending());
         QCOMPARE(status(dialog), kStopped);
@@ -349,7 +351,7 @@ class SendPreparationTest : public QObject {
             return BankJob([](std::ostream&) -> Bytes { throw zelk::Error("b.wav: gone"); });
         };
         std::ostringstream diag;
-        SendDialog dialog(goesBad, nullptr, diag, heldPorts(nullptr));
+        SendDialog dialog(jobs_, goesBad, nullptr, diag, heldPorts(nullptr));
         dialog.show();
         QTRY_VERIFY(dialog.isReady());
         QVERIFY(!child<QLabel>(&dialog, "duration_label")->text().isEmpty());

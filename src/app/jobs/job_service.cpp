@@ -10,12 +10,34 @@ namespace {
 /// Enough for every kind of job to run beside the others: the controllers keep their own jobs
 /// one at a time where their order matters.
 constexpr int kWorkers = 8;
+/// A listing and room for a few stuck ones.
+constexpr int kPortListers = 4;
+
+QThreadPool* newPool(QObject* owner, int threads) {
+    auto* pool = new QThreadPool(owner);
+    pool->setMaxThreadCount(threads);
+    return pool;
+}
+
+/// Work that shows itself elsewhere, or that the window does on its own: no busy cursor.
+bool isQuiet(JobKind kind) {
+    switch (kind) {
+    case JobKind::MakePreview:
+    case JobKind::CountClips:
+    case JobKind::RepairTakes:
+    case JobKind::MakeSendBank:
+    case JobKind::ListPorts:
+        return true;
+    default:
+        return false;
+    }
+}
 
 } // namespace
 
 JobService::JobService(std::ostream& diag, QObject* parent) : QObject(parent), diag_(diag) {
-    pool_ = new QThreadPool(this);
-    pool_->setMaxThreadCount(kWorkers);
+    pool_ = newPool(this, kWorkers);
+    portsPool_ = newPool(this, kPortListers);
 }
 
 JobService::~JobService() {
@@ -33,15 +55,16 @@ JobService::~JobService() {
         job.watcher->disconnect(this);
     }
     // The jobs hold only values of their own: they may end after the window without harm.
-    if (pool_ != nullptr && pool_->activeThreadCount() > 0 && QCoreApplication::instance()) {
-        pool_->setParent(QCoreApplication::instance());
+    for (QThreadPool* pool : {pool_.data(), portsPool_.data()}) {
+        if (pool != nullptr && pool->activeThreadCount() > 0 && QCoreApplication::instance()) {
+            pool->setParent(QCoreApplication::instance());
+        }
     }
 }
 
 void JobService::renewWorkers() {
     QThreadPool* const old = pool_;
-    pool_ = new QThreadPool(this);
-    pool_->setMaxThreadCount(kWorkers);
+    pool_ = newPool(this, kWorkers);
     if (old != nullptr) {
         old->waitForDone();
         delete old;
@@ -61,8 +84,7 @@ JobService::JobId JobService::add(JobKind kind, std::shared_ptr<std::atomic<bool
 
 bool JobService::isBusy() const {
     for (const auto& [id, job] : running_) {
-        if (job.kind != JobKind::MakePreview && job.kind != JobKind::CountClips &&
-            job.kind != JobKind::RepairTakes) {
+        if (!isQuiet(job.kind)) {
             return true;
         }
     }
@@ -97,6 +119,20 @@ void JobService::cancelAll() {
     while (!running_.empty()) {
         cancel(running_.begin()->first);
     }
+}
+
+QThreadPool* JobService::poolFor(JobKind kind) const {
+    return kind == JobKind::ListPorts ? portsPool_.data() : pool_.data();
+}
+
+void JobService::waitForWorkers() {
+    for (QThreadPool* pool : {pool_.data(), portsPool_.data()}) {
+        if (pool != nullptr) {
+            pool->waitForDone();
+        }
+    }
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
 }
 
 void JobService::finishNow(JobId id) {

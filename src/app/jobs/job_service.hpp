@@ -1,5 +1,6 @@
 // The window's background work, all of it: reading dropped and opened files, reading a project,
-// looking for missing sounds again, finding silence, building a bank to export. Each job is a
+// looking for missing sounds again, finding silence, building a bank to export or to send. Each
+// job is a
 // plain function of values run on one pool of worker threads; its diagnostic lines and its
 // failure come back with its value on the window's thread, written and handed over here once,
 // so no controller writes that handling again. The service knows whether any job runs (the
@@ -37,6 +38,11 @@ enum class JobKind {
     CountClips,
     /// Takes left by a window that died mid-recording, their headers made exact.
     RepairTakes,
+    /// The send dialog's work, which it shows in its own status line: a bank made in memory to
+    /// send, and the MIDI ports listed (which may wait seconds on a MIDI system that does not
+    /// answer).
+    MakeSendBank,
+    ListPorts,
 };
 
 /// What a job's work is given: a stream of its own for diagnostic lines (the window's stream is
@@ -90,7 +96,11 @@ class JobService : public QObject {
     /// test that mounts a scratch file system must not meet a worker started before the mount.
     void renewWorkers();
 
-    /// Some job the user waits for runs (listening's own work left out).
+    /// Waits until no worker runs (cancelled ones included) and tells the ends that are due:
+    /// for the program's end, and for tests that must see every worker gone.
+    void waitForWorkers();
+
+    /// Some job the user waits for runs (listening's own work and the send dialog's left out).
     bool isBusy() const;
     bool isBusy(JobKind kind) const;
 
@@ -113,9 +123,15 @@ class JobService : public QObject {
     void writeLines(const std::string& text, std::exception_ptr& failure);
 
     std::ostream& diag_;
-    /// Heap-held: when the window goes while jobs still run, the pool is handed to the
+    /// The pool a job of `kind` runs on.
+    QThreadPool* poolFor(JobKind kind) const;
+
+    /// Heap-held: when the window goes while jobs still run, a pool is handed to the
     /// application, which waits for them only when the program ends.
     QPointer<QThreadPool> pool_;
+    /// Listing the MIDI ports may hang for as long as a MIDI system does not answer; a few such
+    /// listings, cancelled but still stuck, must never take the threads the list's work needs.
+    QPointer<QThreadPool> portsPool_;
     std::map<JobId, Running> running_;
     JobId next_ = 1;
 };
@@ -146,7 +162,7 @@ JobService::JobId JobService::start(JobKind kind, std::function<T(JobContext&)> 
             finish();
         }
     });
-    watcher->setFuture(QtConcurrent::run(pool_.data(), [context, work = std::move(work)] {
+    watcher->setFuture(QtConcurrent::run(poolFor(kind), [context, work = std::move(work)] {
         Carried carried;
         try {
             carried.outcome.value = work(*context);

@@ -5,9 +5,9 @@
 
 namespace zelk::app {
 
-SendController::SendController(BankSnapshot snapshot, QWidget* owner, std::ostream& diag,
-                               QObject* parent)
-    : QObject(parent), snapshot_(std::move(snapshot)), owner_(owner), diag_(diag) {}
+SendController::SendController(JobService& jobs, BankSnapshot snapshot, QWidget* owner,
+                               std::ostream& diag, QObject* parent)
+    : QObject(parent), jobs_(jobs), snapshot_(std::move(snapshot)), owner_(owner), diag_(diag) {}
 
 SendController::~SendController() {
     delete dialog_.data();
@@ -19,7 +19,7 @@ void SendController::open() {
         dialog_->activateWindow();
         return;
     }
-    dialog_ = new SendDialog(snapshot_, owner_, diag_, listPorts_);
+    dialog_ = new SendDialog(jobs_, snapshot_, owner_, diag_, listPorts_);
     dialog_->setAttribute(Qt::WA_DeleteOnClose);
     dialog_->show();
 }

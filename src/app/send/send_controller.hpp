@@ -1,6 +1,6 @@
-// The window's send dialog, one at a time: opened at once (its ports and its bank are made on
-// workers), brought forward when it is open already, asked before the window closes during a
-// send. What it sends comes from a snapshot that the window takes of its list, on its own
+// The window's send dialog, one at a time: opened at once (its ports and its bank are made as
+// the window's jobs), brought forward when it is open already, asked before the window closes
+// during a send. What it sends comes from a snapshot that the window takes of its list, on its own
 // thread, whenever a bank is wanted.
 #pragma once
 
@@ -18,8 +18,10 @@ class SendController : public QObject {
     Q_OBJECT
 
   public:
-    /// The dialog will be a window of `owner`; its diagnostic lines go to `diag`.
-    SendController(BankSnapshot snapshot, QWidget* owner, std::ostream& diag, QObject* parent);
+    /// The dialog will be a window of `owner`, its work jobs of `jobs`; its diagnostic lines go
+    /// to `diag`.
+    SendController(JobService& jobs, BankSnapshot snapshot, QWidget* owner, std::ostream& diag,
+                   QObject* parent);
     /// Closes an open dialog: a send stops without waiting, a worker's answer is dropped.
     ~SendController() override;
     SendController(const SendController&) = delete;
@@ -37,6 +39,7 @@ class SendController : public QObject {
     void setPortLister(PortLister listPorts) { listPorts_ = std::move(listPorts); }
 
   private:
+    JobService& jobs_;
     BankSnapshot snapshot_;
     QWidget* owner_;
     std::ostream& diag_;

@@ -16,7 +16,6 @@
 #include <QStringList>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
 #include <exception>
 #include <utility>
 
@@ -76,9 +75,9 @@ QString sendTimeText(std::chrono::nanoseconds time) {
     return u8(texts::kMinutesText).arg(seconds / 60).arg(seconds % 60);
 }
 
-SendDialog::SendDialog(BankSnapshot snapshot, QWidget* parent, std::ostream& diag,
+SendDialog::SendDialog(JobService& jobs, BankSnapshot snapshot, QWidget* parent, std::ostream& diag,
                        PortLister listPorts)
-    : QDialog(parent), diag_(diag), snapshot_(std::move(snapshot)),
+    : QDialog(parent), jobs_(&jobs), diag_(diag), snapshot_(std::move(snapshot)),
       listPorts_(listPorts ? std::move(listPorts) : PortLister(listEveryPort)),
       askStop_(askWithMessageBox) {
     setObjectName("send_dialog");
@@ -168,12 +167,15 @@ SendDialog::SendDialog(BankSnapshot snapshot, QWidget* parent, std::ostream& dia
     updateControls();
 }
 
-// A sender stops as it goes, without waiting; the workers' watchers go with the dialog, and
-// with them every answer still to come.
-SendDialog::~SendDialog() = default;
+// A sender stops as it goes, without waiting; the jobs are cancelled, and with them every
+// answer still to come.
+SendDialog::~SendDialog() {
+    dropBankWork();
+    dropPortsWork();
+}
 
 bool SendDialog::isReady() const {
-    return bankIn_ && portsIn_ && bankWork_ == nullptr && portsWork_ == nullptr;
+    return bankIn_ && portsIn_ && bankWork_ == 0 && portsWork_ == 0;
 }
 
 void SendDialog::makeBank() {
@@ -187,23 +189,29 @@ void SendDialog::makeBank() {
         bankMade(std::move(failed));
         return;
     }
-    auto* work = new QFutureWatcher<PreparedBank>(this);
-    bankWork_ = work;
-    connect(work, &QFutureWatcherBase::finished, this, [this, work] {
-        bankWork_ = nullptr;
-        work->deleteLater();
-        bankMade(work->result());
-    });
-    work->setFuture(
-        QtConcurrent::run(&sendWorkers(), [job = std::move(job)] { return prepareBank(job); }));
+    if (jobs_ == nullptr) {
+        return;
+    }
+    bankWork_ = jobs_->start<PreparedBank>(
+        JobKind::MakeSendBank, [job = std::move(job)](JobContext&) { return prepareBank(job); },
+        [this](const JobOutcome<PreparedBank>& outcome) {
+            bankWork_ = 0;
+            bankMade(outcome.value);
+        });
 }
 
 void SendDialog::dropBankWork() {
-    if (bankWork_ != nullptr) {
-        bankWork_->disconnect(this);
-        bankWork_->deleteLater();
-        bankWork_ = nullptr;
+    if (bankWork_ != 0 && jobs_ != nullptr) {
+        jobs_->cancel(bankWork_);
     }
+    bankWork_ = 0;
+}
+
+void SendDialog::dropPortsWork() {
+    if (portsWork_ != 0 && jobs_ != nullptr) {
+        jobs_->cancel(portsWork_);
+    }
+    portsWork_ = 0;
 }
 
 void SendDialog::bankMade(PreparedBank prepared) {
@@ -246,20 +254,17 @@ void SendDialog::refreshPorts() {
     if (isSending()) {
         return;
     }
-    if (portsWork_ != nullptr) {
-        portsWork_->disconnect(this);
-        portsWork_->deleteLater();
+    dropPortsWork();
+    if (jobs_ == nullptr) {
+        return;
     }
-    auto* work = new QFutureWatcher<midiout::PortList>(this);
-    portsWork_ = work;
-    connect(work, &QFutureWatcherBase::finished, this, [this, work] {
-        portsWork_ = nullptr;
-        work->deleteLater();
-        portsListed(work->result());
-    });
     // Listing may wait seconds for a MIDI system that does not answer: never on this thread.
-    work->setFuture(
-        QtConcurrent::run(&sendWorkers(), [list = listPorts_] { return listPortsOf(list); }));
+    portsWork_ = jobs_->start<midiout::PortList>(
+        JobKind::ListPorts, [list = listPorts_](JobContext&) { return listPortsOf(list); },
+        [this](const JobOutcome<midiout::PortList>& outcome) {
+            portsWork_ = 0;
+            portsListed(outcome.value);
+        });
     showState();
     updateControls();
 }
@@ -291,11 +296,11 @@ void SendDialog::showState() {
     if (isSending()) {
         return;
     }
-    if (bankWork_ != nullptr && portsWork_ != nullptr) {
+    if (bankWork_ != 0 && portsWork_ != 0) {
         setStatus(texts::kSendPreparing);
-    } else if (bankWork_ != nullptr) {
+    } else if (bankWork_ != 0) {
         setStatus(texts::kSendMakingBank);
-    } else if (portsWork_ != nullptr) {
+    } else if (portsWork_ != 0) {
         setStatus(texts::kSendListingPorts);
     } else if (!bankReady_) {
         setStatus(texts::kSendBankFailed, bankDetail_);
@@ -322,12 +327,12 @@ void SendDialog::showDuration() {
 void SendDialog::updateControls() {
     const bool sending = isSending();
     port_combo_->setEnabled(!sending);
-    refresh_button_->setEnabled(!sending && portsWork_ == nullptr);
+    refresh_button_->setEnabled(!sending && portsWork_ == 0);
     pace_combo_->setEnabled(!sending);
     gap_spin_->setEnabled(!sending && pace_combo_->currentIndex() == kPaceGap);
     send_button_->setEnabled(!sending && isReady() && bankReady_ && !ports_.empty());
     cancel_button_->setEnabled(sending);
-    if (bankWork_ != nullptr || portsWork_ != nullptr) {
+    if (bankWork_ != 0 || portsWork_ != 0) {
         setCursor(Qt::BusyCursor);
     } else {
         unsetCursor();

@@ -7,12 +7,13 @@
 #pragma once
 
 #include "core/send/send_schedule.hpp"
+#include "jobs/job_service.hpp"
 #include "midiout/midi_ports.hpp"
 #include "midiout/schedule_sender.hpp"
 #include "send/send_preparation.hpp"
 
 #include <QDialog>
-#include <QFutureWatcher>
+#include <QPointer>
 #include <cstdint>
 #include <functional>
 #include <iostream>
@@ -38,12 +39,12 @@ class SendDialog : public QDialog {
 
   public:
     /// Takes a snapshot and starts making its bank and listing the ports (through `listPorts`,
-    /// every MIDI system's when empty), both on workers; returns at once. Diagnostic lines (the
-    /// bank job's, why a bank could not be built, why a send failed) go to `diag`.
-    explicit SendDialog(BankSnapshot snapshot, QWidget* parent = nullptr,
-                        std::ostream& diag = std::cout, PortLister listPorts = {});
-    /// Stops a running send (between two messages) without asking, and without waiting; a
-    /// worker still running is left to end by itself, its answer dropped.
+    /// every MIDI system's when empty), both as jobs of `jobs`; returns at once. Diagnostic
+    /// lines (the bank job's, why a bank could not be built, why a send failed) go to `diag`.
+    SendDialog(JobService& jobs, BankSnapshot snapshot, QWidget* parent = nullptr,
+               std::ostream& diag = std::cout, PortLister listPorts = {});
+    /// Stops a running send (between two messages) without asking, and without waiting; its
+    /// jobs still running are cancelled, left to end by themselves.
     ~SendDialog() override;
 
     /// The ports are listed and the bank has been made (or has failed), and no worker runs.
@@ -68,6 +69,7 @@ class SendDialog : public QDialog {
     /// Takes a snapshot and makes its bank on a worker, dropping one still being made.
     void makeBank();
     void dropBankWork();
+    void dropPortsWork();
     void bankMade(PreparedBank prepared);
     void portsListed(const midiout::PortList& list);
     /// The status line when no send is shown: what is being prepared, or what stands in the way.
@@ -83,12 +85,14 @@ class SendDialog : public QDialog {
     void finish(const midiout::SendProgress& progress);
     void setStatus(const char* text, const QString& detail = {});
 
+    /// Guarded: the window's service may go before a dialog that outlives it on its way out.
+    QPointer<JobService> jobs_;
     std::ostream& diag_;
     BankSnapshot snapshot_;
     PortLister listPorts_;
-    /// The workers running, if any; each is dropped (with its answer) by deleting its watcher.
-    QFutureWatcher<PreparedBank>* bankWork_ = nullptr;
-    QFutureWatcher<midiout::PortList>* portsWork_ = nullptr;
+    /// The jobs running, if any (0 for none); each is dropped, with its answer, by cancelling.
+    JobService::JobId bankWork_ = 0;
+    JobService::JobId portsWork_ = 0;
     bool bankIn_ = false;  ///< a bank has been made or has failed
     bool portsIn_ = false; ///< the ports have been listed
     std::vector<send::FileMessage> messages_;

@@ -1,7 +1,5 @@
 #include "send/send_preparation.hpp"
 
-#include <QCoreApplication>
-#include <QPointer>
 #include <exception>
 #include <sstream>
 
@@ -38,18 +36,6 @@ midiout::PortList listPortsOf(const PortLister& list) {
 
 midiout::PortList listEveryPort() {
     return midiout::listPorts(midiout::Api::Any);
-}
-
-QThreadPool& sendWorkers() {
-    // A listing and a bank at once, and room for one dropped while it still runs.
-    constexpr int kThreads = 4;
-    static QPointer<QThreadPool> pool;
-    if (pool == nullptr) {
-        pool = new QThreadPool(QCoreApplication::instance());
-        pool->setObjectName("send_workers");
-        pool->setMaxThreadCount(kThreads);
-    }
-    return *pool;
 }
 
 } // namespace zelk::app

@@ -6,7 +6,6 @@
 #include "core/send/send_schedule.hpp"
 #include "midiout/midi_ports.hpp"
 
-#include <QThreadPool>
 #include <cstdint>
 #include <functional>
 #include <ostream>
@@ -42,11 +41,5 @@ midiout::PortList listPortsOf(const PortLister& list);
 
 /// The ports of every MIDI system there is.
 midiout::PortList listEveryPort();
-
-/// The threads the send dialogs' workers run on, owned by the application (whose end waits for
-/// them). Not Qt's global pool: the raster painter spreads its fills over that one and waits
-/// for them, so a listing stuck in the MIDI system plus a bank being made would stop the window
-/// from drawing on a two-core machine. Only on the window's thread.
-QThreadPool& sendWorkers();
 
 } // namespace zelk::app
