@@ -1073,5 +1073,9 @@ With 7-bit µ-law compression, loud sounds lose S/N and sound rough, so some low
         <source>録音中です。録音を残しますか?</source>
         <translation>Recording. Keep the recording?</translation>
     </message>
+    <message>
+        <source>合計が50秒を超えるため登録できない音声があります。%1個の音声を削除するか、ほかの音声を短くして下さい。</source>
+        <translation>%1 sounds found do not fit in the 50 seconds. Delete them, or shorten other sounds.</translation>
+    </message>
 </context>
 </TS>

@@ -326,7 +326,7 @@ void MainWindow::createPreview() {
     hooks.sources = [this] { return model_->table().sources(); };
     hooks.uneditedFrames = [this](int slot) { return model_->table().row(slot).uneditedFrames; };
     hooks.isMissing = [this](int slot) {
-        return slot < model_->table().file_total_number() && model_->table().row(slot).isMissing();
+        return slot < model_->table().file_total_number() && !model_->table().row(slot).hasSound();
     };
     hooks.setEdits = [this](int slot, const shaping::SoundEdits& edits, const QString& step) {
         return edit_slot(slot, edits, step);
@@ -379,7 +379,7 @@ void MainWindow::createRelink() {
 
 int MainWindow::chosenMissingSlot() const {
     for (const int slot : selectedSlots()) {
-        if (model_->table().row(slot).isMissing()) {
+        if (!model_->table().row(slot).hasSound()) {
             return slot;
         }
     }
@@ -672,6 +672,10 @@ void MainWindow::createSender() {
             throw Error(ErrorKind::NotFound,
                         std::to_string(missing) + " sounds of the list are missing");
         }
+        if (const int soundless = model_->table().soundlessCount(); soundless > 0) {
+            throw Error(ErrorKind::TooLong,
+                        std::to_string(soundless) + " sounds of the list do not fit in 50 seconds");
+        }
         std::vector<SoundSource> sources = model_->table().sources();
         const BankOptions options{isOutReset(), isOutPlay(), isApplyGain()};
         return [sources = std::move(sources), options, loader = loaderThrough(pipeline_)](
@@ -910,7 +914,7 @@ void MainWindow::output_midi() {
     if (table.file_total_number() == 0) {
         return;
     }
-    if (table.missingCount() > 0) {
+    if (table.soundlessCount() > 0) {
         withNoneMissing([this] { output_midi(); });
         return;
     }
@@ -987,7 +991,7 @@ void MainWindow::send_to_synth() {
     if (sender_->dialog() == nullptr && model_->table().file_total_number() == 0) {
         return;
     }
-    if (model_->table().missingCount() > 0) {
+    if (model_->table().soundlessCount() > 0) {
         withNoneMissing([this] { send_to_synth(); });
         return;
     }
@@ -996,8 +1000,8 @@ void MainWindow::send_to_synth() {
 
 void MainWindow::withNoneMissing(const std::function<void()>& go) {
     recheck_->start(model_->table(), [this, go] {
-        if (const int missing = model_->table().missingCount(); missing > 0) {
-            setStatus(texts::translated(texts::kStatusMissingSounds).arg(missing));
+        if (model_->table().soundlessCount() > 0) {
+            setStatus(soundlessStatusText(model_->table()));
             return;
         }
         go();
@@ -1010,7 +1014,7 @@ void MainWindow::changeEvent(QEvent* event) {
         retranslate();
     }
     if (event->type() == QEvent::ActivationChange && isActiveWindow() &&
-        model_->table().missingCount() > 0) {
+        model_->table().soundlessCount() > 0) {
         recheck_->start(model_->table());
     }
 }

@@ -3,6 +3,7 @@
 #include "audio/sound_formats.hpp"
 #include "path_text.hpp"
 #include "translated_text.hpp"
+#include "window_texts.hpp"
 
 #include <QStringList>
 #include <new>
@@ -99,25 +100,34 @@ QString failureTip(const std::exception& e) {
            textOf(e.what());
 }
 
-QString missingSoundTip(ErrorKind kind, const std::string& detail, int bankSound) {
+QString soundlessTip(const SlotTable::Absence& why, int bankSound) {
+    const ErrorKind kind = why.kind;
+    const std::string& detail = why.reason;
     QString reason;
-    if (kind == ErrorKind::BankSoundChanged) {
+    if (why.cause == SlotTable::Absence::Cause::NoRoom) {
+        // A sound that would not fit was found: only its length keeps it out.
+        reason = texts::translated(QT_TRANSLATE_NOOP(
+            "texts", "音声は見つかりましたが、合計が50秒を超えるため登録できません。"));
+    } else if (kind == ErrorKind::BankSoundChanged) {
         // The bank is there, but not that sound: "not found" would send the user looking for it.
         reason = bankSound < 0
                      ? reasonText(kind)
                      : texts::translated(
                            QT_TRANSLATE_NOOP("texts", "バンクの音声が変わっています（#%1）。"))
                            .arg(bankSound, 2, 10, QLatin1Char('0'));
-    } else if (kind == ErrorKind::TooLong) {
-        // A sound that would not fit was found: only its length keeps it out.
-        reason = texts::translated(QT_TRANSLATE_NOOP(
-            "texts", "音声は見つかりましたが、合計が50秒を超えるため登録できません。"));
     } else {
         reason = texts::translated(QT_TRANSLATE_NOOP("texts", "音声が見つかりません: ")) +
                  reasonText(kind, detail);
     }
     return reason + QLatin1Char('\n') + texts::translated(kDetailHeading) + QLatin1Char(' ') +
            textOf(detail);
+}
+
+QString soundlessStatusText(const SlotTable& table) {
+    if (const int missing = table.missingCount(); missing > 0) {
+        return texts::translated(texts::kStatusMissingSounds).arg(missing);
+    }
+    return texts::translated(texts::kStatusNoRoomSounds).arg(table.soundlessCount());
 }
 
 QString refusalReasonText(const RefusedFile& file) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/intake/check_file.hpp"
+#include "core/intake/slot_table.hpp"
 #include "error.hpp"
 
 #include <QString>
@@ -27,10 +28,14 @@ ErrorKind kindOf(const std::exception& e);
 /// The tooltip of a failed command: the Japanese reason, then the English detail.
 QString failureTip(const std::exception& e);
 
-/// The tooltip of a slot whose sound is missing: that it is missing and why, in Japanese, then
-/// the core's English `detail`. A bank's sound that has changed is named by `bankSound` (its
-/// number in the bank) when one is given.
-QString missingSoundTip(ErrorKind kind, const std::string& detail, int bankSound = -1);
+/// The tooltip of a slot without its sound: why (missing and for what reason, or found but
+/// without room), in Japanese, then the core's English detail. A bank's sound that has changed
+/// is named by `bankSound` (its number in the bank) when one is given.
+QString soundlessTip(const SlotTable::Absence& why, int bankSound = -1);
+
+/// Why no bank can be made from `table` now: how many of its sounds are missing, or else how
+/// many were found without room in the 50 s.
+QString soundlessStatusText(const SlotTable& table);
 
 /// One file a drop or an opening did not take.
 struct RefusedFile {

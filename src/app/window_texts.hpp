@@ -58,6 +58,10 @@ inline constexpr TextKey kStatusMoved = QT_TRANSLATE_NOOP("texts", "移動しま
 inline constexpr TextKey kStatusMissingSounds = QT_TRANSLATE_NOOP(
     "texts",
     "見つからない音声があります。%1個の音声を削除するか、ファイルを元の場所に戻して下さい。");
+// Nor while a sound found stays out for want of room in the 50 s; "%1" is how many do.
+inline constexpr TextKey kStatusNoRoomSounds = QT_TRANSLATE_NOOP(
+    "texts", "合計が50秒を超えるため登録できない音声があります。%1個の音声を削除するか、"
+             "ほかの音声を短くして下さい。");
 // Undo and redo name the step, as "%1を元に戻しました。" with the step's text.
 inline constexpr TextKey kStatusUndone = QT_TRANSLATE_NOOP("texts", "%1を元に戻しました。");
 inline constexpr TextKey kStatusRedone = QT_TRANSLATE_NOOP("texts", "%1をやり直しました。");

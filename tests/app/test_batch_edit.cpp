@@ -125,7 +125,8 @@ void BatchEditTest::planSkipsWhatCannotTakeTheEdit() {
     table.append(SoundSource::fromBank("old.mid", 0, codes), "0.01", 300);
     QVERIFY(table.setEdits(1, trimmed(20, 200)));
     SoundSource gone = SoundSource::wav("gone.wav");
-    table.appendMissing(gone, {"gone.wav: no such file", zelk::ErrorKind::NotFound});
+    table.appendSoundless(gone, zelk::SlotTable::Absence::missing("gone.wav: no such file",
+                                                                  zelk::ErrorKind::NotFound));
     table.append("d.wav", "0.50", 12000);
 
     const zelk::app::BatchEditPlan plan =

@@ -26,7 +26,7 @@ namespace project = zelk::project;
 
 constexpr std::int64_t kSecond = 24000;
 
-TEST(ProjectReading, SlotsPastFiftySecondsAreKeptAsMissingAndTheOthersTaken) {
+TEST(ProjectReading, SlotsPastFiftySecondsAreKeptWithoutRoomAndTheOthersTaken) {
     zelktest::TempDir dir;
     project::Project saved;
     for (const std::int64_t seconds : {30, 30, 10, 11}) {
@@ -42,15 +42,15 @@ TEST(ProjectReading, SlotsPastFiftySecondsAreKeptAsMissingAndTheOthersTaken) {
     const zelk::SlotTable& table = reading.table;
     ASSERT_EQ(table.file_total_number(), 4);
     EXPECT_EQ(table.file_total_size(), 40 * kSecond);
-    const std::vector<bool> missing = {false, true, false, true};
+    const std::vector<bool> withoutRoom = {false, true, false, true};
     for (int k = 0; k < 4; ++k) {
         SCOPED_TRACE(k);
-        EXPECT_EQ(table.row(k).isMissing(), missing[static_cast<std::size_t>(k)]);
+        EXPECT_EQ(table.row(k).lacksRoom(), withoutRoom[static_cast<std::size_t>(k)]);
+        EXPECT_FALSE(table.row(k).isMissing());
     }
-    EXPECT_EQ(*table.row(1).missing,
-              (zelk::SlotTable::Missing{dir.file("1.wav") +
-                                            ": its 30.00 s would take the total past 50 seconds",
-                                        ErrorKind::TooLong}));
+    EXPECT_EQ(*table.row(1).absence,
+              zelk::SlotTable::Absence::noRoom(
+                  dir.file("1.wav") + ": its 30.00 s would take the total past 50 seconds"));
     ASSERT_EQ(reading.missing.size(), 2u);
     EXPECT_EQ(reading.missing[1].path, dir.file("3.wav"));
 
@@ -77,11 +77,11 @@ TEST(ProjectReading, AChangedBankSoundIsMissingAndKeepsWhatTheProjectSaidOfIt) {
     ASSERT_EQ(reading.table.file_total_number(), 2);
     EXPECT_FALSE(reading.table.row(0).isMissing());
     ASSERT_TRUE(reading.table.row(1).isMissing());
-    const zelk::SlotTable::Missing& why = *reading.table.row(1).missing;
+    const zelk::SlotTable::Absence& why = *reading.table.row(1).absence;
     EXPECT_EQ(why.kind, ErrorKind::BankSoundChanged);
     EXPECT_EQ(why.reason,
               bank + ": sound 1 is not the sound slot 1 was saved with (it has changed since)");
-    const QString listTip = zelk::app::missingSoundTip(why.kind, why.reason, 1);
+    const QString listTip = zelk::app::soundlessTip(why, 1);
     EXPECT_TRUE(listTip.startsWith(QStringLiteral("バンクの音声が変わっています（#01）。")))
         << listTip.toStdString();
     const QString statusTip = zelk::app::intakeTip(0, reading.missing);

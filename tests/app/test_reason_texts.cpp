@@ -68,7 +68,8 @@ void ReasonTextsTest::missingSlotTipSaysWhetherItWasFound_data() {
 void ReasonTextsTest::missingSlotTipSaysWhetherItWasFound() {
     QFETCH(int, kind);
     QFETCH(QString, firstLine);
-    const QString tip = zelk::app::missingSoundTip(ErrorKind(kind), "/d/b.wav: the detail");
+    const QString tip = zelk::app::soundlessTip(
+        zelk::SlotTable::Absence::refused("/d/b.wav: the detail", ErrorKind(kind)));
     QCOMPARE(tip.section(QLatin1Char('\n'), 0, 0), firstLine);
     QVERIFY(tip.endsWith(QStringLiteral("/d/b.wav: the detail")));
 }

@@ -100,7 +100,7 @@ struct MissingA {
         h.openAnswer = {QString::fromStdString(project)};
         h.window().open_files();
         QVERIFY(settled(h));
-        QCOMPARE(h->slotTable().missingSlots(), (std::vector<int>{0}));
+        QCOMPARE(h->slotTable().soundlessSlots(), (std::vector<int>{0}));
     }
     void putBack() { std::filesystem::rename(a + ".away", a); }
 
@@ -143,6 +143,7 @@ class DocumentTest : public QObject {
     void newStartsFromTheDefaults();
     void aSoundFoundAgainNeverPassesTheLimit_data();
     void aSoundFoundAgainNeverPassesTheLimit();
+    void aSoundFoundWithoutRoomIsNotMissing();
     void aDropReadMeanwhileIsDecidedAgain();
     void anExportOverTheListsBankRepointsItsSlots();
     void closingDuringAReadWaitsForNoFile_data();
@@ -231,7 +232,7 @@ void DocumentTest::aSoundFoundAgainNeverPassesTheLimit() {
     f.putBack();
     activate(h);
     QVERIFY(settled(h));
-    QCOMPARE(h->slotTable().missingCount(), 0);
+    QCOMPARE(h->slotTable().soundlessCount(), 0);
     QCOMPARE(h->message_label->text(), QStringLiteral("見つからなかった音声が1個見つかりました。"));
 
     h.window().redo();
@@ -239,6 +240,47 @@ void DocumentTest::aSoundFoundAgainNeverPassesTheLimit() {
     walkTheHistory(h);
     QVERIFY(h->slotTable().file_total_size() <= 50 * kSecond);
     h.saveAnswer = QString::fromStdString(h.dir.file("out.mid"));
+    QVERIFY(h.exportAndWait());
+    QCOMPARE(h->message_label->text(), QStringLiteral("MIDIファイルの出力が完了しました。"));
+}
+
+// A sound that comes back while the list is too full is there, only without room: the list and
+// the export say that, not that it is missing, and it is taken once room is made.
+void DocumentTest::aSoundFoundWithoutRoomIsNotMissing() {
+    WindowHarness h;
+    MissingA f(h);
+    f.make(h);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+    QVERIFY(h.dropFiles({f.c}));
+    f.putBack();
+    activate(h);
+    QVERIFY(settled(h));
+    const zelk::SlotTable& table = h->slotTable();
+    QVERIFY(table.row(0).lacksRoom() && !table.row(0).isMissing());
+    QCOMPARE(table.missingCount(), 0);
+    const QAbstractItemModel* list = h->tv->model();
+    QVERIFY(list->data(list->index(0, 2), Qt::ToolTipRole)
+                .toString()
+                .startsWith(QStringLiteral("音声は見つかりましたが、合計が50秒を超えるため")));
+
+    const std::string out = h.dir.file("out.mid");
+    h.saveAnswer = QString::fromStdString(out);
+    h.window().output_midi();
+    QVERIFY(settled(h));
+    QVERIFY(zelktest::waitForExport(h.window()));
+    QCOMPARE(h->message_label->text(),
+             QStringLiteral("合計が50秒を超えるため登録できない音声があります。1個の音声を削除する"
+                            "か、ほかの音声を短くして下さい。"));
+    QVERIFY(!std::filesystem::exists(out));
+
+    h.clickRow(2);
+    h.window().delete_selected_item();
+    activate(h);
+    QVERIFY(settled(h));
+    QVERIFY(table.row(0).hasSound());
+    h.saveAnswer = QString::fromStdString(out);
     QVERIFY(h.exportAndWait());
     QCOMPARE(h->message_label->text(), QStringLiteral("MIDIファイルの出力が完了しました。"));
 }
@@ -257,7 +299,7 @@ void DocumentTest::aDropReadMeanwhileIsDecidedAgain() {
     // While c.wav is read, a.wav comes back and is found (the window activated).
     f.putBack();
     h.window().missingRecheck().start(h->slotTable());
-    QVERIFY(QTest::qWaitFor([&] { return h->slotTable().missingCount() == 0; }, 20'000));
+    QVERIFY(QTest::qWaitFor([&] { return h->slotTable().soundlessCount() == 0; }, 20'000));
     gate.open();
     QVERIFY(settled(h));
     QCOMPARE(h->slotTable().file_total_number(), 2);
@@ -303,7 +345,7 @@ void DocumentTest::anExportOverTheListsBankRepointsItsSlots() {
     h.openAnswer = {QString::fromStdString(project)};
     h.window().open_files();
     QVERIFY(settled(h));
-    QCOMPARE(h->slotTable().missingCount(), 0);
+    QCOMPARE(h->slotTable().soundlessCount(), 0);
     QCOMPARE(h->slotTable().file_total_number(), 3);
     const std::string again = h.dir.file("again.mid");
     h.saveAnswer = QString::fromStdString(again);

@@ -239,7 +239,7 @@ class Runner {
     /// The export of the list as it is, compared with the bank built from the model's state.
     std::string exportMatchesModel() {
         settled(h_);
-        if (h_->slotTable().file_total_number() == 0 || h_->slotTable().missingCount() > 0) {
+        if (h_->slotTable().file_total_number() == 0 || h_->slotTable().soundlessCount() > 0) {
             return {};
         }
         const std::string out = h_.dir.file("out.mid");
@@ -392,7 +392,7 @@ class Runner {
             !h_.window().document().isModified()) {
             m_.restart(current(), true);
             ++reached_.opened;
-            reached_.openedWithMissing += h_->slotTable().missingCount() > 0 ? 1 : 0;
+            reached_.openedWithMissing += h_->slotTable().soundlessCount() > 0 ? 1 : 0;
         }
         return "open";
     }
@@ -474,10 +474,10 @@ class Runner {
         std::string what = named("held drop ", std::filesystem::path(file).filename().string());
         const zelk::SlotTable& table = h_->slotTable();
         bool heldIsMissing = false;
-        for (const int k : table.missingSlots()) {
+        for (const int k : table.soundlessSlots()) {
             heldIsMissing = heldIsMissing || table.row(k).source.file == file;
         }
-        if (table.missingCount() > 0 && !heldIsMissing) {
+        if (table.soundlessCount() > 0 && !heldIsMissing) {
             putEverythingBack();
             what.append(" + every file back, ").append(recheck(true));
         }

@@ -251,7 +251,9 @@ void LookTest::theSendDialogTakesTheDarkLook() {
     const auto noBank = [] {
         return zelk::app::BankJob([](std::ostream&) { return std::vector<std::uint8_t>(); });
     };
-    zelk::app::SendDialog dialog(noBank, nullptr, diag, [] { return zelk::midiout::PortList{}; });
+    zelk::app::JobService jobs(diag, nullptr);
+    zelk::app::SendDialog dialog(jobs, noBank, nullptr, diag,
+                                 [] { return zelk::midiout::PortList{}; });
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     const QImage shot = dialog.grab().toImage();

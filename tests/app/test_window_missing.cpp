@@ -111,7 +111,7 @@ void MissingTest::openedWithTheMissingSlotsMarked() {
     QCOMPARE(h.rows()[1], "-|" + f.b);
     QCOMPARE(h.rows()[2], "-|" + f.bank + " #00");
     QCOMPARE(h.rows()[3], "-|" + f.bank + " #01");
-    QCOMPARE(h->slotTable().missingSlots(), (std::vector<int>{1, 2, 3}));
+    QCOMPARE(h->slotTable().soundlessSlots(), (std::vector<int>{1, 2, 3}));
     // A missing sound counts nothing towards the 50 s.
     QCOMPARE(h->slotTable().file_total_size(), std::int64_t{2400});
 
@@ -195,7 +195,7 @@ void MissingTest::deletedTheExportGoes() {
     h.clickRow(2, Qt::ControlModifier);
     h.clickRow(3, Qt::ControlModifier);
     h.window().delete_selected_item();
-    QCOMPARE(h->slotTable().missingCount(), 0);
+    QCOMPARE(h->slotTable().soundlessCount(), 0);
     const std::string out = h.dir.file("out.mid");
     h.saveAnswer = QString::fromStdString(out);
     QVERIFY(h.exportAndWait());
@@ -203,7 +203,7 @@ void MissingTest::deletedTheExportGoes() {
     QVERIFY(std::filesystem::exists(out));
     // Undone, the slots come back missing, and the export is refused again.
     h.window().undo();
-    QCOMPARE(h->slotTable().missingCount(), 3);
+    QCOMPARE(h->slotTable().soundlessCount(), 3);
     std::filesystem::remove(out);
     h.window().output_midi();
     QVERIFY(settled(h));
@@ -224,7 +224,7 @@ void MissingTest::putBackFoundOnTheNextExport() {
     h.window().output_midi();
     QVERIFY(settled(h));
     QCOMPARE(h->message_label->text(), missingStatus(2));
-    QCOMPARE(h->slotTable().missingSlots(), (std::vector<int>{2, 3}));
+    QCOMPARE(h->slotTable().soundlessSlots(), (std::vector<int>{2, 3}));
     QCOMPARE(h.rows()[1].substr(0, 5), std::string("0.16|"));
     QVERIFY(!std::filesystem::exists(out));
 
@@ -233,7 +233,7 @@ void MissingTest::putBackFoundOnTheNextExport() {
     QVERIFY(settled(h));
     QVERIFY(zelktest::waitForExport(h.window()));
     QCOMPARE(h->message_label->text(), kExported);
-    QCOMPARE(h->slotTable().missingCount(), 0);
+    QCOMPARE(h->slotTable().soundlessCount(), 0);
     QVERIFY(zelktest::readBytes(out) == zelktest::readBytes(f.byHand));
 }
 
@@ -263,7 +263,7 @@ void MissingTest::foundAgainWhenTheWindowIsActiveAgain() {
     QEvent activated(QEvent::ActivationChange);
     QApplication::sendEvent(&h.window(), &activated);
     QVERIFY(settled(h));
-    QCOMPARE(h->slotTable().missingSlots(), (std::vector<int>{1}));
+    QCOMPARE(h->slotTable().soundlessSlots(), (std::vector<int>{1}));
     QCOMPARE(h.rows()[2], "0.01|" + f.bank + " #00");
     // Nothing the user did: the list has no new undo step and no unsaved change.
     QVERIFY(h.window().undoStack()->isClean());

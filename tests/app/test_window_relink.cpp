@@ -80,7 +80,7 @@ struct Fixture {
         h.openAnswer = {QString::fromStdString(project)};
         h.window().open_files();
         QVERIFY(settled(h));
-        QCOMPARE(h->slotTable().missingSlots(), (std::vector<int>{1, 2, 3}));
+        QCOMPARE(h->slotTable().soundlessSlots(), (std::vector<int>{1, 2, 3}));
     }
 
     std::string movedFile(const std::string& name) const {
@@ -139,7 +139,7 @@ void RelinkTest::theChosenFileAndTheOnesBesideItTakeTheirSlots() {
     QVERIFY(settled(h));
     QCOMPARE(f.asked, 1);
     QCOMPARE(status(h), QStringLiteral("3個の音声のファイルを探しました。"));
-    QCOMPARE(h->slotTable().missingCount(), 0);
+    QCOMPARE(h->slotTable().soundlessCount(), 0);
     QCOMPARE(pathCell(h, 1), f.movedFile("b.wav"));
     QCOMPARE(pathCell(h, 2), f.movedFile("old.mid") + " #00");
     QCOMPARE(pathCell(h, 3), f.movedFile("old.mid") + " #01");
@@ -153,11 +153,11 @@ void RelinkTest::theChosenFileAndTheOnesBesideItTakeTheirSlots() {
 
     h.window().undo();
     QCOMPARE(status(h), QStringLiteral("ファイルの付け替えを元に戻しました。"));
-    QCOMPARE(h->slotTable().missingSlots(), (std::vector<int>{1, 2, 3}));
+    QCOMPARE(h->slotTable().soundlessSlots(), (std::vector<int>{1, 2, 3}));
     QCOMPARE(h->slotTable().fileSizesLine(), missing.fileSizesLine());
     QCOMPARE(h.rows()[1], "-|" + f.b);
     h.window().redo();
-    QCOMPARE(h->slotTable().missingCount(), 0);
+    QCOMPARE(h->slotTable().soundlessCount(), 0);
 }
 
 void RelinkTest::aBankSoundTakesTheSameNumberFromTheChosenBank() {
@@ -172,7 +172,7 @@ void RelinkTest::aBankSoundTakesTheSameNumberFromTheChosenBank() {
     trigger(h, "action_relink");
     QVERIFY(settled(h));
     QCOMPARE(status(h), QStringLiteral("2個の音声のファイルを探しました。"));
-    QCOMPARE(h->slotTable().missingSlots(), (std::vector<int>{1}));
+    QCOMPARE(h->slotTable().soundlessSlots(), (std::vector<int>{1}));
     QCOMPARE(h->slotTable().row(2).source.bankSound, 0);
     QCOMPARE(h->slotTable().row(3).source.bankSound, 1);
     QCOMPARE(*h->slotTable().row(3).source.codes, zelktest::codeRun(500, 7));
@@ -199,7 +199,7 @@ void RelinkTest::aFileShorterThanTheTrimIsRefused() {
                             "短いため、編集を保てません。"));
     QVERIFY(h->message_label->toolTip().contains(QString::fromStdString(shorter)));
     QCOMPARE(stack->count(), steps);
-    QCOMPARE(h->slotTable().missingSlots(), (std::vector<int>{1, 2, 3}));
+    QCOMPARE(h->slotTable().soundlessSlots(), (std::vector<int>{1, 2, 3}));
     QCOMPARE(h->slotTable().row(1).source.file, f.b);
     QCOMPARE(h->slotTable().fileSizesLine(), before.fileSizesLine());
 
@@ -207,7 +207,7 @@ void RelinkTest::aFileShorterThanTheTrimIsRefused() {
     h.window().relink().setDialog([](QWidget*, const QString&) { return std::nullopt; });
     trigger(h, "action_relink");
     QVERIFY(!h.window().relink().isBusy());
-    QCOMPARE(h->slotTable().missingSlots(), (std::vector<int>{1, 2, 3}));
+    QCOMPARE(h->slotTable().soundlessSlots(), (std::vector<int>{1, 2, 3}));
 }
 
 void RelinkTest::aFileThatWouldPassFiftySecondsIsRefused() {
@@ -228,7 +228,7 @@ void RelinkTest::aFileThatWouldPassFiftySecondsIsRefused() {
     QCOMPARE(status(h), QStringLiteral("選んだファイルでは置き換えられません。音声が50秒を超えて"
                                        "います。"));
     QCOMPARE(h.window().undoStack()->count(), steps);
-    QCOMPARE(h->slotTable().missingSlots(), (std::vector<int>{1, 2, 3}));
+    QCOMPARE(h->slotTable().soundlessSlots(), (std::vector<int>{1, 2, 3}));
     QCOMPARE(h->slotTable().fileSizesLine(), before.fileSizesLine());
 }
 
@@ -248,7 +248,7 @@ void RelinkTest::anAnswerForASlotChangedMeanwhileIsDropped() {
     const int steps = h.window().undoStack()->count();
     gate.open();
     QVERIFY(settled(h));
-    QCOMPARE(h->slotTable().missingSlots(), (std::vector<int>{1, 2}));
+    QCOMPARE(h->slotTable().soundlessSlots(), (std::vector<int>{1, 2}));
     QCOMPARE(h.window().undoStack()->count(), steps);
 }
 

@@ -1,6 +1,6 @@
-// A slot whose sound is missing: it keeps its place, source and edits through every change a
-// row goes through, counts 0 frames, is reported, and takes its sound when found again only
-// while the total stays within 50 s.
+// A slot without its sound (missing, or found without room): it keeps its place, source and
+// edits through every change a row goes through, counts 0 frames, is reported, and takes its
+// sound when found again only while the total stays within 50 s.
 #include "intake/slot_table.hpp"
 
 #include <gtest/gtest.h>
@@ -15,10 +15,10 @@ using zelk::SlotTable;
 using zelk::SoundSource;
 using zelk::shaping::SoundEdits;
 
-const SlotTable::Missing kGone{"b.wav: System error : No such file or directory.",
-                               ErrorKind::NotFound};
-const SlotTable::Missing kTooLong{"b.wav: would take the total past 50 seconds",
-                                  ErrorKind::TooLong};
+const SlotTable::Absence kGone = SlotTable::Absence::missing(
+    "b.wav: System error : No such file or directory.", ErrorKind::NotFound);
+const std::string kNoRoomReason = "b.wav: would take the total past 50 seconds";
+const SlotTable::Absence kNoRoom = SlotTable::Absence::noRoom(kNoRoomReason);
 
 SoundEdits trim(std::int64_t start, std::int64_t end) {
     SoundEdits edits;
@@ -45,8 +45,8 @@ SoundSource bankSound(const char* bank, int number) {
 SlotTable mixed() {
     SlotTable table;
     table.append("a.wav", "1.000", 24'000);
-    table.appendMissing(trimmedWav("b.wav"), kGone);
-    table.appendMissing(bankSound("old.mid", 3), kGone);
+    table.appendSoundless(trimmedWav("b.wav"), kGone);
+    table.appendSoundless(bankSound("old.mid", 3), kGone);
     table.append("c.wav", "2.000", 48'000);
     return table;
 }
@@ -68,7 +68,8 @@ TEST(SlotTableMissing, KeepsItsPlaceAndSourceCountsNothingAndIsReported) {
     EXPECT_EQ(table.file_total_size(), 72'000);
     EXPECT_EQ(table.file_sizes()[1], 0);
     EXPECT_EQ(table.missingCount(), 2);
-    EXPECT_EQ(table.missingSlots(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(table.soundlessCount(), 2);
+    EXPECT_EQ(table.soundlessSlots(), (std::vector<int>{1, 2}));
     // Never left out of the export's list: slot numbers stay true, and a caller asking
     // missingCount() knows a bank cannot be made.
     const std::vector<SoundSource> sources = table.sources();
@@ -76,7 +77,7 @@ TEST(SlotTableMissing, KeepsItsPlaceAndSourceCountsNothingAndIsReported) {
     EXPECT_EQ(sources[1], trimmedWav("b.wav"));
     EXPECT_EQ(sources[2].bankSound, 3);
     EXPECT_EQ(sources[2].edits, trim(0, 100));
-    EXPECT_EQ(table.row(1).missing, kGone);
+    EXPECT_EQ(table.row(1).absence, kGone);
 }
 
 TEST(SlotTableMissing, MovesDeletesAndComesBackLikeAnyRow) {
@@ -86,7 +87,7 @@ TEST(SlotTableMissing, MovesDeletesAndComesBackLikeAnyRow) {
     table.reorder({3, 1, 0, 2});
     EXPECT_EQ(shown(table), (std::vector<std::string>{"2.000|c.wav", "-|b.wav|missing",
                                                       "1.000|a.wav", "-|old.mid #03|missing"}));
-    EXPECT_EQ(table.missingSlots(), (std::vector<int>{1, 3}));
+    EXPECT_EQ(table.soundlessSlots(), (std::vector<int>{1, 3}));
     table.reorder({2, 1, 3, 0});
     EXPECT_EQ(shown(table), shown(before));
 
@@ -98,7 +99,7 @@ TEST(SlotTableMissing, MovesDeletesAndComesBackLikeAnyRow) {
     EXPECT_EQ(table.file_total_size(), 72'000);
     table.insert(1, taken);
     EXPECT_EQ(shown(table), shown(before));
-    EXPECT_EQ(table.row(1).missing, kGone);
+    EXPECT_EQ(table.row(1).absence, kGone);
     EXPECT_EQ(table.row(1).source, before.row(1).source);
 
     table.deleteSlots({1, 2}, diag);
@@ -116,41 +117,47 @@ TEST(SlotTableMissing, TakesNoEditsItsLengthBeingUnknown) {
 TEST(SlotTableMissing, FoundAgainTakesItsSoundWithItsOwnEditsWhileTheTotalFits) {
     SlotTable table = mixed();
     // The file back, 10 s long: its trim keeps 8,000 frames.
-    EXPECT_TRUE(table.recover(1, SoundSource::wav("b.wav"), 240'000, kTooLong));
+    EXPECT_TRUE(table.recover(1, SoundSource::wav("b.wav"), 240'000, kNoRoomReason));
     EXPECT_FALSE(table.row(1).isMissing());
     EXPECT_EQ(table.row(1).source, trimmedWav("b.wav"));
     EXPECT_EQ(table.row(1).uneditedFrames, 240'000);
     EXPECT_EQ(table.file_sizes()[1], 8'000);
     EXPECT_EQ(table.row(1).sec, "0.33");
     EXPECT_EQ(table.file_total_size(), 80'000);
-    EXPECT_EQ(table.missingSlots(), (std::vector<int>{2}));
-    EXPECT_THROW(table.recover(1, SoundSource::wav("b.wav"), 1, kTooLong), std::logic_error);
+    EXPECT_EQ(table.soundlessSlots(), (std::vector<int>{2}));
+    EXPECT_THROW(table.recover(1, SoundSource::wav("b.wav"), 1, kNoRoomReason), std::logic_error);
 
     // Within the total it comes back with its trim and shows its number.
-    EXPECT_TRUE(table.recover(
-        2, SoundSource::fromBank("old.mid", 3, std::vector<std::uint8_t>(500, 64)), 500, kTooLong));
+    EXPECT_TRUE(
+        table.recover(2, SoundSource::fromBank("old.mid", 3, std::vector<std::uint8_t>(500, 64)),
+                      500, kNoRoomReason));
     EXPECT_EQ(table.row(2).path, "old.mid #03");
     EXPECT_EQ(table.file_sizes()[2], 100);
     EXPECT_EQ(table.missingCount(), 0);
 }
 
-TEST(SlotTableMissing, FoundAgainLongerThanWhatIsLeftStaysMissingAsTooLong) {
+TEST(SlotTableMissing, FoundAgainLongerThanWhatIsLeftStaysWithoutItForWantOfRoom) {
     SlotTable table;
     table.append("long.wav", "49.00", FRAME_NUM_MAX - 24'000);
-    table.appendMissing(SoundSource::wav("b.wav"), kGone);
-    EXPECT_FALSE(table.recover(1, SoundSource::wav("b.wav"), 24'001, kTooLong));
-    EXPECT_EQ(table.row(1).missing, kTooLong);
+    table.appendSoundless(SoundSource::wav("b.wav"), kGone);
+    EXPECT_FALSE(table.recover(1, SoundSource::wav("b.wav"), 24'001, kNoRoomReason));
+    EXPECT_EQ(table.row(1).absence, kNoRoom);
+    EXPECT_TRUE(table.row(1).lacksRoom());
+    EXPECT_FALSE(table.row(1).isMissing());
+    // Still without its sound: no bank, and looked for again; but not missing.
+    EXPECT_EQ(table.soundlessSlots(), (std::vector<int>{1}));
+    EXPECT_EQ(table.missingCount(), 0);
     EXPECT_EQ(table.row(1).sec, "-");
     EXPECT_EQ(table.file_total_size(), FRAME_NUM_MAX - 24'000);
-    EXPECT_TRUE(table.recover(1, SoundSource::wav("b.wav"), 24'000, kTooLong));
+    EXPECT_TRUE(table.recover(1, SoundSource::wav("b.wav"), 24'000, kNoRoomReason));
     EXPECT_EQ(table.file_total_size(), FRAME_NUM_MAX);
 }
 
-TEST(SlotTableMissing, ANewReasonOnlyForAMissingSlot) {
+TEST(SlotTableMissing, ANewReasonOnlyForASlotWithoutItsSound) {
     SlotTable table = mixed();
-    table.setMissingReason(2, kTooLong);
-    EXPECT_EQ(table.row(2).missing, kTooLong);
-    EXPECT_THROW(table.setMissingReason(0, kGone), std::logic_error);
+    table.setAbsence(2, kNoRoom);
+    EXPECT_EQ(table.row(2).absence, kNoRoom);
+    EXPECT_THROW(table.setAbsence(0, kGone), std::logic_error);
 }
 
 } // namespace

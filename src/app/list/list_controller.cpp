@@ -155,9 +155,10 @@ int ListController::takeIntake(const IntakeOutcome& outcome, const std::exceptio
 void ListController::takeRelooked(const RelookedSlots& found) {
     guarded(texts::kStatusActionFailed, [&] {
         const RelookDecision decision = decideRelooked(hooks_.document->table(), found);
-        // Why a sound is still missing is shown, never saved: not a change of the document.
-        for (const RelookDecision::StillMissing& each : decision.stillMissing) {
-            hooks_.document->model()->setMissingReason(each.slot, each.why);
+        // Why a slot is still without its sound is shown, never saved: not a change of the
+        // document.
+        for (const RelookDecision::StillSoundless& each : decision.stillSoundless) {
+            hooks_.document->model()->setAbsence(each.slot, each.why);
         }
         if (decision.found.empty()) {
             return;
@@ -189,7 +190,7 @@ void ListController::takeRewrittenBank(const std::vector<SoundSource>& exported,
         std::vector<PutSlotsCommand::Change> changes;
         for (const int slot : rewritten) {
             // A slot changed since the export began names what it names now.
-            if (slot < table.file_total_number() && !table.row(slot).isMissing() &&
+            if (slot < table.file_total_number() && table.row(slot).hasSound() &&
                 table.row(slot).source == exported[static_cast<std::size_t>(slot)]) {
                 changes.push_back(
                     {slot, table.slot(slot), slotOfRewrittenSound(table.row(slot).source, slot)});
@@ -303,8 +304,8 @@ bool ListController::editSlot(int slot, const shaping::SoundEdits& edits, const 
     if (slot < 0 || slot >= table.file_total_number()) {
         return false;
     }
-    if (table.row(slot).isMissing()) {
-        setStatus(texts::translated(texts::kStatusMissingSounds).arg(table.missingCount()));
+    if (!table.row(slot).hasSound()) {
+        setStatus(soundlessStatusText(table));
         return false; // its length is unknown: no edit can be measured against it
     }
     const shaping::SoundEdits before = table.row(slot).source.edits;

@@ -6,9 +6,9 @@
 
 namespace zelk::app {
 
-RelookedSlots missingSlotsOf(const SlotTable& table) {
+RelookedSlots soundlessSlotsOf(const SlotTable& table) {
     RelookedSlots wanted;
-    for (const int k : table.missingSlots()) {
+    for (const int k : table.soundlessSlots()) {
         wanted.push_back({k, project::slotFor(table.row(k).source), {}});
     }
     return wanted;
@@ -25,7 +25,7 @@ RelookedSlots relook(RelookedSlots wanted, const SoundLoader& load) {
 }
 
 bool stillAsks(const SlotTable::Row& row, const Relooked& relooked) {
-    return row.isMissing() && row.source.file == relooked.asked.file &&
+    return !row.hasSound() && row.source.file == relooked.asked.file &&
            row.source.bankSound == relooked.asked.bankSound &&
            row.source.edits == relooked.asked.edits;
 }
@@ -38,19 +38,18 @@ RelookDecision decideRelooked(const SlotTable& table, const RelookedSlots& answe
             continue;
         }
         if (!each.check.ok()) {
-            const SlotTable::Missing why{each.check.refusal, each.check.kind};
-            if (!(trial.row(each.slot).missing == why)) {
-                decision.stillMissing.push_back({each.slot, why});
+            const auto why = SlotTable::Absence::refused(each.check.refusal, each.check.kind);
+            if (!(trial.row(each.slot).absence == why)) {
+                decision.stillSoundless.push_back({each.slot, why});
             }
             continue;
         }
         const SlotTable::Slot before = trial.slot(each.slot);
-        const std::string tooLong = pastTheTotalText(each.asked.file, each.check.frames);
         if (trial.recover(each.slot, each.check.source, each.check.uneditedFrames,
-                          {tooLong, ErrorKind::TooLong})) {
+                          pastTheTotalText(each.asked.file, each.check.frames))) {
             decision.found.push_back({each.slot, before, trial.slot(each.slot)});
-        } else if (!(before.row.missing == trial.row(each.slot).missing)) {
-            decision.stillMissing.push_back({each.slot, *trial.row(each.slot).missing});
+        } else if (!(before.row.absence == trial.row(each.slot).absence)) {
+            decision.stillSoundless.push_back({each.slot, *trial.row(each.slot).absence});
         }
     }
     return decision;
@@ -70,7 +69,7 @@ void MissingRecheck::start(const SlotTable& table, std::function<void()> then) {
     running_ = true;
     jobs_.start<RelookedSlots>(
         JobKind::RecheckMissing,
-        [wanted = missingSlotsOf(table), load = load_](JobContext&) mutable {
+        [wanted = soundlessSlotsOf(table), load = load_](JobContext&) mutable {
             return relook(std::move(wanted), load);
         },
         [this](const JobOutcome<RelookedSlots>& outcome) { ended(outcome.value); });

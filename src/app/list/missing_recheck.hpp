@@ -1,7 +1,8 @@
-// Looking again for the sounds of the list's missing slots, on a worker: a file may have come
-// back (a drive mounted again, a file restored) since the project was opened. Each missing slot
-// is checked as opening the project checked it; the answers come back by value on the window's
-// thread, where the slots that are still the same take them.
+// Looking again for the sounds of the list's slots without their sound, on a worker: a file may
+// have come back (a drive mounted again, a file restored) since the project was opened, or room
+// been made for a sound found too late. Each such slot is checked as opening the project checked
+// it; the answers come back by value on the window's thread, where the slots that are still the
+// same take them.
 #pragma once
 
 #include "audio/sound_loader.hpp"
@@ -17,7 +18,7 @@
 
 namespace zelk::app {
 
-/// One missing slot looked for again: what it asked for, and what was found.
+/// One slot without its sound looked for again: what it asked for, and what was found.
 struct Relooked {
     int slot = 0;
     project::Slot asked;
@@ -25,31 +26,31 @@ struct Relooked {
 };
 using RelookedSlots = std::vector<Relooked>;
 
-/// What the missing slots of `table` ask for, slot order.
-RelookedSlots missingSlotsOf(const SlotTable& table);
+/// What the slots of `table` without their sound ask for, slot order.
+RelookedSlots soundlessSlotsOf(const SlotTable& table);
 
 /// Checks every slot of `wanted` anew (WAV files decoded through `load`); never throws.
 RelookedSlots relook(RelookedSlots wanted, const SoundLoader& load);
 
-/// Whether `row` is still the missing slot that `relooked` asked for: a slot moved, deleted or
+/// Whether `row` is still the soundless slot that `relooked` asked for: a slot moved, deleted or
 /// replaced meanwhile does not take an answer meant for another.
 bool stillAsks(const SlotTable::Row& row, const Relooked& relooked);
 
 /// What the answers mean for the list as it is now: the slots that take their sound (in slot
-/// order, each fitting after those before it), and the slots that stay missing with a new
-/// reason (gone for another reason, or found but too long for what the list holds now).
+/// order, each fitting after those before it), and the slots that stay without it for a new
+/// reason (gone for another reason, or found but without room in what the list holds now).
 struct RelookDecision {
     struct Found {
         int slot = 0;
         SlotTable::Slot before;
         SlotTable::Slot after;
     };
-    struct StillMissing {
+    struct StillSoundless {
         int slot = 0;
-        SlotTable::Missing why;
+        SlotTable::Absence why;
     };
     std::vector<Found> found;
-    std::vector<StillMissing> stillMissing;
+    std::vector<StillSoundless> stillSoundless;
 };
 
 /// Decides `answers` against `table` as it is when they arrive; answers meant for slots that
@@ -64,8 +65,8 @@ class MissingRecheck : public QObject {
     MissingRecheck(JobService& jobs, SoundLoader load,
                    std::function<void(const RelookedSlots&)> apply, QObject* parent);
 
-    /// Looks for the missing slots of `table` again, then runs `then` (if any). While a look
-    /// is running, `then` waits for its end instead.
+    /// Looks for the sounds of `table`'s soundless slots again, then runs `then` (if any). While a
+    /// look is running, `then` waits for its end instead.
     void start(const SlotTable& table, std::function<void()> then = {});
     bool isBusy() const { return running_; }
 

@@ -1,8 +1,7 @@
 #include "list/relink.hpp"
 
-#include "core/intake/seconds_text.hpp"
+#include "core/intake/past_the_total_text.hpp"
 #include "core/shaping/apply_edits.hpp"
-#include "limits.hpp"
 #include "list/missing_recheck.hpp"
 
 #include <filesystem>
@@ -32,12 +31,12 @@ std::string relinkedFileOf(const project::Slot& other, const project::Slot& chos
 std::vector<RelinkLook> relinkLooksFor(const SlotTable& table, int slot,
                                        const std::string& chosenFile) {
     std::vector<RelinkLook> looks;
-    if (slot < 0 || slot >= table.file_total_number() || !table.row(slot).isMissing()) {
+    if (slot < 0 || slot >= table.file_total_number() || table.row(slot).hasSound()) {
         return looks;
     }
     const project::Slot chosen = project::slotFor(table.row(slot).source);
     looks.push_back({slot, chosen, chosenFile, true, false, {}, false});
-    for (const int k : table.missingSlots()) {
+    for (const int k : table.soundlessSlots()) {
         if (k == slot) {
             continue;
         }
@@ -104,11 +103,8 @@ RelinkDecision decideRelinks(const SlotTable& table, const std::vector<RelinkLoo
             continue;
         }
         const SlotTable::Slot before = trial.slot(look.slot);
-        const std::string tooLong = look.newFile + ": its " + secondsText(look.check.frames) +
-                                    " s would take the total past " + std::to_string(SECOND_MAX) +
-                                    " seconds";
-        if (trial.recover(look.slot, look.check.source, look.check.uneditedFrames,
-                          {tooLong, ErrorKind::TooLong})) {
+        const std::string tooLong = pastTheTotalText(look.newFile, look.check.frames);
+        if (trial.recover(look.slot, look.check.source, look.check.uneditedFrames, tooLong)) {
             decision.found.push_back({look.slot, before, trial.slot(look.slot)});
         } else if (look.isChosen) {
             decision.refusalKind = ErrorKind::TooLong;

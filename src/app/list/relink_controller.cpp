@@ -26,7 +26,7 @@ RelinkController::RelinkController(RelinkHooks hooks, QObject* parent)
 
 void RelinkController::relink(int slot) {
     const SlotTable& table = hooks_.model->table();
-    if (isBusy() || slot < 0 || slot >= table.file_total_number() || !table.row(slot).isMissing()) {
+    if (isBusy() || slot < 0 || slot >= table.file_total_number() || table.row(slot).hasSound()) {
         return;
     }
     const QString missingFile = QString::fromStdString(table.row(slot).source.file);

@@ -46,9 +46,9 @@ QVariant SlotTableModel::data(const QModelIndex& index, int role) const {
     if (role == RowIdRole) {
         return QString::fromStdString(SlotTable::rowId(slot));
     }
-    if (slot < table_.file_total_number() && table_.row(slot).isMissing() &&
+    if (slot < table_.file_total_number() && !table_.row(slot).hasSound() &&
         (role == Qt::ForegroundRole || role == Qt::ToolTipRole)) {
-        return missingMarkOf(index, role);
+        return soundlessMarkOf(index, role);
     }
     if (role == Qt::DecorationRole || role == Qt::ToolTipRole) {
         return editedMarkOf(index, role);
@@ -83,13 +83,12 @@ QVariant SlotTableModel::editedMarkOf(const QModelIndex& index, int role) const 
     return editsSummary(row.source.edits, row.uneditedFrames);
 }
 
-QVariant SlotTableModel::missingMarkOf(const QModelIndex& index, int role) const {
-    const SlotTable::Missing& why = *table_.row(index.row()).missing;
+QVariant SlotTableModel::soundlessMarkOf(const QModelIndex& index, int role) const {
+    const SlotTable::Row& row = table_.row(index.row());
     if (role == Qt::ForegroundRole) {
         return QBrush(missingColour());
     }
-    const SlotTable::Row& row = table_.row(index.row());
-    return missingSoundTip(why.kind, why.reason, row.source.bankSound);
+    return soundlessTip(*row.absence, row.source.bankSound);
 }
 
 QVariant SlotTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -182,14 +181,15 @@ bool SlotTableModel::setEdits(int slot, const shaping::SoundEdits& edits) {
 }
 
 bool SlotTableModel::recover(int slot, SoundSource source, std::int64_t uneditedFrames,
-                             SlotTable::Missing tooLong) {
-    const bool found = table_.recover(slot, std::move(source), uneditedFrames, std::move(tooLong));
+                             std::string noRoomReason) {
+    const bool found =
+        table_.recover(slot, std::move(source), uneditedFrames, std::move(noRoomReason));
     announce(RowRange{slot, slot});
     return found;
 }
 
-void SlotTableModel::setMissingReason(int slot, SlotTable::Missing why) {
-    table_.setMissingReason(slot, std::move(why));
+void SlotTableModel::setAbsence(int slot, SlotTable::Absence why) {
+    table_.setAbsence(slot, std::move(why));
     announce(RowRange{slot, slot});
 }
 

@@ -51,12 +51,12 @@ class SlotTableModel : public QAbstractTableModel {
     /// Gives `slot` new edits (SlotTable::setEdits); false, changing nothing, when the total
     /// would pass the limit.
     bool setEdits(int slot, const shaping::SoundEdits& edits);
-    /// The missing `slot` found again (SlotTable::recover): false when it stays missing as
-    /// too long.
+    /// The soundless `slot`'s sound found (SlotTable::recover): false when it stays without
+    /// it for want of room.
     bool recover(int slot, SoundSource source, std::int64_t uneditedFrames,
-                 SlotTable::Missing tooLong);
-    /// The missing `slot` is missing for a new reason.
-    void setMissingReason(int slot, SlotTable::Missing why);
+                 std::string noRoomReason);
+    /// The soundless `slot` is without its sound for a new reason.
+    void setAbsence(int slot, SlotTable::Absence why);
     /// Puts `slot` exactly as `to` (SlotTable::replaceSlot).
     void replaceSlot(int slot, const SlotTable::Slot& to);
     /// The text colour of a missing slot: a red, apart from the orange of a clipping one.
@@ -74,7 +74,7 @@ class SlotTableModel : public QAbstractTableModel {
     /// The edited mark (Qt::DecorationRole) or its tooltip (Qt::ToolTipRole) of a cell.
     QVariant editedMarkOf(const QModelIndex& index, int role) const;
     /// The colour (Qt::ForegroundRole) or the reason (Qt::ToolTipRole) of a missing slot's cell.
-    QVariant missingMarkOf(const QModelIndex& index, int role) const;
+    QVariant soundlessMarkOf(const QModelIndex& index, int role) const;
 
     SlotTable table_;
 };

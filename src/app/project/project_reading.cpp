@@ -40,10 +40,10 @@ ProjectReading readProjectForList(const std::string& path, const SoundLoader& lo
                 reading.trimsPastEnd.push_back({named.file, Refusal::Err, slot.kind, slot.refusal});
                 continue;
             }
+            SlotTable::Absence why = SlotTable::Absence::refused(slot.refusal, slot.kind);
             if (pastTheTotal[i]) {
                 // Kept as a window keeps a sound found again while the list was full.
-                slot.refusal = pastTheTotalText(named.file, slot.frames);
-                slot.kind = ErrorKind::TooLong;
+                why = SlotTable::Absence::noRoom(pastTheTotalText(named.file, slot.frames));
             }
             // Kept as the project names it, so that saving loses nothing of it.
             SoundSource kept = SoundSource::wav(named.file);
@@ -53,8 +53,8 @@ ProjectReading readProjectForList(const std::string& path, const SoundLoader& lo
             kept.recordedFingerprint = slot.ok() ? fingerprintOf(slot.source) : named.fingerprint;
             // A bank's sound by its number, as the list shows it.
             std::string shown = kept.shownPath();
-            reading.table.appendMissing(std::move(kept), {slot.refusal, slot.kind});
-            reading.missing.push_back({std::move(shown), Refusal::Err, slot.kind, slot.refusal});
+            reading.missing.push_back({std::move(shown), Refusal::Err, why.kind, why.reason});
+            reading.table.appendSoundless(std::move(kept), std::move(why));
         }
         if (!reading.trimsPastEnd.empty()) {
             reading.table = SlotTable{};

@@ -43,7 +43,7 @@ BatchEditPlan planBatchEdit(const SlotTable& table, const std::vector<int>& chos
             continue;
         }
         const SlotTable::Row& row = table.row(slot);
-        if (row.isMissing()) {
+        if (!row.hasSound()) {
             ++plan.missingSkipped;
             continue;
         }

@@ -27,7 +27,7 @@ void ListEditsController::setSilenceThreshold(double thresholdDbfs) {
 bool ListEditsController::anyEdited(const QList<int>& chosen) const {
     const SlotTable& table = hooks_.model->table();
     return std::any_of(chosen.begin(), chosen.end(), [&](int slot) {
-        return slot >= 0 && slot < table.file_total_number() && !table.row(slot).isMissing() &&
+        return slot >= 0 && slot < table.file_total_number() && table.row(slot).hasSound() &&
                !table.row(slot).source.edits.isEmpty();
     });
 }
@@ -40,7 +40,7 @@ void ListEditsController::trimSilence(const QList<int>& chosen) {
     std::vector<Found> asked;
     for (const int slot : chosen) {
         // A missing slot has no sound to search, and takes no edit until it is found.
-        if (slot >= 0 && slot < table.file_total_number() && !table.row(slot).isMissing()) {
+        if (slot >= 0 && slot < table.file_total_number() && table.row(slot).hasSound()) {
             asked.push_back(Found{slot, table.row(slot).source, std::nullopt, nullptr});
         }
     }
@@ -149,7 +149,7 @@ void ListEditsController::resetEdits(const QList<int>& chosen) {
     const SlotTable& table = hooks_.model->table();
     std::vector<Change> changes;
     for (const int slot : chosen) {
-        if (slot >= 0 && slot < table.file_total_number() && !table.row(slot).isMissing() &&
+        if (slot >= 0 && slot < table.file_total_number() && table.row(slot).hasSound() &&
             !table.row(slot).source.edits.isEmpty()) {
             changes.push_back(Change{slot, table.row(slot).source.edits, {}});
         }

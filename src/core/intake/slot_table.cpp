@@ -47,18 +47,26 @@ std::vector<SoundSource> SlotTable::sources() const {
     return list;
 }
 
-int SlotTable::missingCount() const {
-    return static_cast<int>(missingSlots().size());
-}
-
-std::vector<int> SlotTable::missingSlots() const {
+std::vector<int> SlotTable::soundlessSlots() const {
     std::vector<int> list;
     for (int k = 0; k < file_total_number_; ++k) {
-        if (row(k).isMissing()) {
+        if (!row(k).hasSound()) {
             list.push_back(k);
         }
     }
     return list;
+}
+
+int SlotTable::soundlessCount() const {
+    return static_cast<int>(soundlessSlots().size());
+}
+
+int SlotTable::missingCount() const {
+    int count = 0;
+    for (int k = 0; k < file_total_number_; ++k) {
+        count += row(k).isMissing() ? 1 : 0;
+    }
+    return count;
 }
 
 std::string SlotTable::fileSizesLine() const {
@@ -87,8 +95,9 @@ namespace {
 // The seconds cell of a slot whose length is unknown.
 const char* const kUnknownSeconds = "-";
 
-/// The path cell of a missing slot: a bank sound has no codes then, but keeps its number.
-std::string missingPathOf(const SoundSource& source) {
+/// The path cell of a slot without its sound: a bank sound has no codes then, but keeps its
+/// number.
+std::string soundlessPathOf(const SoundSource& source) {
     if (source.bankSound < 0) {
         return source.file;
     }
@@ -99,40 +108,40 @@ std::string missingPathOf(const SoundSource& source) {
 
 } // namespace
 
-void SlotTable::appendMissing(SoundSource source, Missing why) {
+void SlotTable::appendSoundless(SoundSource source, Absence why) {
     source.codes = nullptr;
-    std::string path = missingPathOf(source);
+    std::string path = soundlessPathOf(source);
     Row row{kUnknownSeconds, std::move(path), std::move(source), 0, std::move(why)};
     insert(file_total_number_, Slot{std::move(row), 0});
 }
 
 bool SlotTable::recover(int slot, SoundSource source, std::int64_t uneditedFrames,
-                        Missing tooLong) {
-    if (slot < 0 || slot >= file_total_number_ || !row(slot).isMissing()) {
-        throw std::logic_error("only a missing slot can be found again");
+                        std::string noRoomReason) {
+    if (slot < 0 || slot >= file_total_number_ || row(slot).hasSound()) {
+        throw std::logic_error("only a slot without its sound can find it");
     }
     const auto k = static_cast<std::size_t>(slot);
     Row& found = rows_[k];
     source.edits = editsTakenBy(source, found.source.edits);
     const std::int64_t frames = shaping::editedFrameCount(uneditedFrames, source.edits);
     if (file_total_size() + frames > FRAME_NUM_MAX) {
-        found.missing = std::move(tooLong);
+        found.absence = Absence::noRoom(std::move(noRoomReason));
         return false;
     }
     found.path = source.shownPath();
     found.source = std::move(source);
     found.uneditedFrames = uneditedFrames;
-    found.missing.reset();
+    found.absence.reset();
     found.sec = secondsText(frames);
     file_sizes_[k] = frames;
     return true;
 }
 
-void SlotTable::setMissingReason(int slot, Missing why) {
-    if (slot < 0 || slot >= file_total_number_ || !row(slot).isMissing()) {
-        throw std::logic_error("only a missing slot has a reason to be missing");
+void SlotTable::setAbsence(int slot, Absence why) {
+    if (slot < 0 || slot >= file_total_number_ || row(slot).hasSound()) {
+        throw std::logic_error("only a slot without its sound has a reason for it");
     }
-    rows_[static_cast<std::size_t>(slot)].missing = std::move(why);
+    rows_[static_cast<std::size_t>(slot)].absence = std::move(why);
 }
 
 void SlotTable::replaceSlot(int slot, Slot to) {
@@ -189,7 +198,7 @@ bool SlotTable::fitsWith(int slot, const shaping::SoundEdits& edits) const {
 }
 
 bool SlotTable::setEdits(int slot, const shaping::SoundEdits& edits) {
-    if (row(slot).isMissing() || !fitsWith(slot, edits)) {
+    if (!row(slot).hasSound() || !fitsWith(slot, edits)) {
         return false;
     }
     const auto k = static_cast<std::size_t>(slot);

@@ -5,10 +5,10 @@
 // always form an unbroken run 0 … n-1; every empty slot has empty cells and a frame count of 0.
 // Frame counts are frames of the working format (24,000 Hz, one channel).
 //
-// A missing slot (a project's sound whose file is gone or unreadable) keeps its place, its
-// source and its edits so that nothing of the project is lost, counts 0 frames (its length is
-// unknown) and shows "-" as its seconds; it has no sound, so no bank can be made while one is
-// in the table (missingCount()).
+// A slot without its sound keeps its place, its source and its edits so that nothing of the
+// project is lost, counts 0 frames and shows "-" as its seconds; no bank can be made while one
+// is in the table (soundlessCount()). Either its sound is missing (a project's sound whose file
+// is gone, unreadable or changed), or it was found but the 50 s have no room for it.
 #pragma once
 
 #include "error.hpp"
@@ -34,12 +34,31 @@ struct RowRange {
 
 class SlotTable {
   public:
-    /// Why a slot's sound cannot be had: the core's text naming the file, and its kind.
-    struct Missing {
+    /// Why an occupied slot is without its sound: the cause, the core's text naming the file,
+    /// and its kind.
+    struct Absence {
+        enum class Cause {
+            /// The sound cannot be had: its file is gone, unreadable, or not the sound it was.
+            Missing,
+            /// The sound was found, but with it the list would pass 50 seconds.
+            NoRoom,
+        };
+        Cause cause = Cause::Missing;
         std::string reason;
         ErrorKind kind = ErrorKind::Other;
 
-        friend bool operator==(const Missing&, const Missing&) = default;
+        static Absence missing(std::string reason, ErrorKind kind) {
+            return {Cause::Missing, std::move(reason), kind};
+        }
+        static Absence noRoom(std::string reason) {
+            return {Cause::NoRoom, std::move(reason), ErrorKind::TooLong};
+        }
+        /// A sound looked for and refused: one found but too long is there, only not taken.
+        static Absence refused(std::string reason, ErrorKind kind) {
+            return kind == ErrorKind::TooLong ? noRoom(std::move(reason))
+                                              : missing(std::move(reason), kind);
+        }
+        friend bool operator==(const Absence&, const Absence&) = default;
     };
     /// What a row holds besides its fixed number: the texts of its `col_sec` and
     /// `col_Filepath` cells, and where its sound comes from.
@@ -50,11 +69,13 @@ class SlotTable {
         /// The length of the sound before the source's edits, so that an edit's length is
         /// known without reading the sound again.
         std::int64_t uneditedFrames = 0;
-        /// Set while the slot's sound is missing; the source then holds its file, bank number
+        /// Set while the slot is without its sound; the source then holds its file, bank number
         /// and edits only (no codes, even for a bank sound).
-        std::optional<Missing> missing;
+        std::optional<Absence> absence;
 
-        bool isMissing() const { return missing.has_value(); }
+        bool hasSound() const { return !absence.has_value(); }
+        bool isMissing() const { return absence && absence->cause == Absence::Cause::Missing; }
+        bool lacksRoom() const { return absence && absence->cause == Absence::Cause::NoRoom; }
     };
     /// One occupied slot as a value, so that a deleted slot can be put back exactly.
     struct Slot {
@@ -76,13 +97,14 @@ class SlotTable {
     /// The path cells of the occupied slots, slot 0 first.
     std::vector<std::string> paths() const;
     /// Where the sounds of the occupied slots come from, slot 0 first: the export's list.
-    /// Missing slots are in it too, in their places, so that slot numbers stay true; a bank
-    /// must not be made from it while missingCount() is not 0.
+    /// Slots without their sound are in it too, in their places, so that slot numbers stay
+    /// true; a bank must not be made from it while soundlessCount() is not 0.
     std::vector<SoundSource> sources() const;
-    /// How many occupied slots are missing their sound.
+    /// The occupied slots without their sound, for either cause, in slot order.
+    std::vector<int> soundlessSlots() const;
+    int soundlessCount() const;
+    /// Of those, the ones whose sound is missing.
     int missingCount() const;
-    /// The missing slots, in slot order.
-    std::vector<int> missingSlots() const;
 
     /// "[0, 0, …, 0]": the 32 frame counts in slot order.
     std::string fileSizesLine() const;
@@ -94,17 +116,18 @@ class SlotTable {
     void append(SoundSource source, std::string sec, std::int64_t frames);
     /// A WAV file at `path`.
     void append(std::string path, std::string sec, std::int64_t frames);
-    /// Fills slot n with a sound that cannot be had: `source` keeps the file, the bank number
-    /// (for a bank sound, whose codes are not there) and the edits; the slot counts 0 frames.
-    /// Throws std::logic_error when the table is full.
-    void appendMissing(SoundSource source, Missing why);
-    /// The missing `slot`'s sound found again: it takes `source` (its edits are the slot's
-    /// own, kept) and counts its length. Refused when the total would pass FRAME_NUM_MAX: the
-    /// slot stays missing with `tooLong` as its reason, and false is returned. Throws
-    /// std::logic_error for a slot that is not missing.
-    bool recover(int slot, SoundSource source, std::int64_t uneditedFrames, Missing tooLong);
-    /// Gives the missing `slot` a new reason. Throws std::logic_error for one that is not missing.
-    void setMissingReason(int slot, Missing why);
+    /// Fills slot n without its sound: `source` keeps the file, the bank number (for a bank
+    /// sound, whose codes are not there) and the edits; the slot counts 0 frames. Throws
+    /// std::logic_error when the table is full.
+    void appendSoundless(SoundSource source, Absence why);
+    /// The soundless `slot`'s sound found: it takes `source` (its edits are the slot's own,
+    /// kept) and counts its length. Refused when the total would pass FRAME_NUM_MAX: the slot
+    /// stays without it, for want of room (`noRoomReason` naming the file), and false is
+    /// returned. Throws std::logic_error for a slot that has its sound.
+    bool recover(int slot, SoundSource source, std::int64_t uneditedFrames,
+                 std::string noRoomReason);
+    /// Gives the soundless `slot` a new reason. Throws std::logic_error for one with its sound.
+    void setAbsence(int slot, Absence why);
     /// Puts `slot` (occupied) back exactly as `to`: a sound found again taken back, or taken
     /// again. Throws std::logic_error when the total would pass FRAME_NUM_MAX.
     void replaceSlot(int slot, Slot to);
@@ -122,8 +145,8 @@ class SlotTable {
     bool fitsWith(int slot, const shaping::SoundEdits& edits) const;
     /// Gives `slot` the edits `edits` (for a bank sound only their trim), its frame count and
     /// seconds text following. Refused, changing nothing, when the total would pass
-    /// FRAME_NUM_MAX or the slot is missing (its length is unknown): returns false then. Throws
-    /// std::out_of_range for an empty slot.
+    /// FRAME_NUM_MAX or the slot is without its sound (its length is unknown): returns false then.
+    /// Throws std::out_of_range for an empty slot.
     bool setEdits(int slot, const shaping::SoundEdits& edits);
 
     /// Removes the given slots (any order, duplicates and empty slots allowed) from the
