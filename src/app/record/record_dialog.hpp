@@ -8,6 +8,7 @@
 #include "record/take_recorder.hpp"
 
 #include <QDialog>
+#include <QMediaDevices>
 #include <filesystem>
 
 class QCheckBox;
@@ -50,6 +51,7 @@ class RecordDialog : public QDialog {
     void takeEnded(const QString& path);
 
     record::TakeRecorder recorder_;
+    QMediaDevices devices_;
     std::filesystem::path folder_;
     double freeSeconds_ = 0;
     float peakHeld_ = 0;

@@ -9,6 +9,7 @@
 
 #include <QAudioDevice>
 #include <QAudioFormat>
+#include <QMediaDevices>
 #include <QObject>
 #include <QString>
 #include <QThread>
@@ -25,7 +26,9 @@ class TakeWriter;
 
 struct TakeRequest {
     QAudioDevice device;
-    std::filesystem::path file; ///< created anew, never replacing one
+    /// Where the take goes. Its folder is made, and a file already there is never replaced: the
+    /// take gets the first free name like it (" (2)", " (3)"...). Both on the writing thread.
+    std::filesystem::path file;
     double freeSeconds = 50.0;
     std::optional<double> startThresholdDb;
     std::optional<double> silenceStopSeconds;
@@ -39,8 +42,13 @@ class TakeRecorder : public QObject {
     /// Ends a running take as stop() does: the file is never left with a wrong header.
     ~TakeRecorder() override;
 
-    /// Opens the input and the file; on failure nothing is created and `error` says why.
+    /// Opens the input; on failure nothing is created and `error` says why. The file is made
+    /// on the writing thread: if that fails, failed() says why, and finished() follows with
+    /// no file left behind.
     bool start(const TakeRequest& request, QString& error);
+    /// Makes exact, on the writing thread, the takes a window that died mid-recording left in
+    /// `folder`; a take started afterwards is only created once that is done.
+    void repairTakesIn(const std::filesystem::path& folder);
     /// Ends the take and keeps it; finished() follows once the file is complete.
     void stop();
     /// Ends the take and deletes its file.
@@ -49,6 +57,7 @@ class TakeRecorder : public QObject {
     bool recording() const { return source_ != nullptr; }
     bool started() const { return gate_ && gate_->started(); }
     double secondsRecorded() const;
+    /// The take's file once the writing thread has created it, else the one asked for.
     const std::filesystem::path& file() const { return file_; }
 
   signals:
@@ -61,9 +70,16 @@ class TakeRecorder : public QObject {
 
   private:
     void readInput();
+    /// Ends the take, keeping what was recorded, when its input is no longer listed: not every
+    /// audio system reports a source that went away as an error of the running input.
+    void checkDeviceStillThere();
     void end(bool keep, GateEnd reason);
 
     QThread writerThread_;
+    /// Lives on the writing thread, for work queued there that belongs to no one take.
+    QObject* writingThreadWork_ = nullptr;
+    QMediaDevices devices_;
+    QByteArray deviceId_;
     TakeWriter* writer_ = nullptr;
     QAudioSource* source_ = nullptr;
     QIODevice* input_ = nullptr;
