@@ -28,6 +28,9 @@ constexpr const char* kDeviceKey = "record/device";
 constexpr double kMeterFloorDb = -60.0;
 // Blocks a peak is held before the held mark follows the level down again.
 constexpr int kPeakHoldBlocks = 30;
+// How often the inputs are looked at while the window shows: an input plugged in or pulled out
+// is seen within a second.
+constexpr int kInputsCheckMs = 1000;
 
 double dbOf(float peak) {
     return peak > 0 ? 20.0 * std::log10(peak) : -200.0;
@@ -111,14 +114,23 @@ RecordDialog::RecordDialog(QWidget* parent) : QDialog(parent) {
     connect(&recorder_, &record::TakeRecorder::finished, this,
             [this](const QString& path) { takeEnded(path); });
     // Queued: a take whose input went is ended first, by the recorder, before the list is read.
-    connect(
-        &devices_, &QMediaDevices::audioInputsChanged, this,
-        [this] {
-            if (!recording())
-                fillDevices();
-        },
-        Qt::QueuedConnection);
+    connect(&devices_, &QMediaDevices::audioInputsChanged, this, &RecordDialog::followDevices,
+            Qt::QueuedConnection);
+    inputsCheck_.setInterval(kInputsCheckMs);
+    connect(&inputsCheck_, &QTimer::timeout, this, &RecordDialog::followDevices);
+    inputsCheck_.start();
     fillDevices();
+}
+
+void RecordDialog::followDevices() {
+    if (recording() || !isVisible())
+        return;
+    const QList<QAudioDevice> inputs = QMediaDevices::audioInputs();
+    bool same = inputs.size() == device_->count();
+    for (int i = 0; same && i < inputs.size(); ++i)
+        same = inputs[i].id() == device_->itemData(i).toByteArray();
+    if (!same)
+        fillDevices();
 }
 
 void RecordDialog::fillDevices() {

@@ -17,6 +17,9 @@ std::uint16_t bitsFor(QAudioFormat::SampleFormat format) {
     return format == QAudioFormat::Int32 || format == QAudioFormat::Float ? 24 : 16;
 }
 
+// How soon a take ends after its input went: a few blocks of the input, no more.
+constexpr int kDeviceCheckMs = 250;
+
 } // namespace
 
 TakeRecorder::TakeRecorder(QObject* parent) : QObject(parent) {
@@ -27,6 +30,8 @@ TakeRecorder::TakeRecorder(QObject* parent) : QObject(parent) {
     writerThread_.start();
     connect(&devices_, &QMediaDevices::audioInputsChanged, this,
             &TakeRecorder::checkDeviceStillThere);
+    deviceCheck_.setInterval(kDeviceCheckMs);
+    connect(&deviceCheck_, &QTimer::timeout, this, &TakeRecorder::checkDeviceStillThere);
 }
 
 TakeRecorder::~TakeRecorder() {
@@ -133,6 +138,7 @@ bool TakeRecorder::start(const TakeRequest& request, QString& error) {
         }
     });
     connect(input_, &QIODevice::readyRead, this, &TakeRecorder::readInput);
+    deviceCheck_.start();
     return true;
 }
 
@@ -181,6 +187,7 @@ void TakeRecorder::cancel() {
 }
 
 void TakeRecorder::end(bool keep, GateEnd reason) {
+    deviceCheck_.stop();
     if (source_) {
         QAudioSource* source = source_;
         source_ = nullptr;

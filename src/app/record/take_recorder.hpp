@@ -13,6 +13,7 @@
 #include <QObject>
 #include <QString>
 #include <QThread>
+#include <QTimer>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -70,8 +71,9 @@ class TakeRecorder : public QObject {
 
   private:
     void readInput();
-    /// Ends the take, keeping what was recorded, when its input is no longer listed: not every
-    /// audio system reports a source that went away as an error of the running input.
+    /// Ends the take, keeping what was recorded, when its input is no longer listed: Qt 6.4's
+    /// PulseAudio input reports no error when its source goes (the stream is moved or just
+    /// stops), and says nothing when its list of inputs changes; hence also a timer.
     void checkDeviceStillThere();
     void end(bool keep, GateEnd reason);
 
@@ -79,6 +81,7 @@ class TakeRecorder : public QObject {
     /// Lives on the writing thread, for work queued there that belongs to no one take.
     QObject* writingThreadWork_ = nullptr;
     QMediaDevices devices_;
+    QTimer deviceCheck_;
     QByteArray deviceId_;
     TakeWriter* writer_ = nullptr;
     QAudioSource* source_ = nullptr;
