@@ -65,6 +65,8 @@ class RecordInputTest : public QObject {
     void thresholdTakeMatchesWhatPlayed();
     void stopsWhenTheFreeTimeIsUsed();
     void cancelDeletesTheTake();
+    void theTakeFindsItsPlace_data();
+    void theTakeFindsItsPlace();
     void noDeviceIsSaid();
     void cleanupTestCase();
 
@@ -166,6 +168,39 @@ void RecordInputTest::cancelDeletesTheTake() {
     QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 5000);
     QVERIFY(finished.at(0).at(0).toString().isEmpty());
     QVERIFY(!std::filesystem::exists(req.file));
+}
+
+// Made on the writing thread: the folder that is not there yet, and a free name when a file has
+// the one asked for, which is left as it was.
+void RecordInputTest::theTakeFindsItsPlace_data() {
+    QTest::addColumn<QString>("asked");
+    QTest::addColumn<bool>("nameTaken");
+    QTest::addColumn<QString>("made");
+    QTest::newRow("new folders") << "new/folders/take.wav" << false << "new/folders/take.wav";
+    QTest::newRow("name taken") << "taken.wav" << true << "taken (2).wav";
+}
+
+void RecordInputTest::theTakeFindsItsPlace() {
+    QFETCH(QString, asked);
+    QFETCH(bool, nameTaken);
+    QFETCH(QString, made);
+    const std::filesystem::path folder(dir_.path());
+    auto req = request("unused");
+    req.file = folder / asked.toStdString();
+    if (nameTaken)
+        zelktest::writeBytes(req.file.string(), {7});
+    TakeRecorder recorder;
+    QSignalSpy finished(&recorder, &TakeRecorder::finished);
+    QString error;
+    QVERIFY2(recorder.start(req, error), qPrintable(error));
+    QTest::qWait(200);
+    recorder.stop();
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 5000);
+    QCOMPARE(finished.at(0).at(0).toString().toStdString(), (folder / made.toStdString()).string());
+    QCOMPARE(recorder.file(), folder / made.toStdString());
+    QVERIFY(readMono(finished.at(0).at(0).toString()).rate > 0);
+    if (nameTaken)
+        QCOMPARE(zelktest::readBytes(req.file.string()), std::vector<std::uint8_t>{7});
 }
 
 void RecordInputTest::noDeviceIsSaid() {
