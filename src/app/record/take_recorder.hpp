@@ -1,9 +1,10 @@
 #pragma once
 
 // One take from an audio input into a WAV file. The input's blocks are read and gated here, on
-// the thread that owns the recorder; the file is written by a thread of its own, so that a slow
-// disk never stalls the window. Every failure ends the take with what was already recorded kept
-// and says why in a Japanese text.
+// the thread that owns the recorder; everything that touches the disk (the folder made, a free
+// name found, old takes repaired, the file created and written) is done by a thread of its own,
+// so that a slow or hung disk never stalls the window. Every failure ends the take with what was
+// already recorded kept and says why in a Japanese text.
 
 #include "record/take_gate.hpp"
 
