@@ -25,13 +25,21 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <linux/fs.h>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <sndfile.h>
 #include <sstream>
+#include <sys/ioctl.h>
+#include <thread>
 
 using zelktest::WindowHarness;
 
@@ -49,6 +57,7 @@ class WindowRecordTest : public QObject {
     void theChosenInputIsRemembered();
     void aFullDiskIsSaidAndTheTakeKept();
     void aFolderThatCannotBeMadeIsSaid();
+    void aHungFolderHoldsUpNothing();
     void cleanupTestCase();
 
   private:
@@ -442,6 +451,115 @@ void WindowRecordTest::aFolderThatCannotBeMadeIsSaid() {
     QCOMPARE(recorded.size(), 0);
     QCOMPARE(zelktest::readBytes(blocker), std::vector<std::uint8_t>{1});
     QCOMPARE(h->slotTable().file_total_number(), 0);
+}
+
+namespace {
+
+/// A small ext4 file system mounted on `folder` and frozen, as a share that stops answering:
+/// every change in it waits until thaw(). It thaws by itself after 20 s, so that a window that
+/// waits for it fails the checks instead of hanging the test, and when it goes.
+class FrozenFolder {
+  public:
+    FrozenFolder(const std::string& image, const std::string& folder) : folder_(folder) {
+        std::filesystem::create_directories(folder);
+        std::ofstream(image).close();
+        std::filesystem::resize_file(image, 4 << 20);
+        if (QProcess::execute("mkfs.ext4", {"-q", QString::fromStdString(image)}) != 0 ||
+            QProcess::execute("mount", {"-o", "loop", QString::fromStdString(image),
+                                        QString::fromStdString(folder)}) != 0) {
+            error_ = "cannot make and mount a small ext4 file system here";
+            return;
+        }
+        mounted_ = true;
+        fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+        if (fd_ < 0 || ::ioctl(fd_, FIFREEZE, 0) != 0) {
+            error_ = std::string("cannot freeze it: ") + std::strerror(errno);
+            return;
+        }
+        frozen_ = true;
+        watchdog_ = std::thread([this] {
+            std::unique_lock<std::mutex> lock(mutex_);
+            if (!changed_.wait_for(lock, std::chrono::seconds(20), [this] { return !frozen_; }))
+                thawLocked();
+        });
+    }
+    ~FrozenFolder() {
+        thaw();
+        if (watchdog_.joinable())
+            watchdog_.join();
+        if (fd_ >= 0)
+            ::close(fd_);
+        if (mounted_)
+            ::umount2(folder_.c_str(), MNT_DETACH);
+    }
+    void thaw() {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        thawLocked();
+        changed_.notify_all();
+    }
+    bool frozen() {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return frozen_;
+    }
+    const std::string& error() const { return error_; }
+
+  private:
+    void thawLocked() {
+        if (frozen_)
+            ::ioctl(fd_, FITHAW, 0);
+        frozen_ = false;
+    }
+
+    std::string folder_;
+    std::string error_;
+    bool mounted_ = false;
+    int fd_ = -1;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool frozen_ = false;
+    std::thread watchdog_;
+};
+
+double secondsShown(QWidget* dialog) {
+    // "録音 1.2 秒 / 残り 48.8 秒"
+    const QString text = dialog->findChild<QLabel*>("recordTime")->text();
+    return text.section(QLatin1Char(' '), 1, 1).toDouble();
+}
+
+} // namespace
+
+// A take folder that stops answering (a hung share): the window goes on recording and
+// answering, and once the folder answers again the take is written whole and enters the list.
+void WindowRecordTest::aHungFolderHoldsUpNothing() {
+    QVERIFY(addInput());
+    const std::string why = zelktest::enterPrivateMountNamespace();
+    if (!why.empty())
+        QSKIP(why.c_str());
+    WindowHarness h;
+    auto* dialog = qobject_cast<zelk::app::RecordDialog*>(openRecorder(h));
+    QVERIFY(dialog);
+    FrozenFolder share(h.dir.file("share.img"), h.dir.file("share"));
+    if (!share.error().empty())
+        QSKIP(share.error().c_str());
+    const std::filesystem::path folder = std::filesystem::path(h.dir.file("share")) / "takes";
+    dialog->prepare(folder, 50.0);
+    QTest::keyClick(dialog, Qt::Key_Space);
+    QTRY_VERIFY_WITH_TIMEOUT(secondsShown(dialog) >= 0.5, 10000);
+    QTest::keyClick(dialog, Qt::Key_Space);
+    QVERIFY(!dialog->recording());
+    QVERIFY2(share.frozen(), "the window waited for the folder");
+    QCOMPARE(h->slotTable().file_total_number(), 0);
+
+    share.thaw();
+    QTRY_COMPARE_WITH_TIMEOUT(h->slotTable().file_total_number(), 1, 10000);
+    QVERIFY(zelktest::waitForIntake(h.window()));
+    const std::string path = h->slotTable().paths().front();
+    QCOMPARE(std::filesystem::path(path).parent_path(), folder);
+    const TakeOnDisk take = readTake(path);
+    QVERIFY(take.valid);
+    QVERIFY2(take.info.frames >= take.info.samplerate / 2,
+             qPrintable(QString::number(take.info.frames)));
+    QCOMPARE(message(dialog), QString());
 }
 
 int main(int argc, char** argv) {
