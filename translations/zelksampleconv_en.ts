@@ -1062,6 +1062,14 @@ With 7-bit µ-law compression, loud sounds lose S/N and sound rough, so some low
         <translation>Cannot write the recording; what was recorded so far is kept: %1 (%2)</translation>
     </message>
     <message>
+        <source>録音のフォルダを作れません: %1 (%2)</source>
+        <translation>Cannot make the recordings folder: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>ディスクがいっぱいで録音を書き込めません。それまでの録音は残しました: %1</source>
+        <translation>The disk is full; what was recorded so far is kept: %1</translation>
+    </message>
+    <message>
         <source>録音デバイスが使えなくなりました。それまでの録音は残しました</source>
         <translation>The input device is gone; what was recorded so far is kept</translation>
     </message>

@@ -3,6 +3,7 @@
 #include "audio_server.hpp"
 #include "offscreen_test_main.hpp"
 #include "record/take_recorder.hpp"
+#include "recorded_sound_match.hpp"
 #include "wav_fixture.hpp"
 
 #include <QMediaDevices>
@@ -42,21 +43,6 @@ Mono readMono(const QString& path) {
     return mono;
 }
 
-/// Two sines and a little fixed noise, at 24,000 Hz like the sink, after `silentFrames` of
-/// silence; nothing in it repeats, so an alignment can only land in one place.
-std::vector<float> distinctiveSound(int silentFrames, int frames) {
-    std::vector<float> out(static_cast<std::size_t>(silentFrames), 0.0f);
-    std::uint32_t noise = 4321;
-    for (int i = 0; i < frames; ++i) {
-        noise = noise * 1664525u + 1013904223u;
-        out.push_back(
-            static_cast<float>(0.3 * std::sin(2.0 * M_PI * 440.0 * i / 24000.0) +
-                               0.15 * std::sin(2.0 * M_PI * 1900.0 * i / 24000.0) +
-                               0.02 * (static_cast<double>(noise >> 16) / 65536.0 - 0.5)));
-    }
-    return out;
-}
-
 /// The sound resampled to `rate` by linear interpolation: enough to compare with a take of a
 /// device that runs at another rate than the sink, below 2 kHz.
 std::vector<double> atRate(const std::vector<float>& sound, int rate) {
@@ -69,13 +55,6 @@ std::vector<double> atRate(const std::vector<float>& sound, int rate) {
     return out;
 }
 
-double rms(const double* s, std::size_t n) {
-    double sum = 0;
-    for (std::size_t i = 0; i < n; ++i)
-        sum += s[i] * s[i];
-    return std::sqrt(sum / std::max<std::size_t>(n, 1));
-}
-
 } // namespace
 
 class RecordInputTest : public QObject {
@@ -86,6 +65,8 @@ class RecordInputTest : public QObject {
     void thresholdTakeMatchesWhatPlayed();
     void stopsWhenTheFreeTimeIsUsed();
     void cancelDeletesTheTake();
+    void theTakeFindsItsPlace_data();
+    void theTakeFindsItsPlace();
     void noDeviceIsSaid();
     void cleanupTestCase();
 
@@ -132,7 +113,7 @@ TakeRequest RecordInputTest::request(const QString& name) const {
 }
 
 void RecordInputTest::thresholdTakeMatchesWhatPlayed() {
-    const auto sound = distinctiveSound(6000, 24000);
+    const auto sound = zelktest::distinctiveSound(6000, 24000);
     const std::string played = dir_.file("played.wav");
     zelktest::writeWav(played, sound, 24000, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
 
@@ -152,33 +133,13 @@ void RecordInputTest::thresholdTakeMatchesWhatPlayed() {
     const auto expected = atRate(sound, take.rate);
     const std::size_t onset = static_cast<std::size_t>(6000.0 * take.rate / 24000);
     const std::size_t compared = static_cast<std::size_t>(0.8 * take.rate);
+    const zelktest::SoundMatch match =
+        zelktest::matchRecording(take.samples, expected, onset, compared);
+    QVERIFY(match.found);
     // The take's first loud sample is the sound's onset; at most 10 ms come before it.
-    std::size_t firstLoud = 0;
-    while (firstLoud < take.samples.size() && std::fabs(take.samples[firstLoud]) < 0.01)
-        ++firstLoud;
-    QVERIFY(firstLoud <= static_cast<std::size_t>(0.010 * take.rate) + 2);
-    QVERIFY(take.samples.size() >= firstLoud + compared);
-
-    // Aligned at the best of a few samples either side of the onset found.
-    double best = -1;
-    std::size_t bestAt = 0;
-    for (std::size_t at = firstLoud > 4 ? firstLoud - 4 : 0; at <= firstLoud + 4; ++at) {
-        double dot = 0, a = 0, b = 0;
-        for (std::size_t i = 0; i < compared; ++i) {
-            dot += take.samples[at + i] * expected[onset + i];
-            a += take.samples[at + i] * take.samples[at + i];
-            b += expected[onset + i] * expected[onset + i];
-        }
-        const double correlation = dot / std::sqrt(a * b);
-        if (correlation > best) {
-            best = correlation;
-            bestAt = at;
-        }
-    }
-    QVERIFY2(best >= 0.99, qPrintable(QString::number(best)));
-    const double levelDb = 20 * std::log10(rms(take.samples.data() + bestAt, compared) /
-                                           rms(expected.data() + onset, compared));
-    QVERIFY2(std::fabs(levelDb) <= 0.5, qPrintable(QString::number(levelDb)));
+    QVERIFY(match.onset <= static_cast<std::size_t>(0.010 * take.rate) + 2);
+    QVERIFY2(match.correlation >= 0.99, qPrintable(QString::number(match.correlation)));
+    QVERIFY2(std::fabs(match.levelDb) <= 0.5, qPrintable(QString::number(match.levelDb)));
     QCOMPARE(take.samples.size(),
              static_cast<std::size_t>(std::llround(recorder.secondsRecorded() * take.rate)));
 }
@@ -207,6 +168,39 @@ void RecordInputTest::cancelDeletesTheTake() {
     QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 5000);
     QVERIFY(finished.at(0).at(0).toString().isEmpty());
     QVERIFY(!std::filesystem::exists(req.file));
+}
+
+// Made on the writing thread: the folder that is not there yet, and a free name when a file has
+// the one asked for, which is left as it was.
+void RecordInputTest::theTakeFindsItsPlace_data() {
+    QTest::addColumn<QString>("asked");
+    QTest::addColumn<bool>("nameTaken");
+    QTest::addColumn<QString>("made");
+    QTest::newRow("new folders") << "new/folders/take.wav" << false << "new/folders/take.wav";
+    QTest::newRow("name taken") << "taken.wav" << true << "taken (2).wav";
+}
+
+void RecordInputTest::theTakeFindsItsPlace() {
+    QFETCH(QString, asked);
+    QFETCH(bool, nameTaken);
+    QFETCH(QString, made);
+    const std::filesystem::path folder(dir_.path());
+    auto req = request("unused");
+    req.file = folder / asked.toStdString();
+    if (nameTaken)
+        zelktest::writeBytes(req.file.string(), {7});
+    TakeRecorder recorder;
+    QSignalSpy finished(&recorder, &TakeRecorder::finished);
+    QString error;
+    QVERIFY2(recorder.start(req, error), qPrintable(error));
+    QTest::qWait(200);
+    recorder.stop();
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 5000);
+    QCOMPARE(finished.at(0).at(0).toString().toStdString(), (folder / made.toStdString()).string());
+    QCOMPARE(recorder.file(), folder / made.toStdString());
+    QVERIFY(readMono(finished.at(0).at(0).toString()).rate > 0);
+    if (nameTaken)
+        QCOMPARE(zelktest::readBytes(req.file.string()), std::vector<std::uint8_t>{7});
 }
 
 void RecordInputTest::noDeviceIsSaid() {

@@ -157,6 +157,7 @@ TEST(TakeWavFile, AFullDiskKeepsWhatWasWritten) {
         failed = !take->append(sound.data() + at, 4800, error);
     ASSERT_TRUE(failed);
     EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(take->diskFull());
     take->finish(error);
     const auto back = readBack(path);
     ASSERT_TRUE(back.ok);
@@ -250,4 +251,8 @@ TEST(TakePlace, FolderAndAFreeName) {
     EXPECT_EQ(first.filename(), "2026-12-18 04-05-09.wav");
     writeBytes(first, {0});
     EXPECT_EQ(freeTakePath(dir.path(), began).filename(), "2026-12-18 04-05-09 (2).wav");
+    EXPECT_EQ(takeName(dir.path(), began), first);
+    writeBytes(dir.file("2026-12-18 04-05-09 (2).wav"), {0});
+    EXPECT_EQ(freePathLike(first).filename(), "2026-12-18 04-05-09 (3).wav");
+    EXPECT_EQ(freePathLike(dir.file("other.wav")), dir.file("other.wav"));
 }

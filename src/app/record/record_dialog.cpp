@@ -28,6 +28,9 @@ constexpr const char* kDeviceKey = "record/device";
 constexpr double kMeterFloorDb = -60.0;
 // Blocks a peak is held before the held mark follows the level down again.
 constexpr int kPeakHoldBlocks = 30;
+// How often the inputs are looked at while the window shows: an input plugged in or pulled out
+// is seen within a second.
+constexpr int kInputsCheckMs = 1000;
 
 double dbOf(float peak) {
     return peak > 0 ? 20.0 * std::log10(peak) : -200.0;
@@ -110,7 +113,24 @@ RecordDialog::RecordDialog(QWidget* parent) : QDialog(parent) {
     connect(&recorder_, &record::TakeRecorder::failed, message_, &QLabel::setText);
     connect(&recorder_, &record::TakeRecorder::finished, this,
             [this](const QString& path) { takeEnded(path); });
+    // Queued: a take whose input went is ended first, by the recorder, before the list is read.
+    connect(&devices_, &QMediaDevices::audioInputsChanged, this, &RecordDialog::followDevices,
+            Qt::QueuedConnection);
+    inputsCheck_.setInterval(kInputsCheckMs);
+    connect(&inputsCheck_, &QTimer::timeout, this, &RecordDialog::followDevices);
+    inputsCheck_.start();
     fillDevices();
+}
+
+void RecordDialog::followDevices() {
+    if (recording() || !isVisible())
+        return;
+    const QList<QAudioDevice> inputs = QMediaDevices::audioInputs();
+    bool same = inputs.size() == device_->count();
+    for (int i = 0; same && i < inputs.size(); ++i)
+        same = inputs[i].id() == device_->itemData(i).toByteArray();
+    if (!same)
+        fillDevices();
 }
 
 void RecordDialog::fillDevices() {
@@ -124,21 +144,27 @@ void RecordDialog::fillDevices() {
             chosenIndex = device_->count() - 1;
     }
     if (device_->count() == 0) {
-        message_->setText(texts::translated(texts::kRecordNoDevice));
+        // Below what a take that just ended said, which must stay readable.
+        const QString noDevice = texts::translated(texts::kRecordNoDevice);
+        const QString said = message_->text();
+        message_->setText(said.isEmpty() || said.contains(noDevice)
+                              ? noDevice
+                              : said + QLatin1Char('\n') + noDevice);
         start_->setEnabled(false);
         return;
     }
     device_->setCurrentIndex(std::max(chosenIndex, 0));
     start_->setEnabled(true);
+    if (message_->text() == texts::translated(texts::kRecordNoDevice))
+        message_->clear();
 }
 
 void RecordDialog::prepare(const std::filesystem::path& folder, double freeSeconds) {
     folder_ = folder;
     freeSeconds_ = freeSeconds;
-    // A take whose window died is made whole before anything is added beside it.
-    std::error_code absent;
-    if (std::filesystem::is_directory(folder, absent))
-        record::repairTakesIn(folder);
+    // A take whose window died is made whole before anything is added beside it, on the
+    // writing thread: a slow folder must not hold up the window.
+    recorder_.repairTakesIn(folder);
     if (!recording())
         fillDevices();
     showTime();
@@ -156,9 +182,7 @@ void RecordDialog::startRecording() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    std::error_code ignored;
-    std::filesystem::create_directories(folder_, ignored);
-    request.file = record::freeTakePath(folder_, local);
+    request.file = record::takeName(folder_, local);
     request.freeSeconds = freeSeconds_;
     if (useThreshold_->isChecked())
         request.startThresholdDb = threshold_->value();

@@ -8,6 +8,8 @@
 #include "record/take_recorder.hpp"
 
 #include <QDialog>
+#include <QMediaDevices>
+#include <QTimer>
 #include <filesystem>
 
 class QCheckBox;
@@ -45,11 +47,16 @@ class RecordDialog : public QDialog {
 
   private:
     void fillDevices();
+    /// Fills the list again when the inputs listed differ from the ones shown.
+    void followDevices();
     void showLevel(float peak);
     void showTime();
     void takeEnded(const QString& path);
 
     record::TakeRecorder recorder_;
+    QMediaDevices devices_;
+    /// Qt 6.4's PulseAudio inputs never signal a change of their list: it is looked at.
+    QTimer inputsCheck_;
     std::filesystem::path folder_;
     double freeSeconds_ = 0;
     float peakHeld_ = 0;

@@ -27,6 +27,12 @@ inline constexpr TextKey kRecordCannotSave =
     QT_TRANSLATE_NOOP("texts", "録音を保存できません: %1 (%2)");
 inline constexpr TextKey kRecordCannotWrite =
     QT_TRANSLATE_NOOP("texts", "録音を書き込めません。それまでの録音は残しました: %1 (%2)");
+/// "%1" is the take's folder, "%2" the reason.
+inline constexpr TextKey kRecordCannotMakeFolder =
+    QT_TRANSLATE_NOOP("texts", "録音のフォルダを作れません: %1 (%2)");
+/// "%1" is the take's file.
+inline constexpr TextKey kRecordDiskFull = QT_TRANSLATE_NOOP(
+    "texts", "ディスクがいっぱいで録音を書き込めません。それまでの録音は残しました: %1");
 inline constexpr TextKey kRecordDeviceLost =
     QT_TRANSLATE_NOOP("texts", "録音デバイスが使えなくなりました。それまでの録音は残しました");
 inline constexpr TextKey kRecordCannotOpen =

@@ -11,14 +11,24 @@ std::filesystem::path takeFolder(const std::optional<std::filesystem::path>& pro
     return musicFolder / "ZelkSampleConv";
 }
 
-std::filesystem::path freeTakePath(const std::filesystem::path& folder, const std::tm& began) {
+std::filesystem::path takeName(const std::filesystem::path& folder, const std::tm& began) {
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H-%M-%S", &began);
-    std::filesystem::path path = folder / (std::string(stamp) + ".wav");
+    return folder / (std::string(stamp) + ".wav");
+}
+
+std::filesystem::path freePathLike(const std::filesystem::path& wanted) {
+    std::filesystem::path path = wanted;
+    const std::string stem = wanted.stem().string();
+    const std::string extension = wanted.extension().string();
     // The file itself is created exclusively; this only keeps the usual case from failing.
     for (int n = 2; std::filesystem::exists(path); ++n)
-        path = folder / (std::string(stamp) + " (" + std::to_string(n) + ").wav");
+        path = wanted.parent_path() / (stem + " (" + std::to_string(n) + ")" + extension);
     return path;
+}
+
+std::filesystem::path freeTakePath(const std::filesystem::path& folder, const std::tm& began) {
+    return freePathLike(takeName(folder, began));
 }
 
 } // namespace zelk::record

@@ -1,6 +1,7 @@
 #include "record/take_recorder.hpp"
 
 #include "record/record_texts.hpp"
+#include "record/take_header.hpp"
 #include "record/take_writer.hpp"
 
 #include <QAudioSource>
@@ -16,12 +17,21 @@ std::uint16_t bitsFor(QAudioFormat::SampleFormat format) {
     return format == QAudioFormat::Int32 || format == QAudioFormat::Float ? 24 : 16;
 }
 
+// How soon a take ends after its input went: a few blocks of the input, no more.
+constexpr int kDeviceCheckMs = 250;
+
 } // namespace
 
 TakeRecorder::TakeRecorder(QObject* parent) : QObject(parent) {
     qRegisterMetaType<zelk::record::GateEnd>("zelk::record::GateEnd");
     writerThread_.setObjectName("take writer");
+    writingThreadWork_ = new QObject;
+    writingThreadWork_->moveToThread(&writerThread_);
     writerThread_.start();
+    connect(&devices_, &QMediaDevices::audioInputsChanged, this,
+            &TakeRecorder::checkDeviceStillThere);
+    deviceCheck_.setInterval(kDeviceCheckMs);
+    connect(&deviceCheck_, &QTimer::timeout, this, &TakeRecorder::checkDeviceStillThere);
 }
 
 TakeRecorder::~TakeRecorder() {
@@ -37,6 +47,15 @@ TakeRecorder::~TakeRecorder() {
         QMetaObject::invokeMethod(writer_, &QObject::deleteLater);
     writerThread_.quit();
     writerThread_.wait();
+    delete writingThreadWork_;
+}
+
+void TakeRecorder::repairTakesIn(const std::filesystem::path& folder) {
+    QMetaObject::invokeMethod(writingThreadWork_, [folder] {
+        std::error_code absent;
+        if (std::filesystem::is_directory(folder, absent))
+            record::repairTakesIn(folder);
+    });
 }
 
 double TakeRecorder::secondsRecorded() const {
@@ -64,16 +83,18 @@ bool TakeRecorder::start(const TakeRequest& request, QString& error) {
     const TakeFormat takeFormat{static_cast<std::uint32_t>(format_.sampleRate()),
                                 static_cast<std::uint16_t>(format_.channelCount()),
                                 bitsFor(format_.sampleFormat())};
-    std::error_code folderFailed;
-    std::filesystem::create_directories(request.file.parent_path(), folderFailed);
-    std::string fileError;
-    auto file = TakeWavFile::create(request.file, takeFormat, fileError);
-    if (!file) {
-        error = app::texts::translated(app::texts::kRecordCannotSave)
-                    .arg(QString::fromStdString(request.file.string()),
-                         QString::fromStdString(fileError));
+
+    auto* source = new QAudioSource(request.device, format_, this);
+    QIODevice* input = source->start();
+    if (!input || source->error() != QAudio::NoError) {
+        delete source;
+        error =
+            app::texts::translated(app::texts::kRecordCannotOpen).arg(request.device.description());
         return false;
     }
+    source_ = source;
+    input_ = input;
+    deviceId_ = request.device.id();
 
     GateSettings settings;
     settings.rate = takeFormat.rate;
@@ -88,33 +109,47 @@ bool TakeRecorder::start(const TakeRequest& request, QString& error) {
 
     if (writer_)
         QMetaObject::invokeMethod(writer_, &QObject::deleteLater);
-    writer_ = new TakeWriter(std::move(file));
+    writer_ = new TakeWriter(request.file, takeFormat);
     writer_->moveToThread(&writerThread_);
-    connect(writer_, &TakeWriter::writeFailed, this, [this](const QString& reason) {
-        emit failed(app::texts::translated(app::texts::kRecordCannotWrite)
-                        .arg(QString::fromStdString(file_.string()), reason));
+    connect(writer_, &TakeWriter::opened, this,
+            [this](const QString& path) { file_ = path.toStdString(); });
+    connect(writer_, &TakeWriter::openFailed, this,
+            [this](const QString& path, const QString& reason, bool folder) {
+                emit failed(app::texts::translated(folder ? app::texts::kRecordCannotMakeFolder
+                                                          : app::texts::kRecordCannotSave)
+                                .arg(path, reason));
+                if (recording())
+                    end(false, GateEnd::None);
+            });
+    connect(writer_, &TakeWriter::writeFailed, this, [this](const QString& reason, bool diskFull) {
+        const QString file = QString::fromStdString(file_.string());
+        emit failed(diskFull
+                        ? app::texts::translated(app::texts::kRecordDiskFull).arg(file)
+                        : app::texts::translated(app::texts::kRecordCannotWrite).arg(file, reason));
         if (recording())
             end(true, GateEnd::None);
     });
+    QMetaObject::invokeMethod(writer_, &TakeWriter::open);
 
-    source_ = new QAudioSource(request.device, format_, this);
     connect(source_, &QAudioSource::stateChanged, this, [this](QAudio::State state) {
         if (state == QAudio::StoppedState && source_ && source_->error() != QAudio::NoError) {
             emit failed(app::texts::translated(app::texts::kRecordDeviceLost));
             end(true, GateEnd::None);
         }
     });
-    input_ = source_->start();
-    if (!input_ || source_->error() != QAudio::NoError) {
-        delete source_;
-        source_ = nullptr;
-        end(false, GateEnd::None);
-        error =
-            app::texts::translated(app::texts::kRecordCannotOpen).arg(request.device.description());
-        return false;
-    }
     connect(input_, &QIODevice::readyRead, this, &TakeRecorder::readInput);
+    deviceCheck_.start();
     return true;
+}
+
+void TakeRecorder::checkDeviceStillThere() {
+    if (!recording())
+        return;
+    for (const QAudioDevice& input : QMediaDevices::audioInputs())
+        if (input.id() == deviceId_)
+            return;
+    emit failed(app::texts::translated(app::texts::kRecordDeviceLost));
+    end(true, GateEnd::None);
 }
 
 void TakeRecorder::readInput() {
@@ -152,6 +187,7 @@ void TakeRecorder::cancel() {
 }
 
 void TakeRecorder::end(bool keep, GateEnd reason) {
+    deviceCheck_.stop();
     if (source_) {
         QAudioSource* source = source_;
         source_ = nullptr;

@@ -1,17 +1,20 @@
 #pragma once
 
 // One take from an audio input into a WAV file. The input's blocks are read and gated here, on
-// the thread that owns the recorder; the file is written by a thread of its own, so that a slow
-// disk never stalls the window. Every failure ends the take with what was already recorded kept
-// and says why in a Japanese text.
+// the thread that owns the recorder; everything that touches the disk (the folder made, a free
+// name found, old takes repaired, the file created and written) is done by a thread of its own,
+// so that a slow or hung disk never stalls the window. Every failure ends the take with what was
+// already recorded kept and says why in a Japanese text.
 
 #include "record/take_gate.hpp"
 
 #include <QAudioDevice>
 #include <QAudioFormat>
+#include <QMediaDevices>
 #include <QObject>
 #include <QString>
 #include <QThread>
+#include <QTimer>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -25,7 +28,9 @@ class TakeWriter;
 
 struct TakeRequest {
     QAudioDevice device;
-    std::filesystem::path file; ///< created anew, never replacing one
+    /// Where the take goes. Its folder is made, and a file already there is never replaced: the
+    /// take gets the first free name like it (" (2)", " (3)"...). Both on the writing thread.
+    std::filesystem::path file;
     double freeSeconds = 50.0;
     std::optional<double> startThresholdDb;
     std::optional<double> silenceStopSeconds;
@@ -39,8 +44,13 @@ class TakeRecorder : public QObject {
     /// Ends a running take as stop() does: the file is never left with a wrong header.
     ~TakeRecorder() override;
 
-    /// Opens the input and the file; on failure nothing is created and `error` says why.
+    /// Opens the input; on failure nothing is created and `error` says why. The file is made
+    /// on the writing thread: if that fails, failed() says why, and finished() follows with
+    /// no file left behind.
     bool start(const TakeRequest& request, QString& error);
+    /// Makes exact, on the writing thread, the takes a window that died mid-recording left in
+    /// `folder`; a take started afterwards is only created once that is done.
+    void repairTakesIn(const std::filesystem::path& folder);
     /// Ends the take and keeps it; finished() follows once the file is complete.
     void stop();
     /// Ends the take and deletes its file.
@@ -49,6 +59,7 @@ class TakeRecorder : public QObject {
     bool recording() const { return source_ != nullptr; }
     bool started() const { return gate_ && gate_->started(); }
     double secondsRecorded() const;
+    /// The take's file once the writing thread has created it, else the one asked for.
     const std::filesystem::path& file() const { return file_; }
 
   signals:
@@ -61,9 +72,18 @@ class TakeRecorder : public QObject {
 
   private:
     void readInput();
+    /// Ends the take, keeping what was recorded, when its input is no longer listed: Qt 6.4's
+    /// PulseAudio input reports no error when its source goes (the stream is moved or just
+    /// stops), and says nothing when its list of inputs changes; hence also a timer.
+    void checkDeviceStillThere();
     void end(bool keep, GateEnd reason);
 
     QThread writerThread_;
+    /// Lives on the writing thread, for work queued there that belongs to no one take.
+    QObject* writingThreadWork_ = nullptr;
+    QMediaDevices devices_;
+    QTimer deviceCheck_;
+    QByteArray deviceId_;
     TakeWriter* writer_ = nullptr;
     QAudioSource* source_ = nullptr;
     QIODevice* input_ = nullptr;

@@ -73,8 +73,7 @@ bool TakeWavFile::writeHeader(std::string& error) {
         std::fwrite(header.data(), 1, header.size(), file_) != header.size() ||
         std::fseek(file_, std::max(end, static_cast<long>(header.size())), SEEK_SET) != 0 ||
         std::fflush(file_) != 0) {
-        error = reasonFromErrno("cannot write the file");
-        writeFailed_ = true;
+        writeFailed(error);
         return false;
     }
     framesAtLastHeader_ = frames_;
@@ -95,8 +94,7 @@ bool TakeWavFile::append(const float* interleaved, std::size_t frames, std::stri
             bytes[i * bytesPerSample + b] = static_cast<unsigned char>((value >> (8 * b)) & 0xff);
     }
     if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
-        error = reasonFromErrno("cannot write the file");
-        writeFailed_ = true;
+        writeFailed(error);
         return false;
     }
     frames_ += frames;
@@ -112,8 +110,7 @@ bool TakeWavFile::finish(std::string& error) {
     bool ok = true;
     // An odd data chunk is followed by a pad byte that the chunk's size does not count.
     if ((frames_ * frameBytes()) % 2 != 0 && std::fputc(0, file_) == EOF) {
-        error = reasonFromErrno("cannot write the file");
-        writeFailed_ = true;
+        writeFailed(error);
         ok = false;
     }
     ok = ok && writeHeader(error);
@@ -127,6 +124,13 @@ bool TakeWavFile::finish(std::string& error) {
     if (writeFailed_ || !ok)
         repairTakeHeader(path_);
     return ok;
+}
+
+void TakeWavFile::writeFailed(std::string& error) {
+    // EFBIG too: a file size limit is as full as a full disk for the one writing.
+    diskFull_ = errno == ENOSPC || errno == EDQUOT || errno == EFBIG;
+    error = reasonFromErrno("cannot write the file");
+    writeFailed_ = true;
 }
 
 void TakeWavFile::discard() {

@@ -38,12 +38,15 @@ class TakeWavFile {
     void discard();
 
     std::uint64_t framesWritten() const { return frames_; }
+    /// The last failed write found no room: the disk (or the user's share of it) is full.
+    bool diskFull() const { return diskFull_; }
     const std::filesystem::path& path() const { return path_; }
     const TakeFormat& format() const { return format_; }
 
   private:
     TakeWavFile(std::FILE* file, std::filesystem::path path, const TakeFormat& format);
     bool writeHeader(std::string& error);
+    void writeFailed(std::string& error);
     std::size_t frameBytes() const;
 
     std::FILE* file_;
@@ -52,6 +55,7 @@ class TakeWavFile {
     std::uint64_t frames_ = 0;
     std::uint64_t framesAtLastHeader_ = 0;
     bool writeFailed_ = false;
+    bool diskFull_ = false;
 };
 
 // Bytes of the header TakeWavFile writes; the PCM data follows it.

@@ -1,12 +1,15 @@
 #pragma once
 
-// The take's file on the writing thread: blocks queued to it are appended in order, and a
-// failure is reported once, after which further blocks are dropped.
+// The take's file on the writing thread: its folder is made and its file created there, then
+// blocks queued to it are appended in order, and a failure is reported once, after which further
+// blocks are dropped. Nothing here touches the disk on the window's thread: a slow or hung
+// folder (a network share) holds up only this thread, while the input is read on.
 
 #include "record/take_wav_file.hpp"
 
 #include <QObject>
 #include <QString>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -15,17 +18,26 @@ namespace zelk::record {
 class TakeWriter : public QObject {
     Q_OBJECT
   public:
-    explicit TakeWriter(std::unique_ptr<TakeWavFile> file) : file_(std::move(file)) {}
+    /// Nothing is touched yet: open() does it, on the writing thread.
+    TakeWriter(std::filesystem::path wanted, const TakeFormat& format)
+        : wanted_(std::move(wanted)), format_(format) {}
 
+    /// Makes the folder, takes the first free name like the wanted one and creates the file.
+    void open();
     void append(const std::vector<float>& interleaved);
     /// Completes the file (or deletes it when `keep` is false) and reports where it is.
     void close(bool keep);
 
   signals:
-    void writeFailed(const QString& reason);
+    void opened(const QString& path);
+    /// The folder could not be made (`folder` true) or the file not created: no file exists.
+    void openFailed(const QString& path, const QString& reason, bool folder);
+    void writeFailed(const QString& reason, bool diskFull);
     void closed(const QString& path);
 
   private:
+    std::filesystem::path wanted_;
+    TakeFormat format_;
     std::unique_ptr<TakeWavFile> file_;
     bool failed_ = false;
 };
