@@ -253,4 +253,29 @@ void RecordDialog::closeEvent(QCloseEvent* event) {
     QDialog::closeEvent(event);
 }
 
+void RecordDialog::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+}
+
+void RecordDialog::retranslate() {
+    setWindowTitle(texts::translated(texts::kRecordTitle));
+    // The input's caption: the one label of the grid's first cell.
+    if (auto* grid = qobject_cast<QGridLayout*>(layout()))
+        if (auto* caption = qobject_cast<QLabel*>(grid->itemAtPosition(0, 0)->widget()))
+            caption->setText(texts::translated(texts::kRecordDevice));
+    clipLight_->setText(texts::translated(texts::kRecordClip));
+    useThreshold_->setText(texts::translated(texts::kRecordThreshold));
+    useSilenceStop_->setText(texts::translated(texts::kRecordSilenceStop));
+    start_->setText(texts::translated(texts::kRecordStart));
+    stop_->setText(texts::translated(texts::kRecordStop));
+    // The messages the window chose itself; a failure's, made of the recorder's detail, stays.
+    if (device_->count() == 0)
+        message_->setText(texts::translated(texts::kRecordNoDevice));
+    else if (recording() && useThreshold_->isChecked() && !recorder_.started())
+        message_->setText(texts::translated(texts::kRecordWaiting));
+    showTime();
+}
+
 } // namespace zelk::app
