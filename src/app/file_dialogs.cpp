@@ -93,8 +93,19 @@ std::unique_ptr<QFileDialog> makeDialog(QWidget* parent, const QString& startFol
     dialog->setHistory(usableOnly(dialog->history()));
     dialog->setSidebarUrls(usableOnly(dialog->sidebarUrls()));
     dialog->setDirectory(folder);
-    // Its own texts follow the language by themselves; the title and filters given here too.
-    followLanguage(dialog.get());
+    // Its own texts follow the language by themselves, but for the side bar's names, made when
+    // its places are set, and the accept button, which its button box then names in a form of
+    // its own ("開く" for "開く(&O)"); both are made again once the box has done so. The title
+    // and filters given here follow too.
+    followLanguage(dialog.get(), [d = dialog.get()] {
+        QMetaObject::invokeMethod(
+            d,
+            [d] {
+                d->setSidebarUrls(d->sidebarUrls());
+                d->setFileMode(d->fileMode());
+            },
+            Qt::QueuedConnection);
+    });
     return dialog;
 }
 
