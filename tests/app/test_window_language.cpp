@@ -6,6 +6,7 @@
 #include "offscreen_test_main.hpp"
 #include "preview/preview_controller.hpp"
 #include "preview/preview_window.hpp"
+#include "project/project_controller.hpp"
 #include "project/project_texts.hpp"
 #include "project/recovery_offer.hpp"
 #include "project/unsaved_question.hpp"
@@ -271,11 +272,22 @@ class LanguageTest : public QObject {
             QVERIFY2(found.isEmpty(),
                      qPrintable(name + QLatin1Char('\n') + found.join(QLatin1Char('\n'))));
         }
-        // The preview's note of a refused edit.
+        // The preview in its other states.
         auto& preview = h.window().preview().previewWindow();
-        preview.showEditRefused(zelk::app::texts::kStatusTooLong);
-        QVERIFY(
-            !hasJapanese(preview.findChild<QLabel*>(QStringLiteral("preview_edit_note"))->text()));
+        const std::vector<std::pair<const char*, std::function<void()>>> states = {
+            {"a refused edit", [&] { preview.showEditRefused(zelk::app::texts::kStatusTooLong); }},
+            {"a bank's sound", [&] { preview.showEdits(0, {}, 24000, true); }},
+            {"an empty slot", [&] { preview.showEmptySlot(5); }},
+            {"an unreadable file",
+             [&] { preview.showUnreadable(1, QString::fromStdString(h.dir.file("b.wav"))); }},
+            {"no slot", [&] { preview.showNothing(); }},
+        };
+        for (const auto& [state, show] : states) {
+            show();
+            const QStringList found = japaneseTexts(&preview);
+            QVERIFY2(found.isEmpty(),
+                     qPrintable(QLatin1String(state) + '\n' + found.join(QLatin1Char('\n'))));
+        }
     }
 
     void questionsSpeakEnglish() {
@@ -330,6 +342,8 @@ class LanguageTest : public QObject {
             {"too long", kStatusTooLong},
             {"export cannot write", kStatusExportFailed},
             {"project cannot be read", kStatusProjectOpenFailed},
+            {"project with a sound gone", kStatusProjectOpenedMissing},
+            {"export with a sound gone", kStatusMissingSounds},
         };
         for (const auto& [refusal, status] : refusals) {
             QTest::newRow(refusal) << QString::fromLatin1(refusal) << QByteArray(status);
@@ -361,9 +375,25 @@ class LanguageTest : public QObject {
             h.dropSines({2400});
             h.saveAnswer = QString::fromStdString(h.dir.file("no/such/folder/bank.mid"));
             QVERIFY(h.exportAndWait());
-        } else {
+        } else if (refusal == QLatin1String("project cannot be read")) {
             h.openAnswer = {QString::fromStdString(writeBytes("song.zsc", "{ not a project"))};
             h->open_files();
+        } else {
+            // A project saved, one of its sounds moved away, the project opened again.
+            const std::vector<std::string> files = h.dropSines({2400, 4800});
+            const std::string project = h.dir.file("set.zsc");
+            h.projectSaveAnswer = QString::fromStdString(project);
+            h.window().findChild<QAction*>(QStringLiteral("action_save"))->trigger();
+            QTRY_VERIFY(std::filesystem::exists(project) && !h.window().project().isBusy());
+            std::filesystem::rename(files.at(1), files.at(1) + ".away");
+            h.window().findChild<QAction*>(QStringLiteral("action_new"))->trigger();
+            h.openAnswer = {QString::fromStdString(project)};
+            h->open_files();
+            QTRY_COMPARE(h->slotTable().missingCount(), 1);
+            if (refusal == QLatin1String("export with a sound gone")) {
+                h.saveAnswer = QString::fromStdString(h.dir.file("bank.mid"));
+                QVERIFY(h.exportAndWait());
+            }
         }
         // The English of the refusal, up to its first figure.
         const QString expected =
