@@ -236,11 +236,20 @@ class LanguageTest : public QObject {
     }
 
     // The list menu's choice, made while every other window is open: each writes all its texts
-    // in English, and back in Japanese exactly as it showed them first.
+    // in English, and back in Japanese exactly as it showed them first. The main window too,
+    // but for its status line, which tells what happened in the language of the time.
     void switchingRelabelsEveryOpenWindow() {
         WindowHarness h;
         OtherWindows others;
         QVERIFY(others.open(h));
+        const auto mainTexts = [&h] {
+            QStringList texts = shownTexts(&h.window());
+            texts.removeIf([](const QString& text) {
+                return text.startsWith(QLatin1String("message_label "));
+            });
+            return texts;
+        };
+        const QStringList mainJapanese = mainTexts();
         std::map<QString, QStringList> japanese;
         for (const auto& [name, window] : others.byName) {
             japanese[name] = shownTexts(window);
@@ -252,10 +261,13 @@ class LanguageTest : public QObject {
                          qPrintable(name + QLatin1Char('\n') +
                                     japaneseTexts(window).join(QLatin1Char('\n'))));
         }
+        QTRY_VERIFY2(!hasJapanese(mainTexts().join(QLatin1Char('\n'))),
+                     qPrintable(mainTexts().join(QLatin1Char('\n'))));
         languageEntry(h, 1)->trigger();
         for (const auto& [name, window] : others.byName) {
             QTRY_COMPARE(shownTexts(window), japanese[name]);
         }
+        QTRY_COMPARE(mainTexts(), mainJapanese);
         languageEntry(h, 0)->trigger();
     }
 
