@@ -263,8 +263,9 @@ void RecordDialog::retranslate() {
     setWindowTitle(texts::translated(texts::kRecordTitle));
     // The input's caption: the one label of the grid's first cell.
     if (auto* grid = qobject_cast<QGridLayout*>(layout()))
-        if (auto* caption = qobject_cast<QLabel*>(grid->itemAtPosition(0, 0)->widget()))
-            caption->setText(texts::translated(texts::kRecordDevice));
+        if (QLayoutItem* first = grid->itemAtPosition(0, 0))
+            if (auto* caption = qobject_cast<QLabel*>(first->widget()))
+                caption->setText(texts::translated(texts::kRecordDevice));
     clipLight_->setText(texts::translated(texts::kRecordClip));
     useThreshold_->setText(texts::translated(texts::kRecordThreshold));
     useSilenceStop_->setText(texts::translated(texts::kRecordSilenceStop));
