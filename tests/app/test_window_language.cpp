@@ -63,11 +63,13 @@ QAction* languageEntry(WindowHarness& h, int index) {
     return languages == nullptr ? nullptr : languages->actions().value(index);
 }
 
-/// English as the test's desktop gives it: chosen under the C locale (which keeps the window
-/// Japanese), left to the desktop's language under any other.
+/// English as the test's desktop gives it: left to a desktop that gets it by itself, chosen
+/// under one that keeps the window Japanese (the C locale, a Japanese desktop).
 void speakEnglish() {
-    const bool plain = QLocale::system().uiLanguages().value(0) == QLatin1String("C");
-    zelk::app::applyUiLanguage(plain ? UiLanguageChoice::English : UiLanguageChoice::Automatic);
+    const UiLanguage desktops =
+        zelk::app::resolveUiLanguage(UiLanguageChoice::Automatic, QLocale::system().uiLanguages());
+    zelk::app::applyUiLanguage(desktops == UiLanguage::English ? UiLanguageChoice::Automatic
+                                                               : UiLanguageChoice::English);
 }
 
 /// The windows the main window opens besides itself, each showing as many of its texts as a
@@ -271,8 +273,8 @@ class LanguageTest : public QObject {
         languageEntry(h, 0)->trigger();
     }
 
-    // Run under C.UTF-8 with English chosen, and again under German and English desktops with
-    // the choice left to them.
+    // Run under C.UTF-8 and on a Japanese desktop with English chosen, and again under German
+    // and English desktops with the choice left to them.
     void everyOtherWindowSpeaksEnglish() {
         speakEnglish();
         WindowHarness h;

@@ -2,6 +2,7 @@
 // vanish on the dark background, text under 4.5:1, a list that does not show what changed or
 // scrolls sideways on a click, dialogs that always start in the working folder, an export that
 // does not say where it wrote.
+#include "counter_texts.hpp"
 #include "file_dialogs.hpp"
 #include "list/relink_texts.hpp"
 #include "offscreen_test_main.hpp"
@@ -215,6 +216,12 @@ void LookTest::everyEnglishTextIsWholeAtTheDefaultSize() {
     h.dropSines({24000, 48000, 36000});
     cut = cutOffTexts(h->root);
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
+    for (const auto& [counter, widest] :
+         {std::pair<QLabel*, QString>{h->rest_sec_label, zelk::app::timeCounterText(49 * 24000)},
+          std::pair<QLabel*, QString>{h->file_num_label, zelk::app::fileCounterText(32)}}) {
+        counter->setText(widest);
+        QVERIFY2(counter->sizeHint().width() <= counter->width(), qPrintable(widest));
+    }
     for (const QString& status : statusTexts()) {
         h->message_label->setText(status);
         QVERIFY2(h->message_label->sizeHint().width() <= h->message_label->width(),
