@@ -122,7 +122,8 @@ struct OtherWindows {
             list.ports.push_back({0, "Synth:in", zelk::midiout::Api::Alsa});
             return list;
         };
-        send = std::make_unique<zelk::app::SendDialog>(snapshot, nullptr, diag, onePort);
+        send = std::make_unique<zelk::app::SendDialog>(h.window().jobs(), snapshot, nullptr, diag,
+                                                       onePort);
         send->show();
         if (!QTest::qWaitFor([this] { return send->isReady(); })) {
             return false;
@@ -379,7 +380,7 @@ class LanguageTest : public QObject {
         } else if (refusal == QLatin1String("too many files")) {
             std::vector<std::string> files;
             for (int k = 0; k < 33; ++k) {
-                files.push_back(h.dir.file("s" + std::to_string(k) + ".wav"));
+                files.push_back(h.dir.file(QString::asprintf("s%d.wav", k).toStdString()));
                 zelktest::writeSineWav(files.back(), 240);
             }
             h.dropFiles(files);

@@ -4,6 +4,7 @@
 // does not say where it wrote.
 #include "counter_texts.hpp"
 #include "file_dialogs.hpp"
+#include "jobs/job_service.hpp"
 #include "list/relink_texts.hpp"
 #include "offscreen_test_main.hpp"
 #include "preview/preview_controller.hpp"
@@ -251,7 +252,7 @@ void LookTest::everyEnglishTextIsWholeAtTheDefaultSize() {
         list.ports.push_back({0, "ZelkSynth mini MIDI 1", zelk::midiout::Api::Alsa});
         return list;
     };
-    zelk::app::SendDialog dialog(bank, nullptr, diag, onePort);
+    zelk::app::SendDialog dialog(h.window().jobs(), bank, nullptr, diag, onePort);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QTRY_VERIFY(dialog.isReady());
@@ -394,7 +395,9 @@ void LookTest::theSendDialogTakesTheDarkLook() {
     const auto noBank = [] {
         return zelk::app::BankJob([](std::ostream&) { return std::vector<std::uint8_t>(); });
     };
-    zelk::app::SendDialog dialog(noBank, nullptr, diag, [] { return zelk::midiout::PortList{}; });
+    zelk::app::JobService jobs(diag, nullptr);
+    zelk::app::SendDialog dialog(jobs, noBank, nullptr, diag,
+                                 [] { return zelk::midiout::PortList{}; });
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     const QImage shot = dialog.grab().toImage();
