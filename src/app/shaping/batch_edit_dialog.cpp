@@ -146,11 +146,6 @@ void BatchEditDialog::changeEvent(QEvent* event) {
     for (int k = 0; k < kind_->count(); ++k) {
         kind_->setItemText(k, texts::translated(kEntries[k].text));
     }
-    const std::optional<Field> field = fieldOf(edit().kind, silenceThresholdDbfs_);
-    if (field) {
-        value_->setSuffix(texts::translated(field->suffix));
-        value_->setToolTip(texts::translated(field->tip));
-    }
 }
 
 void BatchEditDialog::showField() {
@@ -158,14 +153,14 @@ void BatchEditDialog::showField() {
     const std::optional<Field> field = fieldOf(edit().kind, silenceThresholdDbfs_);
     value_->setEnabled(field.has_value());
     if (!field) {
-        value_->setSuffix({});
-        value_->setToolTip({});
+        labelledBy(value_, {}, LabelPart::Suffix);
+        labelledBy(value_, {}, LabelPart::ToolTip);
         return;
     }
     value_->setRange(field->range.min, field->range.max);
-    value_->setSuffix(texts::translated(field->suffix));
+    labelled(value_, field->suffix, LabelPart::Suffix);
     value_->setValue(field->start);
-    value_->setToolTip(texts::translated(field->tip));
+    labelled(value_, field->tip, LabelPart::ToolTip);
 }
 
 } // namespace zelk::app
