@@ -41,7 +41,7 @@
     </message>
     <message>
         <source>%1個の音声のファイルを探しました。</source>
-        <translation>Looked for the files of %1 sounds.</translation>
+        <translation>Sounds found again: %1.</translation>
     </message>
     <message>
         <source>ファイルを確認中…</source>
@@ -129,7 +129,7 @@
     </message>
     <message>
         <source>ピークレベル: %1 dBFS    クリップ: %2サンプル    圧縮によるS/N比: %3</source>
-        <translation>Peak: %1 dBFS    Clipped: %2 samples    Compression S/N: %3</translation>
+        <translation>Peak: %1 dBFS    Clipped samples: %2    Compression S/N: %3</translation>
     </message>
     <message>
         <source>圧縮済み: 同一</source>
@@ -304,7 +304,7 @@ Left is what remains before all slots&apos; edited lengths reach 50 seconds.</tr
     <message>
         <source>音割れ(クリップ)しているサンプルが%1個あります。
 音量を下げても歪みは残ります。</source>
-        <translation>%1 samples are clipped.
+        <translation>Clipped samples: %1.
 Lowering the volume leaves the distortion.</translation>
     </message>
     <message>
@@ -365,7 +365,7 @@ Lowering the volume leaves the distortion.</translation>
     </message>
     <message>
         <source>プロジェクトを開きました。見つからない音声が%1個あります。</source>
-        <translation>Project opened. %1 sounds are missing.</translation>
+        <translation>Project opened. Missing sounds: %1.</translation>
     </message>
     <message>
         <source>プロジェクトを読み込み中…</source>
@@ -533,7 +533,7 @@ Project: %1</translation>
     </message>
     <message>
         <source>%1個のファイルを追加しました。</source>
-        <translation>Added %1 files.</translation>
+        <translation>Files added: %1.</translation>
     </message>
     <message>
         <source>(このコンピューター上にないファイル)</source>
@@ -709,7 +709,7 @@ Project: %1</translation>
     </message>
     <message>
         <source>%1を%2個の音声に適用しました。</source>
-        <translation>Applied %1 to %2 sounds.</translation>
+        <translation>Applied %1. Sounds changed: %2.</translation>
     </message>
     <message>
         <source>%1を変更した音声はありません。</source>
@@ -817,7 +817,7 @@ MIDI File</translation>
     </message>
     <message>
         <source>見つからない音声があります。%1個の音声を削除するか、ファイルを元の場所に戻して下さい。</source>
-        <translation>Some sounds are missing. Delete the %1 sounds or put their files back.</translation>
+        <translation>Missing sounds: %1. Delete them or put their files back.</translation>
     </message>
     <message>
         <source>%1を元に戻しました。</source>

@@ -6,6 +6,7 @@
 #include "path_text.hpp"
 #include "project/project_file.hpp"
 #include "project/project_texts.hpp"
+#include "relabel.hpp"
 #include "translated_text.hpp"
 #include "user_settings.hpp"
 #include "window_texts.hpp"
@@ -92,7 +93,33 @@ std::unique_ptr<QFileDialog> makeDialog(QWidget* parent, const QString& startFol
     dialog->setHistory(usableOnly(dialog->history()));
     dialog->setSidebarUrls(usableOnly(dialog->sidebarUrls()));
     dialog->setDirectory(folder);
+    // Its own texts follow the language by themselves, but for the side bar's names, made when
+    // its places are set, and the accept button, which its button box then names in a form of
+    // its own ("開く" for "開く(&O)"); both are made again once the box has done so. The title
+    // and filters given here follow too.
+    followLanguage(dialog.get(), [d = dialog.get()] {
+        QMetaObject::invokeMethod(
+            d,
+            [d] {
+                d->setSidebarUrls(d->sidebarUrls());
+                d->setFileMode(d->fileMode());
+            },
+            Qt::QueuedConnection);
+    });
     return dialog;
+}
+
+/// Sets the filters `compose` gives, and again at each change of language, the chosen one kept.
+void setFilters(QFileDialog& dialog, const std::function<QStringList()>& compose) {
+    dialog.setNameFilters(compose());
+    followLanguage(&dialog, [&dialog, compose] {
+        const qsizetype chosen = dialog.nameFilters().indexOf(dialog.selectedNameFilter());
+        const QStringList filters = compose();
+        dialog.setNameFilters(filters);
+        if (chosen >= 0 && chosen < filters.size()) {
+            dialog.selectNameFilter(filters.at(chosen));
+        }
+    });
 }
 
 } // namespace
@@ -123,10 +150,12 @@ QString startFolderFor(const QString& remembered, const QString& firstSoundFile)
 std::unique_ptr<QFileDialog> makeSaveDialog(QWidget* parent, const QString& startFolder,
                                             const QString& suggestedName) {
     std::unique_ptr<QFileDialog> dialog = makeDialog(parent, startFolder);
-    dialog->setWindowTitle(texts::translated(QT_TRANSLATE_NOOP("texts", "名前を付けて保存")));
+    labelled(dialog.get(), QT_TRANSLATE_NOOP("texts", "名前を付けて保存"), LabelPart::WindowTitle);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
-    dialog->setNameFilter(texts::translated(QT_TRANSLATE_NOOP("texts", "MIDIシーケンス (*.mid)")));
+    setFilters(*dialog, [] {
+        return QStringList{texts::translated(QT_TRANSLATE_NOOP("texts", "MIDIシーケンス (*.mid)"))};
+    });
     dialog->setDefaultSuffix(QStringLiteral("mid"));
     if (!suggestedName.isEmpty()) {
         dialog->selectFile(suggestedName);
@@ -161,10 +190,10 @@ std::optional<QString> askSavePath(QWidget* parent, const QString& startFolder,
 
 std::unique_ptr<QFileDialog> makeProjectSaveDialog(QWidget* parent, const QString& startFolder) {
     std::unique_ptr<QFileDialog> dialog = makeDialog<ProjectSaveFileDialog>(parent, startFolder);
-    dialog->setWindowTitle(texts::translated(texts::kProjectSaveTitle));
+    labelled(dialog.get(), texts::kProjectSaveTitle, LabelPart::WindowTitle);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
-    dialog->setNameFilter(texts::translated(texts::kProjectFilter));
+    setFilters(*dialog, [] { return QStringList{texts::translated(texts::kProjectFilter)}; });
     dialog->setDefaultSuffix(texts::translated(texts::kProjectSuffix));
     return dialog;
 }
@@ -175,17 +204,20 @@ std::optional<QString> askProjectSavePath(QWidget* parent, const QString& startF
 
 std::unique_ptr<QFileDialog> makeOpenDialog(QWidget* parent, const QString& startFolder) {
     std::unique_ptr<QFileDialog> dialog = makeDialog(parent, startFolder);
-    dialog->setWindowTitle(texts::translated(texts::kOpenTitle));
+    labelled(dialog.get(), texts::kOpenTitle, LabelPart::WindowTitle);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::ExistingFiles);
     // Everything the dialog opens first, the default: sounds, banks and projects together.
     // Each kind alone after it, before the catch-all.
-    const QString sounds = QString::fromStdString(readableNamePatterns());
-    dialog->setNameFilters(
-        {texts::translated(texts::kOpenFilterSoundsAndBanks).arg(sounds),
-         texts::translated(texts::kOpenFilterSounds).arg(sounds),
-         texts::translated(texts::kOpenFilterWav), texts::translated(texts::kOpenFilterBanks),
-         texts::translated(texts::kProjectFilter), texts::translated(texts::kOpenFilterAll)});
+    setFilters(*dialog, [] {
+        const QString sounds = QString::fromStdString(readableNamePatterns());
+        return QStringList{texts::translated(texts::kOpenFilterSoundsAndBanks).arg(sounds),
+                           texts::translated(texts::kOpenFilterSounds).arg(sounds),
+                           texts::translated(texts::kOpenFilterWav),
+                           texts::translated(texts::kOpenFilterBanks),
+                           texts::translated(texts::kProjectFilter),
+                           texts::translated(texts::kOpenFilterAll)};
+    });
     return dialog;
 }
 

@@ -2,16 +2,30 @@
 // vanish on the dark background, text under 4.5:1, a list that does not show what changed or
 // scrolls sideways on a click, dialogs that always start in the working folder, an export that
 // does not say where it wrote.
+#include "counter_texts.hpp"
 #include "file_dialogs.hpp"
+#include "jobs/job_service.hpp"
+#include "list/relink_texts.hpp"
 #include "offscreen_test_main.hpp"
+#include "preview/preview_controller.hpp"
+#include "preview/preview_texts.hpp"
+#include "preview/preview_window.hpp"
+#include "project/project_texts.hpp"
 #include "send/send_dialog.hpp"
+#include "send/send_texts.hpp"
+#include "shaping/batch_edit_texts.hpp"
+#include "ui_language.hpp"
 #include "wav_fixture.hpp"
 #include "window_harness.hpp"
+#include "window_texts.hpp"
 
+#include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QDir>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <algorithm>
@@ -65,6 +79,68 @@ QColor commonest(const QImage& image) {
     return most == counts.end() ? QColor() : QColor::fromRgb(most->first);
 }
 
+/// The visible texts under `root` that do not fit their widget: labels (a wrapped one in its
+/// height), buttons and check boxes, combo boxes, number fields and group boxes' titles.
+QStringList cutOffTexts(QWidget* root) {
+    QStringList cut;
+    const auto check = [&cut](QWidget* widget, QSize needed, const QString& text) {
+        if (needed.width() > widget->width() || needed.height() > widget->height()) {
+            cut << widget->objectName() + QStringLiteral(" \"") + text +
+                       QStringLiteral("\": needs ") + QString::number(needed.width()) + 'x' +
+                       QString::number(needed.height()) + QStringLiteral(", has ") +
+                       QString::number(widget->width()) + 'x' + QString::number(widget->height());
+        }
+    };
+    for (QWidget* widget : root->findChildren<QWidget*>()) {
+        if (!widget->isVisible()) {
+            continue;
+        }
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            const QSize needed = label->wordWrap()
+                                     ? QSize(0, label->heightForWidth(label->width()))
+                                     : label->minimumSizeHint().expandedTo(label->sizeHint());
+            check(label, needed, label->text());
+        } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+            check(button, button->sizeHint(), button->text());
+        } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+            check(combo, combo->minimumSizeHint(), combo->currentText());
+        } else if (auto* number = qobject_cast<QAbstractSpinBox*>(widget)) {
+            check(number, number->minimumSizeHint(), number->text());
+        } else if (auto* frame = qobject_cast<QGroupBox*>(widget)) {
+            check(frame,
+                  QSize(frame->fontMetrics().horizontalAdvance(frame->title()),
+                        frame->sizeHint().height()),
+                  frame->title());
+        }
+    }
+    return cut;
+}
+
+/// Every text the main window's status line may show, with figures of the widest kind.
+QStringList statusTexts() {
+    namespace t = zelk::app::texts;
+    const QString path = QStringLiteral("/home/user/Music/drums/kick.wav");
+    QStringList all;
+    for (const char* text :
+         {t::kStatusUnsupported, t::kStatusTooMany, t::kStatusTooLong, t::kStatusAdded,
+          t::kStatusExported, t::kStatusExporting, t::kStatusReading, t::kStatusExportFailed,
+          t::kStatusDropFailed, t::kStatusActionFailed, t::kStatusDeleted, t::kStatusDeletedAll,
+          t::kStatusMoved, t::kStatusTrimmedSilence, t::kStatusFindingSilence, t::kStatusEditsReset,
+          t::kStatusRelinking, t::kStatusProjectReading, t::kStatusNoSoundAboveThreshold}) {
+        all << t::translated(text);
+    }
+    static const QRegularExpression figure(QStringLiteral("%[0-9]"));
+    for (const char* text :
+         {t::kStatusReadingCount, t::kStatusMissingSounds, t::kStatusUndone, t::kStatusRedone,
+          t::kStatusEdited, t::kStatusSoundsFound, t::kStatusTrimmedSilenceSomeWhole,
+          t::kStatusRelinked, t::kStatusProjectOpenedMissing, t::kStatusBatchApplied,
+          t::kStatusBatchNothing}) {
+        all << t::translated(text).replace(figure, QStringLiteral("32"));
+    }
+    all << t::translated(t::kStatusRelinkRefused).arg(t::translated(t::kRelinkShorterThanTrim));
+    return all;
+}
+
 } // namespace
 
 class LookTest : public QObject {
@@ -72,6 +148,7 @@ class LookTest : public QObject {
 
   private slots:
     void everyTextIsWholeAtTheDefaultSize();
+    void everyEnglishTextIsWholeAtTheDefaultSize();
     void textReadsAtFourAndAHalfToOne();
     void uncheckedBoxesAndTheFocusAreVisible();
     void changedRowsScrollIntoView();
@@ -114,6 +191,73 @@ void LookTest::everyTextIsWholeAtTheDefaultSize() {
     h->message_label->setText(zelktest::kUnsupported);
     QVERIFY2(h->message_label->sizeHint().width() <= h->message_label->width(),
              qPrintable(QString::number(h->message_label->sizeHint().width())));
+}
+
+// The English texts are longer than the Japanese ones they stand for: each still fits at the
+// window's default size, as do the preview's fields and the send dialog's.
+void LookTest::everyEnglishTextIsWholeAtTheDefaultSize() {
+    zelk::app::applyUiLanguage(zelk::app::UiLanguageChoice::English);
+    const auto japaneseAgain =
+        qScopeGuard([] { zelk::app::applyUiLanguage(zelk::app::UiLanguageChoice::Automatic); });
+    WindowHarness h;
+    QCOMPARE(h->root->size(), QSize(900, 400));
+    QVERIFY(h->chkbox_isApplyGain->text().startsWith(QLatin1String("Lower")));
+    QStringList cut = cutOffTexts(h->root);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
+    // The headings, each in its column.
+    QHeaderView* header = h->tv->header();
+    const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    for (int column = 0; column < header->count(); ++column) {
+        const QString heading = h->tv->model()->headerData(column, Qt::Horizontal).toString();
+        QVERIFY2(header->fontMetrics().horizontalAdvance(heading) + margins <=
+                     header->sectionSize(column),
+                 qPrintable(heading));
+    }
+    // The counters at their widest, and every status text.
+    h.dropSines({24000, 48000, 36000});
+    cut = cutOffTexts(h->root);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
+    for (const auto& [counter, widest] :
+         {std::pair<QLabel*, QString>{h->rest_sec_label, zelk::app::timeCounterText(49 * 24000)},
+          std::pair<QLabel*, QString>{h->file_num_label, zelk::app::fileCounterText(32)}}) {
+        counter->setText(widest);
+        QVERIFY2(counter->sizeHint().width() <= counter->width(), qPrintable(widest));
+    }
+    for (const QString& status : statusTexts()) {
+        h->message_label->setText(status);
+        QVERIFY2(h->message_label->sizeHint().width() <= h->message_label->width(),
+                 qPrintable(status));
+    }
+
+    // The preview on a slot with every field in use, at its default size.
+    h.clickRow(0);
+    h.window().preview().openPreview();
+    zelk::app::PreviewWindow& preview = h.window().preview().previewWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    QCOMPARE(preview.size(), QSize(760, 720));
+    QTRY_VERIFY(!h.window().preview().isWorking() &&
+                !preview.findChild<QLabel*>("preview_figures_label")->text().isEmpty());
+    preview.showEditRefused(zelk::app::texts::kStatusTooLong);
+    cut = cutOffTexts(&preview);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
+
+    // The send dialog, ready to send, at the size it opens with.
+    std::ostringstream diag;
+    const auto bank = [] {
+        return zelk::app::BankJob(
+            [](std::ostream&) { return std::vector<std::uint8_t>(4096, 0x00); });
+    };
+    const auto onePort = [] {
+        zelk::midiout::PortList list;
+        list.ports.push_back({0, "ZelkSynth mini MIDI 1", zelk::midiout::Api::Alsa});
+        return list;
+    };
+    zelk::app::SendDialog dialog(h.window().jobs(), bank, nullptr, diag, onePort);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QTRY_VERIFY(dialog.isReady());
+    cut = cutOffTexts(&dialog);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
 }
 
 void LookTest::textReadsAtFourAndAHalfToOne() {

@@ -4,15 +4,21 @@
 #include "list/relink_texts.hpp"
 #include "list/slot_commands.hpp"
 #include "reason_texts.hpp"
+#include "relabel.hpp"
 
 #include <QFileDialog>
 
 namespace zelk::app {
 
-std::optional<QString> askRelinkPath(QWidget* parent, const QString& startFolder) {
-    const std::unique_ptr<QFileDialog> dialog = makeOpenDialog(parent, startFolder);
-    dialog->setWindowTitle(texts::translated(texts::kRelinkTitle));
+std::unique_ptr<QFileDialog> makeRelinkDialog(QWidget* parent, const QString& startFolder) {
+    std::unique_ptr<QFileDialog> dialog = makeOpenDialog(parent, startFolder);
+    labelled(dialog.get(), texts::kRelinkTitle, LabelPart::WindowTitle);
     dialog->setFileMode(QFileDialog::ExistingFile);
+    return dialog;
+}
+
+std::optional<QString> askRelinkPath(QWidget* parent, const QString& startFolder) {
+    const std::unique_ptr<QFileDialog> dialog = makeRelinkDialog(parent, startFolder);
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) {
         return std::nullopt;
     }

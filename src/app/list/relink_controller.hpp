@@ -15,6 +15,7 @@
 #include <optional>
 #include <vector>
 
+class QFileDialog;
 class QUndoCommand;
 class QWidget;
 
@@ -25,7 +26,9 @@ namespace zelk::app {
 using RelinkDialog =
     std::function<std::optional<QString>(QWidget* parent, const QString& startFolder)>;
 
-/// The open dialog for one existing file of the formats the list takes.
+/// The open dialog for one existing file of the formats the list takes, set up but not shown.
+std::unique_ptr<QFileDialog> makeRelinkDialog(QWidget* parent, const QString& startFolder);
+/// Shows makeRelinkDialog modally.
 std::optional<QString> askRelinkPath(QWidget* parent, const QString& startFolder);
 
 struct RelinkHooks {

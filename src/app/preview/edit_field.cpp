@@ -1,5 +1,8 @@
 #include "preview/edit_field.hpp"
 
+#include "translated_text.hpp"
+
+#include <QEvent>
 #include <QKeyEvent>
 
 namespace zelk::app {
@@ -18,6 +21,24 @@ void EditField::setBlank(bool blank) {
     } else {
         blank_ = false;
         setSuffix(suffix_);
+    }
+}
+
+void EditField::setUnit(const char* source) {
+    unitSource_ = source;
+    const QString unit = texts::translated(source);
+    // A blank field shows its unit again only when it has a value to show.
+    if (blank_) {
+        suffix_ = unit;
+    } else {
+        setSuffix(unit);
+    }
+}
+
+void EditField::changeEvent(QEvent* event) {
+    QDoubleSpinBox::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange && unitSource_ != nullptr) {
+        setUnit(unitSource_);
     }
 }
 

@@ -17,15 +17,19 @@ class EditField : public QDoubleSpinBox {
     /// Shows nothing, not even the unit, while `blank`; the value stays as it was.
     void setBlank(bool blank);
     bool isBlank() const { return blank_; }
+    /// The unit: the translation of `source`, written again when the language changes.
+    void setUnit(const char* source);
 
   protected:
     bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     QString textFromValue(double value) const override;
 
   private:
     bool blank_ = false;
     /// The unit, kept while the field is blank.
     QString suffix_;
+    const char* unitSource_ = nullptr;
 };
 
 } // namespace zelk::app

@@ -375,10 +375,10 @@ void PreviewController::showChosenEdits() {
     window_->showLength(edited, unedited - edited, FRAME_NUM_MAX - total);
 }
 
-QString PreviewController::refusalOf(int slot, const shaping::SoundEdits& edits) const {
+const char* PreviewController::refusalOf(int slot, const shaping::SoundEdits& edits) const {
     const std::vector<SoundSource> sources = hooks_.sources();
     if (slot < 0 || static_cast<std::size_t>(slot) >= sources.size() || !hooks_.uneditedFrames) {
-        return {};
+        return nullptr;
     }
     // The main window's status line says the same, but the preview window usually covers it.
     std::int64_t total = 0;
@@ -386,8 +386,7 @@ QString PreviewController::refusalOf(int slot, const shaping::SoundEdits& edits)
         total += shaping::editedFrameCount(hooks_.uneditedFrames(static_cast<int>(k)),
                                            static_cast<int>(k) == slot ? edits : sources[k].edits);
     }
-    return texts::translated(total > FRAME_NUM_MAX ? texts::kStatusTooLong
-                                                   : texts::kPreviewEditWaits);
+    return total > FRAME_NUM_MAX ? texts::kStatusTooLong : texts::kPreviewEditWaits;
 }
 
 void PreviewController::movePlayCursor() {

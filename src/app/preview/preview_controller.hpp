@@ -115,7 +115,7 @@ class PreviewController : public QObject {
     /// Where the playing slot's sound is, on the preview window's trim view.
     void movePlayCursor();
     /// Why the list refused `edits` for `slot`: too long for the 50 s, or busy with other work.
-    QString refusalOf(int slot, const shaping::SoundEdits& edits) const;
+    const char* refusalOf(int slot, const shaping::SoundEdits& edits) const;
     void line(const std::string& text);
 
     PreviewHooks hooks_;

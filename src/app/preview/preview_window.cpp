@@ -10,6 +10,7 @@
 #include "preview/waveform_view.hpp"
 #include "preview/zero_snap_setting.hpp"
 #include "project/window_geometry.hpp"
+#include "relabel.hpp"
 #include "window_style.hpp"
 #include "window_texts.hpp"
 
@@ -50,8 +51,9 @@ QFont fontOf(int pointSize, bool bold) {
     return font;
 }
 
-QPushButton* button(const char* name, const QString& text, QWidget* parent) {
-    auto* widget = new QPushButton(text, parent);
+QPushButton* button(const char* name, const char* text, QWidget* parent) {
+    auto* widget = new QPushButton(parent);
+    labelled(widget, text);
     widget->setObjectName(name);
     widget->setFont(fontOf(13, false));
     // The keys belong to the list and to this window as a whole, never to a focused button.
@@ -75,8 +77,8 @@ QDoubleSpinBox* field(const char* name, const char* accessibleName, const char* 
                       int decimals, double step, QWidget* parent) {
     auto* box = new EditField(parent);
     box->setObjectName(name);
-    box->setAccessibleName(texts::translated(accessibleName));
-    box->setSuffix(texts::translated(suffix));
+    labelled(box, accessibleName, LabelPart::AccessibleName);
+    box->setUnit(suffix);
     box->setDecimals(decimals);
     box->setSingleStep(step);
     box->setKeyboardTracking(false);
@@ -86,9 +88,10 @@ QDoubleSpinBox* field(const char* name, const char* accessibleName, const char* 
 }
 
 QCheckBox* checkField(const char* name, const char* text, QWidget* parent) {
-    auto* box = new QCheckBox(texts::translated(text), parent);
+    auto* box = new QCheckBox(parent);
     box->setObjectName(name);
-    box->setAccessibleName(texts::translated(text));
+    labelled(box, text);
+    labelled(box, text, LabelPart::AccessibleName);
     box->setFocusPolicy(Qt::StrongFocus);
     keepSpace(box);
     return box;
@@ -116,7 +119,7 @@ QString decibelText(std::optional<double> dB) {
 
 PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName("preview_window");
-    setWindowTitle(texts::kPreviewTitle);
+    labelled(this, texts::kPreviewTitle, LabelPart::WindowTitle);
     resize(760, 720);
     setMinimumSize(480, 580);
     restoreWindowGeometry(*this, kPreviewGeometryKey);
@@ -150,11 +153,11 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
             });
     connect(trimView_, &TrimView::gestureStarted, this, &PreviewWindow::editGestureStarted);
     lengthLabel_ = style::plainLabel("preview_length_label", this, item);
-    lengthLabel_->setToolTip(texts::kTipPreviewLength);
+    labelled(lengthLabel_, texts::kTipPreviewLength, LabelPart::ToolTip);
     convertedLabel_ = style::plainLabel("preview_converted_label", this, item);
-    convertedLabel_->setText(texts::kPreviewConverted);
+    labelled(convertedLabel_, texts::kPreviewConverted);
     heldLabel_ = style::plainLabel("preview_held_label", this, item);
-    heldLabel_->setText(texts::kPreviewHeld);
+    labelled(heldLabel_, texts::kPreviewHeld);
     convertedView_ = new WaveformView(this);
     convertedView_->setObjectName("preview_converted_wave");
     convertedView_->setWaveColour(kConvertedWave);
@@ -222,15 +225,15 @@ void PreviewWindow::createEditFields() {
                              texts::kEditDbfsSuffix, 1, 0.5, this);
     removeDc_ = checkField("preview_remove_dc", texts::kEditRemoveDc, this);
     trimSilence_ = button("preview_trim_silence", texts::kEditTrimSilence, this);
-    trimSilence_->setAccessibleName(texts::translated(texts::kEditTrimSilence));
-    trimSilence_->setToolTip(texts::kTipEditTrimSilence);
+    labelled(trimSilence_, texts::kEditTrimSilence, LabelPart::AccessibleName);
+    labelled(trimSilence_, texts::kTipEditTrimSilence, LabelPart::ToolTip);
     silenceThreshold_ = field("preview_silence_threshold", texts::kEditSilenceThreshold,
                               texts::kEditDbfsSuffix, 1, 1, this);
     // The top of the range is excluded: the field stops one step below it.
     silenceThreshold_->setRange(kSilenceThresholdDbfsRange.min,
                                 kSilenceThresholdDbfsRange.max - 0.1);
     silenceThreshold_->setValue(kSilenceThresholdDbfsDefault);
-    silenceThreshold_->setToolTip(texts::kTipEditSilenceThreshold);
+    labelled(silenceThreshold_, texts::kTipEditSilenceThreshold, LabelPart::ToolTip);
     connect(trimSilence_, &QPushButton::clicked, this, [this] {
         if (editSlot_ >= 0) {
             emit silenceTrimRequested(editSlot_, silenceThreshold_->value(),
@@ -312,7 +315,7 @@ void PreviewWindow::createEditFields() {
         for (const auto& [text, widget] : fields) {
             if (text != nullptr) {
                 QLabel* label = style::plainLabel("", this, item);
-                label->setText(texts::translated(text));
+                labelled(label, text);
                 label->setBuddy(widget);
                 line->addWidget(label);
             }
@@ -366,9 +369,13 @@ void PreviewWindow::offerKeyboard() {
     connect(gestures, &EditGestures::started, this, &PreviewWindow::editGestureStarted);
 }
 
-void PreviewWindow::showEditRefused(const QString& reason) {
-    editNote_->setText(reason);
-    editNote_->setVisible(!reason.isEmpty());
+void PreviewWindow::showEditRefused(const char* reason) {
+    if (reason == nullptr) {
+        labelledBy(editNote_, {});
+    } else {
+        labelled(editNote_, reason);
+    }
+    editNote_->setVisible(reason != nullptr);
 }
 
 void PreviewWindow::limitFades(const shaping::KeptFrames& kept, const shaping::SoundEdits& edits) {
@@ -390,6 +397,14 @@ void PreviewWindow::showBlank(bool blank) {
     }
 }
 
+void PreviewWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // Also sent on to it by the main window, its parent; writing a label twice is harmless.
+    if (event->type() == QEvent::LanguageChange) {
+        relabelAll(this);
+    }
+}
+
 void PreviewWindow::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     if (!event->spontaneous()) {
@@ -399,7 +414,7 @@ void PreviewWindow::hideEvent(QHideEvent* event) {
 
 void PreviewWindow::createSnapToggle() {
     snapZero_ = checkField("preview_snap_zero", texts::kEditSnapZero, this);
-    snapZero_->setToolTip(texts::kTipEditSnapZero);
+    labelled(snapZero_, texts::kTipEditSnapZero, LabelPart::ToolTip);
     snapZero_->setFont(fontOf(12, false));
     QPalette palette = snapZero_->palette();
     palette.setColor(QPalette::WindowText, kText);
@@ -462,7 +477,7 @@ void PreviewWindow::clearEdits() {
     trimSilence_->setEnabled(false);
     silenceThreshold_->setEnabled(false);
     trimView_->clear();
-    lengthLabel_->clear();
+    labelledBy(lengthLabel_, {});
 }
 
 void PreviewWindow::showEdits(int slot, const shaping::SoundEdits& edits,
@@ -506,12 +521,12 @@ void PreviewWindow::showEdits(int slot, const shaping::SoundEdits& edits,
     trimEnd_->setEnabled(true);
     trimSilence_->setEnabled(true);
     silenceThreshold_->setEnabled(true);
-    trimStart_->setToolTip(texts::kTipEditStart);
-    trimEnd_->setToolTip(texts::kTipEditEnd);
+    labelled(trimStart_, texts::kTipEditStart, LabelPart::ToolTip);
+    labelled(trimEnd_, texts::kTipEditEnd, LabelPart::ToolTip);
     const auto offer = [isBankSound](QWidget* widget, const char* tip, bool enabled) {
         widget->setEnabled(!isBankSound && enabled);
-        widget->setToolTip(texts::translated(
-            isBankSound ? static_cast<const char*>(texts::kTipEditBankSound) : tip));
+        labelled(widget, isBankSound ? static_cast<const char*>(texts::kTipEditBankSound) : tip,
+                 LabelPart::ToolTip);
     };
     const bool normalizing = edits.level == Level::Normalize;
     offer(fadeIn_, texts::kTipEditFadeIn, true);
@@ -526,8 +541,8 @@ void PreviewWindow::clearSound() {
     sound_.reset();
     convertedView_->clear();
     heldView_->clear();
-    figuresLabel_->clear();
-    gainLabel_->clear();
+    labelledBy(figuresLabel_, {});
+    labelledBy(gainLabel_, {});
     playHeld_->setEnabled(false);
     playConverted_->setEnabled(false);
 }
@@ -536,22 +551,25 @@ void PreviewWindow::showNothing() {
     slot_ = -1;
     clearSound();
     clearEdits();
-    slotLabel_->setText(texts::kPreviewNoSlot);
+    labelled(slotLabel_, texts::kPreviewNoSlot);
 }
 
 void PreviewWindow::showEmptySlot(int slot) {
     slot_ = slot;
     clearSound();
     clearEdits();
-    slotLabel_->setText(texts::translated(texts::kPreviewEmptySlot).arg(slotText(slot)));
+    labelledBy(slotLabel_,
+               [slot] { return texts::translated(texts::kPreviewEmptySlot).arg(slotText(slot)); });
 }
 
 void PreviewWindow::showUnreadable(int slot, const QString& path) {
     slot_ = slot;
     clearSound();
     trimView_->setSound(nullptr);
-    slotLabel_->setText(texts::translated(texts::kPreviewUnreadable).arg(slotText(slot)) +
-                        QLatin1Char(' ') + path);
+    labelledBy(slotLabel_, [slot, path] {
+        return texts::translated(texts::kPreviewUnreadable).arg(slotText(slot)) + QLatin1Char(' ') +
+               path;
+    });
 }
 
 void PreviewWindow::showSound(int slot, const QString& path, Road road,
@@ -561,7 +579,9 @@ void PreviewWindow::showSound(int slot, const QString& path, Road road,
     }
     slot_ = slot;
     sound_ = std::move(sound);
-    slotLabel_->setText(texts::translated(texts::kPreviewSlot).arg(slotText(slot), path));
+    labelledBy(slotLabel_, [slot, path] {
+        return texts::translated(texts::kPreviewSlot).arg(slotText(slot), path);
+    });
     // Both traces carry the clip marks of the sound before the gain, at the same columns.
     convertedView_->setSound(sound_, sound_->converted, sound_->unscaled);
     heldView_->setSound(sound_, sound_->held, sound_->unscaled);
@@ -569,20 +589,22 @@ void PreviewWindow::showSound(int slot, const QString& path, Road road,
     // Held and converted are the same samples only when the sound was 7-bit codes already: no
     // noise was added, which "∞ dB" would say less plainly.
     const bool sameCodes = f.snrDb && std::isinf(*f.snrDb) && *f.snrDb > 0;
-    figuresLabel_->setText(texts::translated(texts::kPreviewFigures)
-                               .arg(decibelText(f.peakDbfs))
-                               .arg(f.clippedSamples)
-                               .arg(sameCodes ? texts::translated(texts::kPreviewSameCodes)
-                                              : decibelText(f.snrDb) + QStringLiteral(" dB")));
+    labelledBy(figuresLabel_, [f, sameCodes] {
+        return texts::translated(texts::kPreviewFigures)
+            .arg(decibelText(f.peakDbfs))
+            .arg(f.clippedSamples)
+            .arg(sameCodes ? texts::translated(texts::kPreviewSameCodes)
+                           : decibelText(f.snrDb) + QStringLiteral(" dB"));
+    });
     switch (road) {
     case Road::Lowered:
-        gainLabel_->setText(texts::kPreviewGainOn);
+        labelled(gainLabel_, texts::kPreviewGainOn);
         break;
     case Road::AsConverted:
-        gainLabel_->setText(texts::kPreviewGainOff);
+        labelled(gainLabel_, texts::kPreviewGainOff);
         break;
     case Road::Unchanged:
-        gainLabel_->setText(texts::kPreviewUnchanged);
+        labelled(gainLabel_, texts::kPreviewUnchanged);
         break;
     }
     playHeld_->setEnabled(true);
@@ -602,17 +624,19 @@ void PreviewWindow::showLength(std::int64_t frames, std::int64_t savedFrames,
     const auto seconds = [](std::int64_t count) {
         return QString::number(secondsOf(count), 'f', 3);
     };
-    lengthLabel_->setText(
-        savedFrames > 0 ? texts::translated(texts::kPreviewLength)
-                              .arg(seconds(frames), seconds(savedFrames), seconds(remainingFrames))
-                        : texts::translated(texts::kPreviewLengthUnshortened)
-                              .arg(seconds(frames), seconds(remainingFrames)));
+    labelledBy(lengthLabel_, [=] {
+        return savedFrames > 0
+                   ? texts::translated(texts::kPreviewLength)
+                         .arg(seconds(frames), seconds(savedFrames), seconds(remainingFrames))
+                   : texts::translated(texts::kPreviewLengthUnshortened)
+                         .arg(seconds(frames), seconds(remainingFrames));
+    });
 }
 
 void PreviewWindow::setPlaying(std::optional<Take> take) {
-    playHeld_->setText(take == Take::Held ? texts::kPreviewStop : texts::kPreviewPlayHeld);
-    playConverted_->setText(take == Take::Converted ? texts::kPreviewStop
-                                                    : texts::kPreviewPlayConverted);
+    labelled(playHeld_, take == Take::Held ? texts::kPreviewStop : texts::kPreviewPlayHeld);
+    labelled(playConverted_,
+             take == Take::Converted ? texts::kPreviewStop : texts::kPreviewPlayConverted);
 }
 
 } // namespace zelk::app

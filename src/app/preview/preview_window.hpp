@@ -61,9 +61,10 @@ class PreviewWindow : public QWidget {
                    bool isBankSound);
     /// No slot to edit: the fields are emptied and disabled.
     void clearEdits();
-    /// Says beside the fields why the last edit asked for was refused; nothing hides it. The
-    /// next edit, or another slot, takes it away.
-    void showEditRefused(const QString& reason);
+    /// Says beside the fields why the last edit asked for was refused (the untranslated text,
+    /// so that it follows the language); none hides it. The next edit, or another slot, takes
+    /// it away.
+    void showEditRefused(const char* reason);
 
     /// The slot shown, or -1.
     int slot() const { return slot_; }
@@ -86,6 +87,7 @@ class PreviewWindow : public QWidget {
 
   protected:
     void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
     void clearSound();

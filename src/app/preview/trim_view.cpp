@@ -5,6 +5,7 @@
 #include "core/shaping/zero_crossing.hpp"
 #include "preview/preview_texts.hpp"
 #include "preview/waveform_view.hpp"
+#include "relabel.hpp"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -52,8 +53,8 @@ TrimView::TrimView(QWidget* parent) : QWidget(parent) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true); // `[` and `]` act at the pointer
-    setAccessibleName(texts::translated(texts::kTrimViewName));
-    setToolTip(texts::kTipTrimView);
+    labelled(this, texts::kTrimViewName, LabelPart::AccessibleName);
+    labelled(this, texts::kTipTrimView, LabelPart::ToolTip);
     scrollBar_ = new QScrollBar(Qt::Horizontal, this);
     scrollBar_->setObjectName("preview_trim_scroll");
     scrollBar_->setFocusPolicy(Qt::NoFocus);

@@ -6,6 +6,7 @@
 #include "project/project_texts.hpp"
 #include "project/recovery_texts.hpp"
 #include "reason_texts.hpp"
+#include "relabel.hpp"
 
 #include <QFileInfo>
 #include <QWidget>
@@ -32,12 +33,18 @@ void ProjectController::updateTitle() {
     if (projectPath().empty() && !modified) {
         // An untitled list with nothing to lose keeps the window's own title.
         hooks_.window->setWindowModified(false);
-        hooks_.window->setWindowTitle(plainTitle_);
+        labelledBy(
+            hooks_.window, [plain = plainTitle_] { return plain; }, LabelPart::WindowTitle);
         return;
     }
-    const QString name =
-        projectPath().empty() ? texts::translated(texts::kUntitledProject) : projectName();
-    hooks_.window->setWindowTitle(QStringLiteral("%1[*] — %2").arg(name, plainTitle_));
+    // Composed again at a change of language: 無題 has a translation.
+    labelledBy(
+        hooks_.window,
+        [untitled = projectPath().empty(), name = projectName(), plain = plainTitle_] {
+            return QStringLiteral("%1[*] — %2")
+                .arg(untitled ? texts::translated(texts::kUntitledProject) : name, plain);
+        },
+        LabelPart::WindowTitle);
     hooks_.window->setWindowModified(modified);
 }
 

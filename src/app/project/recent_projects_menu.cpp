@@ -53,7 +53,9 @@ void RecentProjectsMenu::rebuild() {
     ++listing_;
     const std::vector<std::string> paths = recentProjects();
     if (paths.empty()) {
-        addAction(texts::translated(texts::kMenuRecentNone))->setEnabled(false);
+        QAction* none = addAction(QString());
+        labelled(none, texts::kMenuRecentNone);
+        none->setEnabled(false);
         return;
     }
     for (const std::string& path : paths) {

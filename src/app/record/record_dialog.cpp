@@ -277,4 +277,30 @@ void RecordDialog::closeEvent(QCloseEvent* event) {
     QDialog::closeEvent(event);
 }
 
+void RecordDialog::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+}
+
+void RecordDialog::retranslate() {
+    setWindowTitle(texts::translated(texts::kRecordTitle));
+    // The input's caption: the one label of the grid's first cell.
+    if (auto* grid = qobject_cast<QGridLayout*>(layout()))
+        if (QLayoutItem* first = grid->itemAtPosition(0, 0))
+            if (auto* caption = qobject_cast<QLabel*>(first->widget()))
+                caption->setText(texts::translated(texts::kRecordDevice));
+    clipLight_->setText(texts::translated(texts::kRecordClip));
+    useThreshold_->setText(texts::translated(texts::kRecordThreshold));
+    useSilenceStop_->setText(texts::translated(texts::kRecordSilenceStop));
+    start_->setText(texts::translated(texts::kRecordStart));
+    stop_->setText(texts::translated(texts::kRecordStop));
+    // The messages the window chose itself; a failure's, made of the recorder's detail, stays.
+    if (device_->count() == 0)
+        message_->setText(texts::translated(texts::kRecordNoDevice));
+    else if (recording() && useThreshold_->isChecked() && !recorder_.started())
+        message_->setText(texts::translated(texts::kRecordWaiting));
+    showTime();
+}
+
 } // namespace zelk::app

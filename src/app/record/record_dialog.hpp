@@ -44,6 +44,8 @@ class RecordDialog : public QDialog {
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
+    /// A change of language writes every text again.
+    void changeEvent(QEvent* event) override;
 
   private:
     void fillDevices();
@@ -52,6 +54,7 @@ class RecordDialog : public QDialog {
     void showLevel(float peak);
     void showTime();
     void takeEnded(const QString& path);
+    void retranslate();
 
     record::TakeRecorder recorder_;
     QMediaDevices devices_;

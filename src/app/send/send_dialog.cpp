@@ -1,6 +1,7 @@
 #include "send/send_dialog.hpp"
 
 #include "error.hpp"
+#include "relabel.hpp"
 #include "send/send_texts.hpp"
 #include "window_style.hpp"
 
@@ -81,13 +82,14 @@ SendDialog::SendDialog(JobService& jobs, BankSnapshot snapshot, QWidget* parent,
       listPorts_(listPorts ? std::move(listPorts) : PortLister(listEveryPort)),
       askStop_(askWithMessageBox) {
     setObjectName("send_dialog");
-    setWindowTitle(u8(texts::kSendTitle));
+    labelled(this, texts::kSendTitle, LabelPart::WindowTitle);
     style::styleDialog(this);
 
     port_combo_ = new QComboBox(this);
     port_combo_->setObjectName("port_combo");
     port_combo_->setMinimumContentsLength(30);
-    refresh_button_ = new QPushButton(u8(texts::kSendRefresh), this);
+    refresh_button_ = new QPushButton(this);
+    labelled(refresh_button_, texts::kSendRefresh);
     refresh_button_->setObjectName("refresh_button");
     auto* portRow = new QHBoxLayout;
     portRow->addWidget(port_combo_, 1);
@@ -110,8 +112,13 @@ SendDialog::SendDialog(JobService& jobs, BankSnapshot snapshot, QWidget* parent,
     paceRow->addWidget(gap_spin_);
 
     auto* form = new QFormLayout;
-    form->addRow(u8(texts::kSendPortLabel), portRow);
-    form->addRow(u8(texts::kSendPaceLabel), paceRow);
+    for (const auto& [text, row] :
+         {std::pair<const char*, QLayout*>(texts::kSendPortLabel, portRow),
+          std::pair<const char*, QLayout*>(texts::kSendPaceLabel, paceRow)}) {
+        auto* caption = new QLabel(this);
+        labelled(caption, text);
+        form->addRow(caption, row);
+    }
 
     duration_label_ = new QLabel(this);
     duration_label_->setObjectName("duration_label");
@@ -125,12 +132,15 @@ SendDialog::SendDialog(JobService& jobs, BankSnapshot snapshot, QWidget* parent,
     status_label_->setObjectName("status_label");
     status_label_->setWordWrap(true);
 
-    send_button_ = new QPushButton(u8(texts::kSendButton), this);
+    send_button_ = new QPushButton(this);
+    labelled(send_button_, texts::kSendButton);
     send_button_->setObjectName("send_button");
     send_button_->setDefault(true);
-    cancel_button_ = new QPushButton(u8(texts::kSendCancel), this);
+    cancel_button_ = new QPushButton(this);
+    labelled(cancel_button_, texts::kSendCancel);
     cancel_button_->setObjectName("cancel_button");
-    close_button_ = new QPushButton(u8(texts::kSendClose), this);
+    close_button_ = new QPushButton(this);
+    labelled(close_button_, texts::kSendClose);
     close_button_->setObjectName("close_button");
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -317,11 +327,13 @@ void SendDialog::showState() {
 
 void SendDialog::showDuration() {
     if (!bankReady_) {
-        duration_label_->setText(QString());
+        labelledBy(duration_label_, {});
         return;
     }
     const send::SendSchedule schedule = send::scheduleSend(messages_, pacing());
-    duration_label_->setText(u8(texts::kSendDuration).arg(sendTimeText(schedule.duration)));
+    labelledBy(duration_label_, [duration = schedule.duration] {
+        return u8(texts::kSendDuration).arg(sendTimeText(duration));
+    });
 }
 
 void SendDialog::updateControls() {
@@ -340,7 +352,7 @@ void SendDialog::updateControls() {
 }
 
 void SendDialog::setStatus(const char* text, const QString& detail) {
-    status_label_->setText(u8(text));
+    labelled(status_label_, text);
     status_label_->setToolTip(detail);
 }
 
@@ -354,7 +366,7 @@ void SendDialog::startSend() {
     sendPort_ = ports_[static_cast<std::size_t>(index)];
     sendPending_ = true;
     progress_bar_->setValue(0);
-    progress_label_->clear();
+    labelledBy(progress_label_, {});
     setStatus(texts::kSendMakingBank);
     makeBank();
     updateControls();
@@ -407,10 +419,7 @@ void SendDialog::poll() {
                                            : static_cast<double>(progress.elapsed.count()) /
                                                  static_cast<double>(total.count());
     progress_bar_->setValue(static_cast<int>(done * kProgressSteps));
-    progress_label_->setText(u8(texts::kSendProgress)
-                                 .arg(progress.bytesSent)
-                                 .arg(sendingBytes_)
-                                 .arg(sendTimeText(progress.timeLeft)));
+    showSent(progress.bytesSent, progress.timeLeft);
 }
 
 void SendDialog::finish(const SendProgress& progress) {
@@ -419,25 +428,40 @@ void SendDialog::finish(const SendProgress& progress) {
     switch (progress.state) {
     case SendProgress::State::Done:
         progress_bar_->setValue(kProgressSteps);
-        progress_label_->setText(u8(texts::kSendProgress)
-                                     .arg(progress.bytesSent)
-                                     .arg(sendingBytes_)
-                                     .arg(sendTimeText(std::chrono::nanoseconds{0})));
+        showSent(progress.bytesSent, std::chrono::nanoseconds{0});
         setStatus(texts::kSendDone);
         break;
     case SendProgress::State::Stopped:
-        progress_label_->setText(
-            u8(texts::kSendSentBytes).arg(progress.bytesSent).arg(sendingBytes_));
+        showSent(progress.bytesSent);
         setStatus(texts::kSendStopped);
         break;
     default:
         diag_ << progress.error << '\n' << std::flush;
-        progress_label_->setText(
-            u8(texts::kSendSentBytes).arg(progress.bytesSent).arg(sendingBytes_));
+        showSent(progress.bytesSent);
         setStatus(failureText(progress.failure), QString::fromStdString(progress.error));
         break;
     }
     updateControls();
+}
+
+void SendDialog::showSent(std::uint64_t bytesSent, std::optional<std::chrono::nanoseconds> left) {
+    labelledBy(progress_label_, [bytesSent, total = sendingBytes_, left] {
+        return left ? u8(texts::kSendProgress).arg(bytesSent).arg(total).arg(sendTimeText(*left))
+                    : u8(texts::kSendSentBytes).arg(bytesSent).arg(total);
+    });
+}
+
+void SendDialog::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        relabelAll(this);
+        for (const auto& [index, text] :
+             {std::pair<int, const char*>(kPaceFile, texts::kSendPaceFile),
+              std::pair<int, const char*>(kPaceCable, texts::kSendPaceCable),
+              std::pair<int, const char*>(kPaceGap, texts::kSendPaceGap)}) {
+            pace_combo_->setItemText(index, u8(text));
+        }
+    }
 }
 
 bool SendDialog::confirmStop() {

@@ -18,6 +18,7 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -62,6 +63,7 @@ class SendDialog : public QDialog {
     send::Pacing pacing() const;
 
   protected:
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
 
@@ -84,6 +86,9 @@ class SendDialog : public QDialog {
     /// Ends the send shown: the status line says how, with the English detail as its tooltip.
     void finish(const midiout::SendProgress& progress);
     void setStatus(const char* text, const QString& detail = {});
+    /// The progress line: bytes sent of the bank's, with the time left while one is given.
+    void showSent(std::uint64_t bytesSent,
+                  std::optional<std::chrono::nanoseconds> left = std::nullopt);
 
     /// Guarded: the window's service may go before a dialog that outlives it on its way out.
     QPointer<JobService> jobs_;

@@ -2,11 +2,13 @@
 
 #include "core/shaping/silence_trim.hpp"
 #include "preview/preview_texts.hpp"
+#include "relabel.hpp"
 #include "shaping/batch_edit_texts.hpp"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -70,8 +72,11 @@ BatchEditDialog::BatchEditDialog(QWidget* parent, int chosenCount, double silenc
                                  Apply apply)
     : QDialog(parent), apply_(std::move(apply)), silenceThresholdDbfs_(silenceThresholdDbfs) {
     setObjectName("batch_edit");
-    setWindowTitle(texts::translated(texts::kBatchEditTitle));
-    auto* chosen = new QLabel(texts::translated(texts::kBatchEditChosen).arg(chosenCount), this);
+    labelled(this, texts::kBatchEditTitle, LabelPart::WindowTitle);
+    auto* chosen = new QLabel(this);
+    labelledBy(chosen, [chosenCount] {
+        return texts::translated(texts::kBatchEditChosen).arg(chosenCount);
+    });
     kind_ = new QComboBox(this);
     kind_->setObjectName("batch_edit_kind");
     for (const Entry& entry : kEntries) {
@@ -84,20 +89,27 @@ BatchEditDialog::BatchEditDialog(QWidget* parent, int chosenCount, double silenc
     refusal_->setObjectName("batch_edit_refusal");
     refusal_->setWordWrap(true);
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* applyButton =
-        buttons->addButton(texts::translated(texts::kBatchEditApply), QDialogButtonBox::AcceptRole);
+    QPushButton* applyButton = buttons->addButton(QString(), QDialogButtonBox::AcceptRole);
+    labelled(applyButton, texts::kBatchEditApply);
     applyButton->setObjectName("batch_edit_apply");
     applyButton->setDefault(true);
-    buttons->addButton(texts::translated(texts::kBatchEditClose), QDialogButtonBox::RejectRole)
-        ->setObjectName("batch_edit_close");
+    QPushButton* closeButton = buttons->addButton(QString(), QDialogButtonBox::RejectRole);
+    labelled(closeButton, texts::kBatchEditClose);
+    closeButton->setObjectName("batch_edit_close");
     // 適用 decides itself whether the dialog closes: a refusal keeps it open.
     connect(buttons, &QDialogButtonBox::accepted, this, &BatchEditDialog::applyChosen);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(kind_, &QComboBox::currentIndexChanged, this, [this] { showField(); });
 
     auto* form = new QFormLayout;
-    form->addRow(texts::translated(texts::kBatchEditKind), kind_);
-    form->addRow(texts::translated(texts::kBatchEditValue), value_);
+    const auto addRow = [this, form](const char* text, QWidget* field) {
+        auto* caption = new QLabel(this);
+        labelled(caption, text);
+        caption->setBuddy(field);
+        form->addRow(caption, field);
+    };
+    addRow(texts::kBatchEditKind, kind_);
+    addRow(texts::kBatchEditValue, value_);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(chosen);
     layout->addLayout(form);
@@ -116,26 +128,39 @@ void BatchEditDialog::choose(BatchEditKind kind, double value) {
 }
 
 void BatchEditDialog::applyChosen() {
-    const QString refusal = apply_(edit());
-    refusal_->setText(refusal);
-    if (refusal.isEmpty()) {
+    const char* const refusal = apply_(edit());
+    if (refusal == nullptr) {
+        labelledBy(refusal_, {});
         accept();
+    } else {
+        labelled(refusal_, refusal);
+    }
+}
+
+void BatchEditDialog::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange) {
+        return;
+    }
+    relabelAll(this);
+    for (int k = 0; k < kind_->count(); ++k) {
+        kind_->setItemText(k, texts::translated(kEntries[k].text));
     }
 }
 
 void BatchEditDialog::showField() {
-    refusal_->clear();
+    labelledBy(refusal_, {});
     const std::optional<Field> field = fieldOf(edit().kind, silenceThresholdDbfs_);
     value_->setEnabled(field.has_value());
     if (!field) {
-        value_->setSuffix({});
-        value_->setToolTip({});
+        labelledBy(value_, {}, LabelPart::Suffix);
+        labelledBy(value_, {}, LabelPart::ToolTip);
         return;
     }
     value_->setRange(field->range.min, field->range.max);
-    value_->setSuffix(texts::translated(field->suffix));
+    labelled(value_, field->suffix, LabelPart::Suffix);
     value_->setValue(field->start);
-    value_->setToolTip(texts::translated(field->tip));
+    labelled(value_, field->tip, LabelPart::ToolTip);
 }
 
 } // namespace zelk::app

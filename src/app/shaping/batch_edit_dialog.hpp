@@ -20,8 +20,9 @@ class BatchEditDialog : public QDialog {
     Q_OBJECT
 
   public:
-    /// Applies an edit; returns why it was refused, or empty when it was applied.
-    using Apply = std::function<QString(const BatchEdit& edit)>;
+    /// Applies an edit; returns why it was refused (the untranslated text, so that it follows
+    /// the language), or nullptr when it was applied.
+    using Apply = std::function<const char*(const BatchEdit& edit)>;
 
     /// For `chosenCount` chosen sounds; 無音を詰める starts at `silenceThresholdDbfs`.
     BatchEditDialog(QWidget* parent, int chosenCount, double silenceThresholdDbfs, Apply apply);
@@ -32,6 +33,9 @@ class BatchEditDialog : public QDialog {
     void choose(BatchEditKind kind, double value = 0.0);
     /// 適用: applied, the dialog closes; refused, the reason stays in view.
     void applyChosen();
+
+  protected:
+    void changeEvent(QEvent* event) override;
 
   private:
     /// The value field follows the chosen edit: its range, unit and starting value.

@@ -187,14 +187,14 @@ QString batchEditName(BatchEditKind kind) {
 
 } // namespace
 
-QString ListEditsController::applyBatchEdit(const QList<int>& chosen, const BatchEdit& edit) {
+const char* ListEditsController::applyBatchEdit(const QList<int>& chosen, const BatchEdit& edit) {
     if (busy_) {
-        return {};
+        return nullptr;
     }
     if (edit.kind == BatchEditKind::TrimSilence) {
         setSilenceThreshold(edit.value);
         trimSilence(chosen);
-        return {};
+        return nullptr;
     }
     const BatchEditPlan plan =
         planBatchEdit(hooks_.model->table(), std::vector<int>(chosen.begin(), chosen.end()), edit);
@@ -208,9 +208,9 @@ QString ListEditsController::applyBatchEdit(const QList<int>& chosen, const Batc
         case Applied::Done:
             break;
         case Applied::TooLong:
-            return texts::translated(texts::kStatusTooLong);
+            return texts::kStatusTooLong;
         case Applied::Failed:
-            return texts::translated(texts::kStatusActionFailed);
+            return texts::kStatusActionFailed;
         }
     }
     QString text = plan.changes.empty() ? texts::translated(texts::kStatusBatchNothing).arg(name)
@@ -224,7 +224,7 @@ QString ListEditsController::applyBatchEdit(const QList<int>& chosen, const Batc
         text += texts::translated(texts::kStatusBatchMissingSkipped).arg(plan.missingSkipped);
     }
     hooks_.showStatus(text, {});
-    return {};
+    return nullptr;
 }
 
 ListEditsController::Applied ListEditsController::applyAsOneStep(std::vector<Change> changes,

@@ -73,8 +73,9 @@ class ListEditsController : public QObject {
     /// Gives `edit` to the occupied slots of `chosen` as one step; bank sounds take only what
     /// they can and missing slots none, and the status line counts them. 無音を詰める is
     /// found on the worker at the edit's threshold, as trimSilence. Returns why nothing
-    /// changed when the step was refused (the list is then as it was), else empty.
-    QString applyBatchEdit(const QList<int>& chosen, const BatchEdit& edit);
+    /// changed when the step was refused (the list is then as it was; the text untranslated),
+    /// else nullptr.
+    const char* applyBatchEdit(const QList<int>& chosen, const BatchEdit& edit);
     /// The list no longer waits: trims found meanwhile are applied now.
     void listFreed();
 
