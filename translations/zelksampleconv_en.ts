@@ -1083,7 +1083,7 @@ With 7-bit µ-law compression, loud sounds lose S/N and sound rough, so some low
     </message>
     <message>
         <source>合計が50秒を超えるため登録できない音声があります。%1個の音声を削除するか、ほかの音声を短くして下さい。</source>
-        <translation>%1 sounds found do not fit in the 50 seconds. Delete them, or shorten other sounds.</translation>
+        <translation>Sounds found without room in the 50 seconds: %1. Delete them or shorten others.</translation>
     </message>
 </context>
 </TS>
