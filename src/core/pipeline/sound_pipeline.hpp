@@ -45,9 +45,9 @@ class SoundPipeline {
     std::shared_ptr<const Sound> workingSound(const SoundSource& source);
 
     /// The working sound of the sound file `file` its caller has opened and checked (the
-    /// intake), kept by the stamp of the file that was opened. When nothing is kept for it, it is
-    /// decoded from that open file, not opened again; a decoder given by setDecoder still reads
-    /// by path, as its test expects. Throws like workingSound.
+    /// intake), kept by the stamp of the file that was opened; else decoded from that opening. A
+    /// decoder given by setDecoder still gets the path: a test that counts or holds decoding
+    /// sees the intake's too. Throws like workingSound.
     std::shared_ptr<const Sound> workingSound(CheckedSoundFile& file);
 
     /// The preview of `source` with its edits and the gain as chosen (a bank sound never takes
