@@ -1,11 +1,13 @@
-// Loading one sound of a bank: decoding, mixing, resampling and quantising, and the header
-// probe the intake runs first.
+// Loading one sound of a bank: decoding, mixing, resampling and quantising, the header probe,
+// and the intake's whole check of one dropped file.
 #include "audio/sound_loader.hpp"
+#include "intake/check_file.hpp"
 #include "workload_wav.hpp"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -70,5 +72,27 @@ void BM_ProbeWorkingFrameCount(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ProbeWorkingFrameCount)->Unit(benchmark::kMicrosecond);
+
+/// One dropped file through the intake's check, its sound kept as the command line keeps it:
+/// a 1.5 s file taken, or a 60 s file refused by its header.
+void BM_IntakeCheck(benchmark::State& state) {
+    const int rate = static_cast<int>(state.range(0));
+    const double seconds = static_cast<double>(state.range(1));
+    const std::string path = inputs().file(rate, 16, seconds == 0 ? 1.5 : seconds);
+    for (auto _ : state) {
+        std::ostringstream diag;
+        zelk::Sound decoded;
+        const zelk::CheckResult result = zelk::checkFile(path, diag, &decoded);
+        benchmark::DoNotOptimize(result.frames);
+        benchmark::DoNotOptimize(decoded.samples.data());
+    }
+    state.SetLabel(seconds == 0 ? "1.5 s stereo, " + std::to_string(rate) + " Hz 16-bit, taken"
+                                : "60 s stereo, refused by its header");
+}
+BENCHMARK(BM_IntakeCheck)
+    ->Args({44100, 0})
+    ->Args({24000, 0})
+    ->Args({44100, 60})
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -1,7 +1,9 @@
 // Dropped files are read on a worker: the window answers meanwhile, the commands that change
 // the list wait, drops made meanwhile follow in order, and closing the window does not wait for
-// files that will never join a list. Every slot's sound is decoded once, whoever asks for it.
+// files that will never join a list. Every slot's sound is decoded once, whoever asks for it,
+// from the drop's one opening of its file.
 #include "core/pipeline/sound_pipeline.hpp"
+#include "file_opens.hpp"
 #include "intake/intake_controller.hpp"
 #include "offscreen_test_main.hpp"
 #include "preview/preview_controller.hpp"
@@ -16,6 +18,7 @@
 #include <QtTest>
 #include <fcntl.h>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <sndfile.h>
 #include <sys/stat.h>
@@ -70,6 +73,7 @@ class IntakeWorkerTest : public QObject {
     void dropsMadeWhileOneIsReadFollowInOrder();
     void closingDuringADropDoesNotWaitAndTakesNothing();
     void everyoneSharesOneDecodingPerFile();
+    void theDropsOpeningOfAFileIsTheOnlyOne();
     void thePreviewReadsAChangedFileOnAWorker();
 };
 
@@ -159,6 +163,25 @@ void IntakeWorkerTest::everyoneSharesOneDecodingPerFile() {
     // The export took the sounds the drop read, not the files again.
     QCOMPARE(zelktest::readBytes(h.dir.file("second.mid")),
              zelktest::readBytes(h.dir.file("first.mid")));
+}
+
+void IntakeWorkerTest::theDropsOpeningOfAFileIsTheOnlyOne() {
+    WindowHarness h;
+    const std::vector<std::string> paths = sines(h, {"a.wav", "b.wav"});
+    std::vector<std::unique_ptr<zelktest::FileOpens>> opens;
+    for (const std::string& path : paths) {
+        opens.push_back(std::make_unique<zelktest::FileOpens>(path));
+    }
+    QVERIFY(h.dropFiles(paths));
+    // The list's marks, the preview and the export all take the sound the drop decoded.
+    h.clickRow(1);
+    h.window().preview().openPreview();
+    h.saveAnswer = QString::fromStdString(h.dir.file("bank.mid"));
+    QVERIFY(h.exportAndWait());
+    QVERIFY(zelktest::waitForIntake(h.window()));
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        QCOMPARE(opens[i]->sinceLastAsked(), 1);
+    }
 }
 
 void IntakeWorkerTest::thePreviewReadsAChangedFileOnAWorker() {

@@ -5,7 +5,7 @@
 namespace zelk::app {
 
 IntakeOutcome takeIn(const SlotTable& table, const std::vector<std::string>& paths,
-                     std::ostream& diag, const SoundLoader& load, const IntakeGoOn& goOn) {
+                     std::ostream& diag, const IntakeLoader& load, const IntakeGoOn& goOn) {
     SlotTable trial = table;
     IntakeOutcome outcome;
     for (std::size_t done = 0; done < paths.size(); ++done) {

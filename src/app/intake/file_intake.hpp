@@ -2,7 +2,7 @@
 // can run on a worker with a copy of the list and give exactly what running it in place gives.
 #pragma once
 
-#include "audio/sound_loader.hpp"
+#include "core/intake/intake_loader.hpp"
 #include "core/intake/slot_table.hpp"
 #include "reason_texts.hpp"
 
@@ -29,9 +29,10 @@ using IntakeGoOn = std::function<bool(std::size_t done)>;
 
 /// Offers `paths` in order to a copy of `table` (WAV files one by one, banks whole), so that
 /// nothing of the real list changes before the whole drop has been decided. The file check's
-/// diagnostic lines go to `diag`; WAV files are decoded through `load` (loadWorkingSound when
-/// empty).
+/// diagnostic lines go to `diag`; each sound file is opened once, and `load` gives its working
+/// sound from that opening (decoded from it when empty; see checkFile).
 IntakeOutcome takeIn(const SlotTable& table, const std::vector<std::string>& paths,
-                     std::ostream& diag, const SoundLoader& load = {}, const IntakeGoOn& goOn = {});
+                     std::ostream& diag, const IntakeLoader& load = {},
+                     const IntakeGoOn& goOn = {});
 
 } // namespace zelk::app

@@ -12,7 +12,7 @@ namespace {
 constexpr int kProgressMilliseconds = 100;
 
 IntakeResult readRequest(const SlotTable& table, const std::vector<std::string>& paths,
-                         const SoundLoader& loader, const std::shared_ptr<std::atomic<bool>>& stop,
+                         const IntakeLoader& loader, const std::shared_ptr<std::atomic<bool>>& stop,
                          const std::shared_ptr<std::atomic<int>>& filesDone) {
     IntakeResult result;
     // Its own stream: the window's stream is only ever written on the window's thread.
@@ -37,7 +37,7 @@ IntakeController::IntakeController(JobService& jobs, std::shared_ptr<SoundPipeli
                                    std::function<std::uint64_t()> revision, std::ostream& diag,
                                    QObject* parent)
     : QObject(parent), jobs_(&jobs), table_(std::move(table)), revision_(std::move(revision)),
-      diag_(diag), loader_(loaderThrough(std::move(pipeline))) {
+      diag_(diag), loader_(checkedFileLoaderThrough(std::move(pipeline))) {
     progressTimer_ = new QTimer(this);
     progressTimer_->setInterval(kProgressMilliseconds);
     connect(progressTimer_, &QTimer::timeout, this, [this] {

@@ -84,7 +84,8 @@ class IntakeController : public QObject {
     std::function<SlotTable()> table_;
     std::function<std::uint64_t()> revision_;
     std::ostream& diag_;
-    SoundLoader loader_;
+    /// Through the window's sound cache, from the intake's own opening of each file.
+    IntakeLoader loader_;
     /// Requests are read strictly one after the other, one job at a time.
     JobService::JobId job_ = 0;
     std::deque<Request> waiting_;

@@ -23,26 +23,26 @@ constexpr std::size_t kBufferBytes = 64 * 1024;
 
 /// "cannot be read as a FLAC file": the format the file's name announces, WAV for a name that
 /// announces none.
-std::string cannotReadAs(const std::string& path) {
-    return "cannot be read as " + std::string(expectedSoundFormat(path).withArticle) + " file";
+std::string cannotReadAs(const SoundFormat& expected) {
+    return "cannot be read as " + std::string(expected.withArticle) + " file";
 }
 
-[[noreturn]] void throwUnreadable(const std::string& path, ErrorKind kind, const std::string& why) {
-    throw Error(kind, path + ": " + cannotReadAs(path) + ": " + why);
+[[noreturn]] void throwUnreadable(const std::string& path, const SoundFormat& expected,
+                                  ErrorKind kind, const std::string& why) {
+    throw Error(kind, path + ": " + cannotReadAs(expected) + ": " + why);
 }
 
 /// The kind of a file libsndfile would not open. Its public numbers tell a file of no sound
 /// format it knows and an encoding it cannot decode; its many finer numbers all mean a broken
 /// header. A header that could not even be read counts as damaged, as a failed read of the
 /// samples does.
-ErrorKind kindOfOpenFailure(const std::string& path, int code, const std::string& why,
+ErrorKind kindOfOpenFailure(const SoundFormat& expected, int code, const std::string& why,
                             int readErrno) {
     if (readErrno != 0) {
         return ErrorKind::Damaged;
     }
     if (code == SF_ERR_UNRECOGNISED_FORMAT) {
-        return &expectedSoundFormat(path) == &wavFormat() ? ErrorKind::NotWav
-                                                          : ErrorKind::NotItsFormat;
+        return &expected == &wavFormat() ? ErrorKind::NotWav : ErrorKind::NotItsFormat;
     }
     if (code == SF_ERR_SYSTEM) {
         return ErrorKind::Other;
@@ -102,19 +102,20 @@ std::string damagedRf64Layout(int fd, std::int64_t size) {
 
 } // namespace
 
-SoundFile::SoundFile(const std::string& path)
-    : fd_(openRegularFile(path, cannotReadAs(path))), buffer_(kBufferBytes) {
+SoundFile::SoundFile(const std::string& path, const SoundFormat& expected)
+    : fd_(openRegularFile(path, cannotReadAs(expected))), buffer_(kBufferBytes) {
     struct stat st {};
     if (fstat(fd_.get(), &st) != 0) {
         const int error = errno;
-        throwUnreadable(path, errorKindOfErrno(error), std::strerror(error));
+        throwUnreadable(path, expected, errorKindOfErrno(error), std::strerror(error));
     }
+    stamp_ = stampOf(st);
     size_ = st.st_size;
     if (const std::string why = damagedRf64Layout(fd_.get(), size_); !why.empty()) {
-        throwUnreadable(path, ErrorKind::Damaged, why);
+        throwUnreadable(path, expected, ErrorKind::Damaged, why);
     }
     if (const std::string why = damagedOggVorbisHeaders(fd_.get(), size_); !why.empty()) {
-        throwUnreadable(path, ErrorKind::Damaged, why);
+        throwUnreadable(path, expected, ErrorKind::Damaged, why);
     }
 
     SF_VIRTUAL_IO io{&SoundFile::getFileLength, &SoundFile::seek, &SoundFile::read,
@@ -123,7 +124,8 @@ SoundFile::SoundFile(const std::string& path)
     int whyNotCode = 0;
     file_ = openVirtualSoundFile(io, SFM_READ, info_, this, whyNot, &whyNotCode);
     if (file_ == nullptr) {
-        throwUnreadable(path, kindOfOpenFailure(path, whyNotCode, whyNot, readErrno_), whyNot);
+        throwUnreadable(path, expected, kindOfOpenFailure(expected, whyNotCode, whyNot, readErrno_),
+                        whyNot);
     }
 }
 

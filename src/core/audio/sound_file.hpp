@@ -1,6 +1,8 @@
 #pragma once
 
+#include "audio/sound_formats.hpp"
 #include "file/file_descriptor.hpp"
+#include "file/file_stamp.hpp"
 
 #include <cstdint>
 #include <sndfile.h>
@@ -16,14 +18,18 @@ namespace zelk {
 /// open, so that a named pipe given as a sound cannot stall the program.
 class SoundFile {
   public:
-    /// Opens `path` and reads its header. Throws zelk::Error naming the file and the reason.
-    explicit SoundFile(const std::string& path);
+    /// Opens `path` and reads its header; `expected` is the format its name announces, which a
+    /// refusal names ("cannot be read as a FLAC file"). Throws zelk::Error naming the file and
+    /// the reason.
+    SoundFile(const std::string& path, const SoundFormat& expected);
     ~SoundFile();
     SoundFile(const SoundFile&) = delete;
     SoundFile& operator=(const SoundFile&) = delete;
 
     SNDFILE* get() const { return file_; }
     const SF_INFO& info() const { return info_; }
+    /// Which file was opened and how it was at that moment, whatever its name points to now.
+    const FileStamp& stamp() const { return stamp_; }
     /// The system's text for a failed read since opening (libsndfile takes it for the end of
     /// the file), or an empty text.
     std::string readError() const;
@@ -36,6 +42,7 @@ class SoundFile {
     static sf_count_t tell(void* self);
 
     FileDescriptor fd_;
+    FileStamp stamp_;
     std::int64_t size_ = 0;
     std::int64_t pos_ = 0;         ///< where libsndfile reads next
     std::int64_t bufferStart_ = 0; ///< file offset of buffer_[0]

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+struct stat;
+
 namespace zelk {
 
 /// What tells a file apart from itself at another time: which file it is, how long it is and
@@ -21,5 +23,8 @@ struct FileStamp {
 
 /// The stamp of the file at `path` (links followed); nothing when it cannot be looked at.
 std::optional<FileStamp> stampOf(const std::string& path);
+
+/// The stamp of the file `status` describes (from fstat of a file already open).
+FileStamp stampOf(const struct stat& status);
 
 } // namespace zelk

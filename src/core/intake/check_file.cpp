@@ -1,10 +1,11 @@
 #include "intake/check_file.hpp"
 
+#include "audio/checked_sound_file.hpp"
 #include "audio/sound_formats.hpp"
-#include "audio/sound_loader.hpp"
 #include "error.hpp"
 #include "limits.hpp"
 
+#include <memory>
 #include <utility>
 
 namespace zelk {
@@ -28,37 +29,42 @@ bool isFileOpeningKind(ErrorKind kind) {
            kind == ErrorKind::NotRegularFile;
 }
 
+/// The header's length decides alone only where the format's header is exact: a huge
+/// recording is refused before any sample is decoded.
+bool headerSaysTooLong(const CheckedSoundFile& file) {
+    return file.headerLengthIsExact() && file.headerWorkingFrames() > FRAME_NUM_MAX;
+}
+
+CheckResult refusedTooLong(const std::string& path, std::ostream& diag) {
+    diag << "ERROR:Frame number is too big.\n";
+    CheckResult result;
+    result.status = CheckStatus::TooLong;
+    result.message = path + ": longer than 50 seconds";
+    result.kind = ErrorKind::TooLong;
+    return result;
+}
+
 } // namespace
 
 CheckResult checkFile(const std::string& path, std::ostream& diag, Sound* decoded,
-                      const SoundLoader& load) {
+                      const IntakeLoader& load) {
     CheckResult result;
-    if (!hasSoundExtension(path)) {
+    const SoundFormat* announced = soundFormatOfName(path);
+    if (announced == nullptr) {
         result.status = CheckStatus::BadExtension;
         result.message = path + ": not named as a sound file (" + readableFormatsText() + ")";
         result.kind = ErrorKind::NotSoundFile;
         return result;
     }
-    static constexpr const char* kTooLong = "ERROR:Frame number is too big.";
     try {
-        // The header tells the length before any sample is decoded, so a huge recording costs
-        // nothing. The full decode below still decides for files that pass, and alone for a
-        // format whose header only estimates it.
-        const std::int64_t headerFrames = probeWorkingFrameCount(path);
-        if (expectedSoundFormat(path).exactHeaderLength && headerFrames > FRAME_NUM_MAX) {
-            diag << kTooLong << '\n';
-            result.status = CheckStatus::TooLong;
-            result.message = path + ": longer than 50 seconds";
-            result.kind = ErrorKind::TooLong;
-            return result;
+        auto file = std::make_unique<CheckedSoundFile>(path, *announced);
+        if (headerSaysTooLong(*file)) {
+            return refusedTooLong(path, diag);
         }
-        Sound sound = load ? load(path) : loadWorkingSound(path);
+        Sound sound = load.workingSoundOf(std::move(file));
+        // The decoded length decides for every file the header let through.
         if (sound.frameCount() > FRAME_NUM_MAX) {
-            diag << kTooLong << '\n';
-            result.status = CheckStatus::TooLong;
-            result.message = path + ": longer than 50 seconds";
-            result.kind = ErrorKind::TooLong;
-            return result;
+            return refusedTooLong(path, diag);
         }
         result.status = CheckStatus::Ok;
         result.frames = sound.frameCount();

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "audio/sound.hpp"
-#include "audio/sound_loader.hpp"
 #include "error.hpp"
+#include "intake/intake_loader.hpp"
 #include "source/sound_source.hpp"
 
 #include <cstdint>
@@ -38,14 +38,16 @@ struct CheckResult {
     bool ok() const { return status == CheckStatus::Ok; }
 };
 
-/// The intake's file check: the extension rule (hasSoundExtension), a header probe that refuses a
-/// file far too long without decoding it, then a full decode with loadWorkingSound. Diagnostic
-/// lines (the decoder's text, "ERROR:Frame number is too big.") go to `diag`. When `decoded` is
-/// given and the file passes, the converted sound is moved into it for a caller that uses it at
-/// once; otherwise it is released before the call returns. `load` does the decoding
-/// (loadWorkingSound when empty): the window's reads through its sound cache.
+/// The intake's file check, in one pass over the file: the extension rule (hasSoundExtension),
+/// then the file opened once as the format its name announces and its header checked
+/// (CheckedSoundFile), a file far too long by an exact header refused without decoding, then
+/// the working sound from `load` (decoded from the same open file by default; the window's
+/// comes through its sound cache) and its length. Diagnostic lines (the decoder's text,
+/// "ERROR:Frame number is too big.") go to `diag`. When `decoded` is given and the file passes,
+/// the converted sound is moved into it for a caller that uses it at once; otherwise it is
+/// released before the call returns.
 CheckResult checkFile(const std::string& path, std::ostream& diag, Sound* decoded = nullptr,
-                      const SoundLoader& load = {});
+                      const IntakeLoader& load = {});
 
 /// What a drop or a build does with one checked file, in the order the tests are made.
 enum class Refusal { None, Err, ErrMany, ErrBig };

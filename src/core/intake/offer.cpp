@@ -16,7 +16,7 @@ std::string plural(std::size_t count, const char* noun) {
 } // namespace
 
 Offered offerFile(SlotTable& table, const std::string& path, std::ostream& diag,
-                  const SoundLoader& load) {
+                  const IntakeLoader& load) {
     const CheckResult checked = checkFile(path, diag, nullptr, load);
     const Refusal refusal =
         admissionOf(checked, table.file_total_number(), table.file_total_size());
@@ -63,7 +63,7 @@ Offered offerBank(SlotTable& table, const std::string& path, std::ostream& diag)
 }
 
 Offered offerPath(SlotTable& table, const std::string& path, std::ostream& diag,
-                  const SoundLoader& load) {
+                  const IntakeLoader& load) {
     if (hasSoundExtension(path)) {
         return offerFile(table, path, diag, load);
     }

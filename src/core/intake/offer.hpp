@@ -3,9 +3,9 @@
 // slots its sounds need, or nothing at all.
 #pragma once
 
-#include "audio/sound_loader.hpp"
 #include "error.hpp"
 #include "intake/check_file.hpp"
+#include "intake/intake_loader.hpp"
 #include "intake/slot_table.hpp"
 
 #include <ostream>
@@ -25,9 +25,10 @@ struct Offered {
 
 /// One dropped WAV path through the intake's rules: the file check (its diagnostic lines go
 /// to `diag`), then the number of files, then the total length. An admitted file is appended
-/// with the path exactly as given and its seconds text. `load` decodes (see checkFile).
+/// with the path exactly as given and its seconds text. `load` gives its working sound (see
+/// checkFile).
 Offered offerFile(SlotTable& table, const std::string& path, std::ostream& diag,
-                  const SoundLoader& load = {});
+                  const IntakeLoader& load = {});
 
 /// A bank file offered as a whole: every one of its sounds is appended, in order, or none is
 /// when they do not all fit by number or by length. A file the bank reader refuses is "err".
@@ -38,6 +39,6 @@ Offered offerBank(SlotTable& table, const std::string& path, std::ostream& diag)
 /// The reader's reason goes to `diag` only for a ".mid"/".MID" name, so that a stray file of
 /// another kind is refused as quietly as before banks could be reopened.
 Offered offerPath(SlotTable& table, const std::string& path, std::ostream& diag,
-                  const SoundLoader& load = {});
+                  const IntakeLoader& load = {});
 
 } // namespace zelk

@@ -1,5 +1,7 @@
 #include "pipeline/sound_pipeline.hpp"
 
+#include "audio/checked_sound_file.hpp"
+
 #include <algorithm>
 #include <chrono>
 #include <set>
@@ -13,23 +15,28 @@ SoundPipeline::SoundPipeline(SoundLoader decode) {
 
 void SoundPipeline::setDecoder(SoundLoader decode) {
     const std::lock_guard lock(mutex_);
-    decode_ = decode ? std::move(decode) : SoundLoader(loadWorkingSound);
+    standIn_ = std::move(decode);
 }
 
 SoundPipeline::Key SoundPipeline::keyOf(const SoundSource& source) {
     return {source.file, source.bankSound, source.codes.get()};
 }
 
-SoundPipeline::SharedSound SoundPipeline::decodeOnce(const SoundSource& source) {
+SoundPipeline::SharedSound SoundPipeline::decodeOnce(const SoundSource& source,
+                                                     CheckedSoundFile* opened) {
     if (source.isBankSound()) {
         return std::make_shared<const Sound>(workingSoundOf(source));
     }
-    SoundLoader decode;
+    SoundLoader standIn;
     {
         const std::lock_guard lock(mutex_);
-        decode = decode_;
+        standIn = standIn_;
     }
-    return std::make_shared<const Sound>(decode(source.file));
+    if (standIn) {
+        return std::make_shared<const Sound>(standIn(source.file));
+    }
+    return std::make_shared<const Sound>(opened != nullptr ? opened->decodeWorkingSound()
+                                                           : loadWorkingSound(source.file));
 }
 
 std::shared_ptr<const Sound> SoundPipeline::workingSound(const SoundSource& source) {
@@ -42,6 +49,18 @@ std::shared_ptr<const Sound> SoundPipeline::workingSound(const SoundSource& sour
             return decodeOnce(source);
         }
     }
+    return keptOrDecoded(source, stamp, nullptr);
+}
+
+std::shared_ptr<const Sound> SoundPipeline::workingSound(CheckedSoundFile& file) {
+    // The stamp of the file that was opened, taken before its header was read: what is kept
+    // is that file's sound, even when its name has been given to another file since.
+    return keptOrDecoded(SoundSource::wav(file.path()), file.stamp(), &file);
+}
+
+SoundPipeline::SharedSound SoundPipeline::keptOrDecoded(const SoundSource& source,
+                                                        const std::optional<FileStamp>& stamp,
+                                                        CheckedSoundFile* opened) {
     const Key key = keyOf(source);
     std::promise<SharedSound> promise;
     std::shared_future<SharedSound> working;
@@ -64,7 +83,7 @@ std::shared_ptr<const Sound> SoundPipeline::workingSound(const SoundSource& sour
         return working.get(); // rethrows the failure of a reading still shared
     }
     try {
-        SharedSound sound = decodeOnce(source);
+        SharedSound sound = decodeOnce(source, opened);
         promise.set_value(sound);
         return sound;
     } catch (...) {
@@ -247,6 +266,12 @@ void SoundPipeline::keepOnly(const std::vector<SoundSource>& sources, std::size_
 SoundLoader loaderThrough(std::shared_ptr<SoundPipeline> pipeline) {
     return [pipeline = std::move(pipeline)](const std::string& path) {
         return *pipeline->workingSound(SoundSource::wav(path));
+    };
+}
+
+CheckedFileLoader checkedFileLoaderThrough(std::shared_ptr<SoundPipeline> pipeline) {
+    return [pipeline = std::move(pipeline)](CheckedSoundFile& file) {
+        return *pipeline->workingSound(file);
     };
 }
 

@@ -44,6 +44,12 @@ class SoundPipeline {
     /// not kept, so asking again reads the file again.
     std::shared_ptr<const Sound> workingSound(const SoundSource& source);
 
+    /// The working sound of the sound file `file` its caller has opened and checked (the
+    /// intake), kept by the stamp of the file that was opened; else decoded from that opening. A
+    /// decoder given by setDecoder still gets the path: a test that counts or holds decoding
+    /// sees the intake's too. Throws like workingSound.
+    std::shared_ptr<const Sound> workingSound(CheckedSoundFile& file);
+
     /// The preview of `source` with its edits and the gain as chosen (a bank sound never takes
     /// the gain). Edits change no key of the decoding: the file is not read again for them.
     /// Throws like workingSound.
@@ -95,7 +101,12 @@ class SoundPipeline {
     static std::size_t bytesOf(const Entry& entry);
 
     static Key keyOf(const SoundSource& source);
-    SharedSound decodeOnce(const SoundSource& source);
+    /// Decodes `source`: from `opened`, when given, unless a stand-in decoder is set.
+    SharedSound decodeOnce(const SoundSource& source, CheckedSoundFile* opened = nullptr);
+    /// The kept working sound of `source` while its stamp is `stamp`, or a new decoding kept
+    /// under it.
+    SharedSound keptOrDecoded(const SoundSource& source, const std::optional<FileStamp>& stamp,
+                              CheckedSoundFile* opened);
 
     using SharedPreview = std::shared_ptr<const preview::SoundPreview>;
     /// A preview being made: a second thread asking for the same one (the window's sound and
@@ -111,7 +122,8 @@ class SoundPipeline {
     /// Takes the making `id` off the list; the mutex is held.
     void forgetMaking(std::uint64_t id);
 
-    SoundLoader decode_;
+    /// A test's stand-in for the decoding; empty for the real one.
+    SoundLoader standIn_;
     std::mutex mutex_;
     std::map<Key, Entry> entries_;
     std::vector<Making> making_;
@@ -123,5 +135,9 @@ class SoundPipeline {
 /// file already read is not decoded again. The loader keeps the pipeline alive, so a worker may
 /// outlive whoever made it.
 SoundLoader loaderThrough(std::shared_ptr<SoundPipeline> pipeline);
+
+/// The same for a caller that has opened and checked the file itself (the intake): a file that
+/// is not kept yet is decoded from that opening.
+CheckedFileLoader checkedFileLoaderThrough(std::shared_ptr<SoundPipeline> pipeline);
 
 } // namespace zelk
