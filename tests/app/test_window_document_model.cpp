@@ -238,7 +238,9 @@ class Runner {
 
     /// The export of the list as it is, compared with the bank built from the model's state.
     std::string exportMatchesModel() {
-        settled(h_);
+        if (!settled(h_)) {
+            return "! never settled before the export";
+        }
         if (h_->slotTable().file_total_number() == 0 || h_->slotTable().soundlessCount() > 0) {
             return {};
         }
@@ -258,7 +260,16 @@ class Runner {
         std::ostringstream diag;
         const zelk::BankOptions options{state.options.reset, state.options.play,
                                         state.options.gain};
-        const std::vector<std::uint8_t> expected = zelk::buildBank(sources, options, diag).bytes;
+        std::vector<std::uint8_t> expected;
+        try {
+            expected = zelk::buildBank(sources, options, diag).bytes;
+        } catch (const std::exception& e) {
+            return std::string("the model's bank cannot be built: ") + e.what() +
+                   "; the window said: " + h_->message_label->text().toStdString();
+        }
+        if (!std::filesystem::exists(out)) {
+            return "no export: " + h_->message_label->text().toStdString();
+        }
         if (zelktest::readBytes(out) != expected) {
             return "the export is not the model's bank";
         }
