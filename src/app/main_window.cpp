@@ -11,6 +11,7 @@
 #include "intake/file_intake.hpp"
 #include "intake/intake_controller.hpp"
 #include "jobs/job_service.hpp"
+#include "language_menu.hpp"
 #include "limits.hpp"
 #include "list/list_controller.hpp"
 #include "list/missing_recheck.hpp"
@@ -25,22 +26,17 @@
 #include "project/recovery_autosave.hpp"
 #include "project/window_geometry.hpp"
 #include "reason_texts.hpp"
-#include "record/record_dialog.hpp"
-#include "record/record_texts.hpp"
-#include "record/take_header.hpp"
-#include "record/take_place.hpp"
+#include "record/record_controller.hpp"
 #include "relabel.hpp"
 #include "send/send_controller.hpp"
 #include "shaping/batch_edit_dialog.hpp"
 #include "shaping/edited_mark.hpp"
 #include "shaping/list_edits_controller.hpp"
 #include "translated_text.hpp"
-#include "ui_language.hpp"
 #include "window_style.hpp"
 #include "window_texts.hpp"
 
 #include <QAction>
-#include <QActionGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -56,7 +52,6 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QStandardPaths>
 #include <QStyleFactory>
 #include <QUndoStack>
 #include <QUrl>
@@ -149,6 +144,7 @@ MainWindow::MainWindow(SaveDialog saveDialog, std::ostream& diag, OpenDialog ope
     createPreview();
     createListEdits();
     createRelink();
+    createRecorder();
     createProject(std::move(projectDialogs));
     createRecovery();
     connectActions();
@@ -158,9 +154,9 @@ MainWindow::MainWindow(SaveDialog saveDialog, std::ostream& diag, OpenDialog ope
     connect(document_, &Document::optionsChanged, this, [this] { showOptions(); });
     connect(document_, &Document::replaced, this, [this] {
         listReplaced();
-        repairTakes();
+        recorder_->repairTakes();
     });
-    repairTakes();
+    recorder_->repairTakes();
     connect(undoStack(), &QUndoStack::canUndoChanged, this, [this] { updateActions(); });
     connect(undoStack(), &QUndoStack::canRedoChanged, this, [this] { updateActions(); });
     connect(tv_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -386,60 +382,36 @@ int MainWindow::chosenMissingSlot() const {
     return -1;
 }
 
-std::filesystem::path MainWindow::takeFolder() const {
-    const std::string& project = document_->projectPath();
-    const auto music = QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
-    return record::takeFolder(project.empty() ? std::nullopt
-                                              : std::optional<std::filesystem::path>(project),
-                              std::filesystem::path(pathOf(music)));
-}
-
-void MainWindow::repairTakes() {
-    // A take left by a window that died mid-recording plays up to shortly before; its header
-    // is made exact on a worker, never on the window's thread.
-    jobs_->start<int>(
-        JobKind::RepairTakes,
-        [folder = takeFolder()](JobContext&) {
-            return static_cast<int>(record::repairTakesIn(folder).size());
+void MainWindow::createRecorder() {
+    recorder_ = new RecordController(
+        this, *document_, *jobs_,
+        [this] {
+            const QModelIndex chosen = tv_->currentIndex();
+            return chosen.isValid() && !selectedSlots().isEmpty() ? chosen.row() : -1;
         },
-        [](const JobOutcome<int>&) {});
+        this);
+    connect(recorder_, &RecordController::recordingChanged, this, [this] { updateActions(); });
+    connect(recorder_, &RecordController::takeRecorded, this, &MainWindow::takeInTake);
 }
 
-void MainWindow::openRecorder() {
-    if (!recorder_) {
-        recorder_ = new RecordDialog(this);
-        connect(recorder_, &RecordDialog::recordingChanged, this, [this] { updateActions(); });
-        connect(recorder_, &RecordDialog::takeRecorded, this, [this](const QString& path) {
-            if (project_->isBusy()) {
-                offerPaths({pathOf(path)});
-                return;
-            }
-            intake_->offer({pathOf(path)}, [this](const IntakeOutcome& outcome,
-                                                  const std::exception_ptr& failure) {
-                // Onto the slot chosen when the recording began: in front of its sound, or, on
-                // an empty slot, after the last one.
-                const int n = document_->table().file_total_number();
-                const int at = recordOnto_ >= 0 && recordOnto_ < n ? recordOnto_ : -1;
-                if (list_->takeIntake(outcome, failure, at) > 0) {
-                    // Shown at once, to be trimmed.
-                    const int taken = at >= 0 ? at : document_->table().file_total_number() - 1;
-                    tv_->setCurrentIndex(model_->index(taken, 0));
-                    preview_->openPreview();
-                }
-            });
-        });
+void MainWindow::takeInTake(const QString& path, int onto) {
+    if (project_->isBusy()) {
+        offerPaths({pathOf(path)});
+        return;
     }
-    if (!recorder_->recording()) {
-        const QModelIndex chosen = tv_->currentIndex();
-        recordOnto_ = chosen.isValid() && !selectedSlots().isEmpty() ? chosen.row() : -1;
-        const std::filesystem::path folder = takeFolder();
-        const std::int64_t freeFrames = FRAME_NUM_MAX - document_->table().file_total_size();
-        recorder_->prepare(folder, static_cast<double>(std::max<std::int64_t>(freeFrames, 0)) /
-                                       SAMPLE_RATE);
-    }
-    recorder_->show();
-    recorder_->raise();
-    recorder_->activateWindow();
+    intake_->offer({pathOf(path)}, [this, onto](const IntakeOutcome& outcome,
+                                                const std::exception_ptr& failure) {
+        // Onto the slot chosen when the recording began: in front of its sound, or, on an
+        // empty slot, after the last one.
+        const int n = document_->table().file_total_number();
+        const int at = onto >= 0 && onto < n ? onto : -1;
+        if (list_->takeIntake(outcome, failure, at) > 0) {
+            // Shown at once, to be trimmed.
+            const int taken = at >= 0 ? at : document_->table().file_total_number() - 1;
+            tv_->setCurrentIndex(model_->index(taken, 0));
+            preview_->openPreview();
+        }
+    });
 }
 
 void MainWindow::relinkChosenSlot() {
@@ -577,7 +549,7 @@ void MainWindow::connectActions() {
     });
     connect(actions_.batchEdit, &QAction::triggered, this, [this] { editChosenSlots(); });
     connect(actions_.relink, &QAction::triggered, this, [this] { relinkChosenSlot(); });
-    connect(actions_.record, &QAction::triggered, this, [this] { openRecorder(); });
+    connect(actions_.record, &QAction::triggered, this, [this] { recorder_->open(); });
     for (QAction* entry : actions_.contextMenuEntries()) {
         if (entry == nullptr) {
             rmenu_->addSeparator();
@@ -596,31 +568,7 @@ void MainWindow::connectActions() {
     connect(recentMenu, &RecentProjectsMenu::projectChosen, this,
             [this](const std::string& path) { takeProject({path}); });
     connect(actions_.clearRecent, &QAction::triggered, this, [] { forgetRecentProjects(); });
-    addLanguageMenu();
-}
-
-void MainWindow::addLanguageMenu() {
-    QMenu* languageMenu = rmenu_->addMenu(QString());
-    languageMenu->setObjectName("rmenu_language");
-    labelled(languageMenu, texts::kMenuLanguage);
-    auto* group = new QActionGroup(languageMenu);
-    const UiLanguageChoice stored = storedUiLanguageChoice();
-    const std::pair<UiLanguageChoice, const char*> choices[] = {
-        {UiLanguageChoice::Automatic, texts::kLanguageAutomatic},
-        {UiLanguageChoice::Japanese, texts::kLanguageJapanese},
-        {UiLanguageChoice::English, texts::kLanguageEnglish}};
-    for (const auto& [choice, text] : choices) {
-        QAction* entry = languageMenu->addAction(QString());
-        labelled(entry, text);
-        entry->setCheckable(true);
-        entry->setChecked(choice == stored);
-        entry->setActionGroup(group);
-        // Kept first, so that a window opened later starts in the language just chosen.
-        connect(entry, &QAction::triggered, this, [choice] {
-            storeUiLanguageChoice(choice);
-            applyUiLanguage(choice);
-        });
-    }
+    addLanguageMenu(rmenu_);
 }
 
 void MainWindow::retranslate() {
@@ -712,7 +660,7 @@ void MainWindow::updateActions() {
     const bool playing = preview_->player().isPlaying();
     actions_.openPreview->setEnabled(!chosen.isEmpty());
     // Nothing plays while a take is recorded: the input could hear it.
-    const bool recording = recorder_ && recorder_->recording();
+    const bool recording = recorder_->isRecording();
     actions_.playHeld->setEnabled(!recording && (!chosen.isEmpty() || playing));
     actions_.playConverted->setEnabled(!recording && (!chosen.isEmpty() || playing));
     actions_.undo->setEnabled(canChange && undoStack()->canUndo());
@@ -1022,7 +970,7 @@ void MainWindow::changeEvent(QEvent* event) {
 void MainWindow::closeEvent(QCloseEvent* event) {
     // A take being recorded: the recording window asks whether to keep it (its file), or
     // whether to go on.
-    if (recorder_ != nullptr && recorder_->recording() && !recorder_->close()) {
+    if (!recorder_->confirmClose()) {
         event->ignore();
         return;
     }

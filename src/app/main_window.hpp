@@ -57,7 +57,7 @@ class SlotTableModel;
 class SoundListView;
 class BatchEditDialog;
 class RelinkController;
-class RecordDialog;
+class RecordController;
 
 /// The one main window, `root`. Its widgets are made once, in the constructor, and are found by
 /// their object names (the names the window's behaviour is known by). Diagnostic lines go to
@@ -141,12 +141,8 @@ class MainWindow : public QWidget {
     BatchEditDialog* batchEditDialog() const;
     /// ファイルを探す… for the first chosen missing slot.
     void relinkChosenSlot();
-    /// 録音…: the recording window, its take entering the list as a drop does.
-    void openRecorder();
-    /// Where takes go: the project's 録音 folder, or the music folder's for an untitled list.
-    std::filesystem::path takeFolder() const;
-    /// Makes exact, on a worker, the takes a window that died mid-recording left there.
-    void repairTakes();
+    /// 録音…: the recording window and where its takes go.
+    RecordController& recorder() const { return *recorder_; }
     /// ファイルを探す…: the file asked for and checked on a worker.
     RelinkController& relink() const { return *relink_; }
 
@@ -166,8 +162,6 @@ class MainWindow : public QWidget {
     void layOutWidgets();
     void attachTooltips();
     void connectActions();
-    /// The list menu's choice of the window's language, applied at once.
-    void addLanguageMenu();
     /// Writes every fixed text again in the language just installed.
     void retranslate();
     void updateActions();
@@ -179,6 +173,10 @@ class MainWindow : public QWidget {
     void createIntake();
     void createListEdits();
     void createRelink();
+    void createRecorder();
+    /// A take enters the list as a drop does, onto slot `onto` (in front of its sound), or
+    /// after the last one for -1.
+    void takeInTake(const QString& path, int onto);
     /// The first chosen slot whose sound is missing, or -1.
     int chosenMissingSlot() const;
     void createProject(ProjectDialogs dialogs);
@@ -225,9 +223,7 @@ class MainWindow : public QWidget {
     SendController* sender_ = nullptr;
     MissingRecheck* recheck_ = nullptr;
     RelinkController* relink_ = nullptr;
-    RecordDialog* recorder_ = nullptr;
-    /// The slot a take goes onto, as chosen when the recording began; -1 for after the last.
-    int recordOnto_ = -1;
+    RecordController* recorder_ = nullptr;
     std::shared_ptr<SoundPipeline> pipeline_;
 
     QFrame* frame_title_ = nullptr;
