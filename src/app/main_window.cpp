@@ -321,7 +321,7 @@ void MainWindow::createPreview() {
     hooks.gainBox = chkbox_isApplyGain_;
     hooks.sources = [this] { return model_->table().sources(); };
     hooks.uneditedFrames = [this](int slot) { return model_->table().row(slot).uneditedFrames; };
-    hooks.isMissing = [this](int slot) {
+    hooks.isSoundless = [this](int slot) {
         return slot < model_->table().file_total_number() && !model_->table().row(slot).hasSound();
     };
     hooks.setEdits = [this](int slot, const shaping::SoundEdits& edits, const QString& step) {
@@ -373,7 +373,7 @@ void MainWindow::createRelink() {
     connect(relink_, &RelinkController::busyChanged, this, [this] { updateActions(); });
 }
 
-int MainWindow::chosenMissingSlot() const {
+int MainWindow::chosenSoundlessSlot() const {
     for (const int slot : selectedSlots()) {
         if (!model_->table().row(slot).hasSound()) {
             return slot;
@@ -415,7 +415,7 @@ void MainWindow::takeInTake(const QString& path, int onto) {
 }
 
 void MainWindow::relinkChosenSlot() {
-    if (const int slot = chosenMissingSlot(); slot >= 0 && !listHeld()) {
+    if (const int slot = chosenSoundlessSlot(); slot >= 0 && !listHeld()) {
         relink_->relink(slot);
     }
 }
@@ -673,7 +673,7 @@ void MainWindow::updateActions() {
     actions_.resetEdits->setEnabled(canChange && listEdits_->anyEdited(chosen));
     actions_.batchEdit->setEnabled(canChange && chosen.size() >= 2);
     actions_.relink->setEnabled(canChange && relink_ != nullptr && !relink_->isBusy() &&
-                                chosenMissingSlot() >= 0);
+                                chosenSoundlessSlot() >= 0);
     actions_.undo->setToolTip(undoStack()->undoText());
     actions_.redo->setToolTip(undoStack()->redoText());
 }

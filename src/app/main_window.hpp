@@ -177,8 +177,8 @@ class MainWindow : public QWidget {
     /// A take enters the list as a drop does, onto slot `onto` (in front of its sound), or
     /// after the last one for -1.
     void takeInTake(const QString& path, int onto);
-    /// The first chosen slot whose sound is missing, or -1.
-    int chosenMissingSlot() const;
+    /// The first chosen slot without its sound (ファイルを探す… is for it), or -1.
+    int chosenSoundlessSlot() const;
     void createProject(ProjectDialogs dialogs);
     void createRecovery();
     /// A project among `paths` is opened, alone; true when there was one.

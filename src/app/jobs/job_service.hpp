@@ -96,8 +96,8 @@ class JobService : public QObject {
     /// test that mounts a scratch file system must not meet a worker started before the mount.
     void renewWorkers();
 
-    /// Waits until no worker runs (cancelled ones included) and tells the ends that are due:
-    /// for the program's end, and for tests that must see every worker gone.
+    /// Waits until no worker runs (cancelled ones included) and tells the ends that are due. A
+    /// test seam: a test that drops a job's answer must see its worker gone before it checks.
     void waitForWorkers();
 
     /// Some job the user waits for runs (listening's own work and the send dialog's left out).

@@ -147,8 +147,8 @@ std::int64_t PreviewController::clippedSamples(int slot) const {
                : 0;
 }
 
-bool PreviewController::isMissing(int slot) const {
-    return hooks_.isMissing && slot >= 0 && hooks_.isMissing(slot);
+bool PreviewController::isSoundless(int slot) const {
+    return hooks_.isSoundless && slot >= 0 && hooks_.isSoundless(slot);
 }
 
 PreviewController::Lookup PreviewController::lookUp(int slot) {
@@ -231,7 +231,7 @@ void PreviewController::playChosen(Take take) {
         stop();
         return;
     }
-    if (isMissing(slot)) {
+    if (isSoundless(slot)) {
         player_->stop();
         return; // the list shows why in the slot's tooltip
     }
@@ -275,7 +275,7 @@ void PreviewController::followChoice() {
         window_->showNothing();
     } else if (static_cast<std::size_t>(slot) >= sources.size()) {
         window_->showEmptySlot(slot);
-    } else if (isMissing(slot)) {
+    } else if (isSoundless(slot)) {
         window_->showUnreadable(
             slot, QString::fromStdString(sources[static_cast<std::size_t>(slot)].shownPath()));
         window_->showWorkingSound(nullptr);
@@ -307,7 +307,7 @@ void PreviewController::followChoice() {
 void PreviewController::trimSilence(int slot, double thresholdDbfs, bool isSnapped) {
     const std::vector<SoundSource> sources = hooks_.sources();
     if (silenceRunning_ || slot < 0 || static_cast<std::size_t>(slot) >= sources.size() ||
-        isMissing(slot)) {
+        isSoundless(slot)) {
         return;
     }
     silenceRunning_ = true;
@@ -358,7 +358,7 @@ void PreviewController::showChosenEdits() {
     const int slot = chosenSlot();
     const std::vector<SoundSource> sources = hooks_.sources();
     if (slot < 0 || static_cast<std::size_t>(slot) >= sources.size() || !hooks_.uneditedFrames ||
-        isMissing(slot)) {
+        isSoundless(slot)) {
         window_->clearEdits();
         return;
     }
@@ -410,18 +410,18 @@ void PreviewController::countClipping() {
     countRunning_ = true;
     const bool gain = hooks_.gainBox == nullptr || hooks_.gainBox->isChecked();
     const std::vector<SoundSource> sources = hooks_.sources();
-    std::vector<bool> missing(sources.size(), false);
+    std::vector<bool> soundless(sources.size(), false);
     for (std::size_t k = 0; k < sources.size(); ++k) {
-        missing[k] = isMissing(static_cast<int>(k));
+        soundless[k] = isSoundless(static_cast<int>(k));
     }
     hooks_.jobs->start<Count>(
         JobKind::CountClips,
-        [sources, missing, pipeline = hooks_.pipeline, gain](JobContext&) {
+        [sources, soundless, pipeline = hooks_.pipeline, gain](JobContext&) {
             Count count;
             count.clipped.assign(sources.size(), 0);
             std::ostringstream diag;
             for (std::size_t k = 0; k < sources.size(); ++k) {
-                if (missing[k]) {
+                if (soundless[k]) {
                     continue; // said in the list already; nothing to read
                 }
                 try {

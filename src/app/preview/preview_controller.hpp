@@ -39,9 +39,9 @@ struct PreviewHooks {
     QAbstractButton* gainBox = nullptr;
     /// Where the sounds of the occupied slots come from, slot 00 first.
     std::function<std::vector<SoundSource>()> sources;
-    /// Whether an occupied slot's sound is missing (a project's file gone): it is neither read
-    /// nor played until it is found again.
-    std::function<bool(int slot)> isMissing;
+    /// Whether an occupied slot is without its sound (its file gone, or found without room in
+    /// the 50 s): it is neither read nor played until it takes its sound.
+    std::function<bool(int slot)> isSoundless;
     /// The length of an occupied slot's sound before its edits.
     std::function<std::int64_t(int slot)> uneditedFrames;
     /// Gives `slot` new edits as one undo step named `step`; false when they were refused
@@ -102,7 +102,7 @@ class PreviewController : public QObject {
     /// (nothing in `sound`, nothing in `failure`). Fetches the working sound too when it is not
     /// known yet, or not since the list was last counted.
     Lookup lookUp(int slot);
-    bool isMissing(int slot) const;
+    bool isSoundless(int slot) const;
     /// Makes the preview of `source` and fetches its working sound on the worker, unless it is
     /// busy already.
     void startMaking(const SoundSource& source, bool gain);
