@@ -326,10 +326,11 @@ void WindowRecordTest::aKilledWindowLeavesAPlayableTake() {
     QVERIFY2(info.frames >= info.samplerate * 0.9, qPrintable(QString::number(info.frames)));
 
     // The next window makes the take's header exact, on a worker.
+    QVERIFY(zelk::record::isUnfinishedTake(take));
     WindowHarness h;
     h.window().findChild<QAction*>("action_record")->trigger();
-    QTRY_COMPARE_WITH_TIMEOUT(zelk::record::repairTakeHeader(take),
-                              zelk::record::TakeRepair::Intact, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!zelk::record::isUnfinishedTake(take), 5000);
+    QCOMPARE(zelk::record::repairTakeHeader(take), zelk::record::TakeRepair::Intact);
     const sf_count_t headed = info.frames;
     file = sf_open(take.c_str(), SFM_READ, &info);
     QVERIFY(file);
