@@ -334,10 +334,21 @@ TEST(TakeGate, EndsAfterTheChosenSilence) {
 }
 
 TEST(TakePlace, FolderAndAFreeName) {
-    EXPECT_EQ(takeFolder(std::filesystem::path("/a/b/list.zsc"), "/home/u/Music"),
-              std::filesystem::path("/a/b") / std::filesystem::path(u8"録音"));
-    EXPECT_EQ(takeFolder(std::nullopt, "/home/u/Music"), "/home/u/Music/ZelkSampleConv");
+    const std::filesystem::path japanese(u8"録音");
+    EXPECT_EQ(takeFolders(std::nullopt, "/home/u/Music", japanese),
+              std::vector<std::filesystem::path>{"/home/u/Music/ZelkSampleConv"});
     TempDir dir;
+    // Named in the window's language when made; a folder named in another language is kept.
+    const std::filesystem::path list = dir.file("list.zsc");
+    const auto inEnglish = takeFolders(list, "/home/u/Music", "Recordings");
+    const auto inJapanese = takeFolders(list, "/home/u/Music", japanese);
+    EXPECT_EQ(inEnglish.front(), dir.file("Recordings"));
+    EXPECT_EQ(inJapanese.front(), std::filesystem::path(dir.path()) / japanese);
+    EXPECT_EQ(inJapanese.size(), 2u);
+    EXPECT_EQ(chooseTakeFolder(inEnglish), dir.file("Recordings"));
+    std::filesystem::create_directory(std::filesystem::path(dir.path()) / japanese);
+    EXPECT_EQ(chooseTakeFolder(inEnglish), std::filesystem::path(dir.path()) / japanese);
+
     std::tm began{};
     began.tm_year = 126;
     began.tm_mon = 11;

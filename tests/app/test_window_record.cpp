@@ -108,6 +108,15 @@ struct TakeOnDisk {
     SF_INFO info{};
 };
 
+/// A planner that sends takes to `folder`, with the whole 50 s free.
+std::function<zelk::app::TakePlan()> planIn(const std::filesystem::path& folder) {
+    return [folder] {
+        zelk::app::TakePlan plan;
+        plan.folders = {folder};
+        return plan;
+    };
+}
+
 TakeOnDisk readTake(const std::string& path) {
     TakeOnDisk take;
     SNDFILE* file = sf_open(path.c_str(), SFM_READ, &take.info);
@@ -439,7 +448,7 @@ void WindowRecordTest::aFolderThatCannotBeMadeIsSaid() {
     zelktest::writeBytes(blocker, {1});
     auto* dialog = qobject_cast<zelk::app::RecordDialog*>(openRecorder(h));
     QVERIFY(dialog);
-    dialog->prepare(std::filesystem::path(blocker) / "takes", 50.0);
+    dialog->setPlanner(planIn(std::filesystem::path(blocker) / "takes"));
     QSignalSpy recorded(dialog, &zelk::app::RecordDialog::takeRecorded);
     QTest::keyClick(dialog, Qt::Key_Space);
     QTRY_VERIFY2_WITH_TIMEOUT(
@@ -543,7 +552,7 @@ void WindowRecordTest::aHungFolderHoldsUpNothing() {
     if (!share.error().empty())
         QSKIP(share.error().c_str());
     const std::filesystem::path folder = std::filesystem::path(h.dir.file("share")) / "takes";
-    dialog->prepare(folder, 50.0);
+    dialog->setPlanner(planIn(folder));
     QTest::keyClick(dialog, Qt::Key_Space);
     QTRY_VERIFY_WITH_TIMEOUT(secondsShown(dialog) >= 0.5, 10000);
     QTest::keyClick(dialog, Qt::Key_Space);
