@@ -68,9 +68,9 @@ void RecordController::repairTakes() {
 
 void RecordController::takeSettled(const QString& path, bool taken, const QString& why) {
     pending_.erase(path);
+    replan();
     if (!taken && dialog_ != nullptr)
         dialog_->tellTakeLeftOut(path, why);
-    replan();
 }
 
 void RecordController::open() {

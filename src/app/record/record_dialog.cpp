@@ -212,24 +212,28 @@ void RecordDialog::replan() {
 }
 
 void RecordDialog::say(const QString& text) {
-    standing_ = nullptr;
+    showingReason_ = false;
     message_->setText(text);
 }
 
 void RecordDialog::showState() {
     if (recording())
         return;
-    const bool noDevice = device_->count() == 0;
-    const char* standing =
-        noDevice ? static_cast<const char*>(texts::kRecordNoDevice) : plan_.refusal;
-    start_->setEnabled(standing == nullptr);
-    if (standing != nullptr) {
-        message_->setText(texts::translated(standing));
-        standing_ = standing;
-    } else if (standing_ != nullptr) {
+    const char* reason =
+        device_->count() == 0 ? static_cast<const char*>(texts::kRecordNoDevice) : plan_.refusal;
+    start_->setEnabled(reason == nullptr);
+    // Said when it begins or changes; what is said afterwards (a take left out) is not hidden
+    // by the same reason again.
+    if (reason == reason_)
+        return;
+    reason_ = reason;
+    if (reason != nullptr) {
+        message_->setText(texts::translated(reason));
+        showingReason_ = true;
+    } else if (showingReason_) {
         // The reason has gone (an input came back, a slot was freed): so has its message.
         message_->clear();
-        standing_ = nullptr;
+        showingReason_ = false;
     }
 }
 
@@ -365,6 +369,8 @@ void RecordDialog::showEvent(QShowEvent* event) {
     // A new opening: no figures of an earlier take, the list as it is now.
     lastTakeSeconds_ = 0;
     peakHeld_ = 0;
+    reason_ = nullptr; // said again
+    showingReason_ = false;
     clipLight_->setEnabled(false);
     replan();
     // A take whose window died is made whole before anything is added beside it, on the
@@ -398,8 +404,8 @@ void RecordDialog::retranslate() {
     start_->setText(texts::translated(texts::kRecordStart));
     stop_->setText(texts::translated(texts::kRecordStop));
     // The messages the window chose itself; a failure's, made of the recorder's detail, stays.
-    if (standing_ != nullptr)
-        message_->setText(texts::translated(standing_));
+    if (showingReason_ && reason_ != nullptr)
+        message_->setText(texts::translated(reason_));
     else if (recording() && useThreshold_->isChecked() && !recorder_.started())
         message_->setText(texts::translated(texts::kRecordWaiting));
     showTime();

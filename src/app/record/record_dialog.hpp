@@ -101,8 +101,10 @@ class RecordDialog : public QDialog {
     int takeOnto_ = -1;
     /// The length of the last take in this opening of the window.
     double lastTakeSeconds_ = 0;
-    /// The standing reason last shown (no input, no slot, no time), cleared when it goes.
-    const char* standing_ = nullptr;
+    /// Why no take can begin (no input, no slot, no time), as last decided; whether the
+    /// message shows it.
+    const char* reason_ = nullptr;
+    bool showingReason_ = false;
     float peakHeld_ = 0;
     int peakHoldBlocks_ = 0;
     QComboBox* device_ = nullptr;
