@@ -315,6 +315,18 @@ TEST(TakeGate, EndsWhenTheFreeTimeIsUsed) {
     EXPECT_EQ(gate.ended(), GateEnd::FreeTimeUsed);
     EXPECT_TRUE(gate.feed(block.data(), 1000).empty());
     EXPECT_EQ(gate.framesTaken(), 1500u);
+
+    // The list's free time shrinks while the take runs: one already that long ends at once.
+    TakeGate shrunk(settings);
+    EXPECT_EQ(shrunk.feed(block.data(), 1000).size(), 2000u);
+    shrunk.setMaxFrames(1200);
+    EXPECT_EQ(shrunk.ended(), GateEnd::None);
+    EXPECT_EQ(shrunk.feed(block.data(), 1000).size(), 400u);
+    EXPECT_EQ(shrunk.ended(), GateEnd::FreeTimeUsed);
+    TakeGate passed(settings);
+    passed.feed(block.data(), 1000);
+    passed.setMaxFrames(600);
+    EXPECT_EQ(passed.ended(), GateEnd::FreeTimeUsed);
 }
 
 TEST(TakeGate, EndsAfterTheChosenSilence) {
