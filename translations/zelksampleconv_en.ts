@@ -1085,5 +1085,22 @@ With 7-bit µ-law compression, loud sounds lose S/N and sound rough, so some low
         <source>合計が50秒を超えるため登録できない音声があります。%1個の音声を削除するか、ほかの音声を短くして下さい。</source>
         <translation>Sounds found without room in the 50 seconds: %1. Delete them or shorten others.</translation>
     </message>
+    <message>
+        <source>空きスロットがないため録音できません</source>
+        <translation>No free slot: nothing can be recorded</translation>
+    </message>
+    <message>
+        <source>残り時間がないため録音できません</source>
+        <translation>No time left in the 50 seconds: nothing can be recorded</translation>
+    </message>
+    <message>
+        <source>録音は一覧に入りませんでした。ファイルは残しました: %1 (%2)</source>
+        <translation>The recording did not go into the list. Its file is kept: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>録音</source>
+        <comment>the name of the folder that takes go to</comment>
+        <translation>Recordings</translation>
+    </message>
 </context>
 </TS>

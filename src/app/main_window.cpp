@@ -397,19 +397,27 @@ void MainWindow::createRecorder() {
 void MainWindow::takeInTake(const QString& path, int onto) {
     if (project_->isBusy()) {
         offerPaths({pathOf(path)});
+        recorder_->takeSettled(path, true);
         return;
     }
-    intake_->offer({pathOf(path)}, [this, onto](const IntakeOutcome& outcome,
-                                                const std::exception_ptr& failure) {
+    intake_->offer({pathOf(path)}, [this, onto, path](const IntakeOutcome& outcome,
+                                                      const std::exception_ptr& failure) {
         // Onto the slot chosen when the recording began: in front of its sound, or, on an
         // empty slot, after the last one.
         const int n = document_->table().file_total_number();
         const int at = onto >= 0 && onto < n ? onto : -1;
         if (list_->takeIntake(outcome, failure, at) > 0) {
+            recorder_->takeSettled(path, true);
             // Shown at once, to be trimmed.
             const int taken = at >= 0 ? at : document_->table().file_total_number() - 1;
             tv_->setCurrentIndex(model_->index(taken, 0));
             preview_->openPreview();
+        } else {
+            // The user acted in the recording window: it says where the take was left.
+            recorder_->takeSettled(path, false,
+                                   outcome.refused.empty()
+                                       ? message_label_->text()
+                                       : refusalReasonText(outcome.refused.front()));
         }
     });
 }

@@ -1,5 +1,6 @@
 // Recording from a real input: a private PulseAudio server whose null sink's monitor is the
 // input, a known sound played into the sink with paplay, and the take read back and compared.
+#include "audio/working_format.hpp"
 #include "audio_server.hpp"
 #include "offscreen_test_main.hpp"
 #include "record/take_recorder.hpp"
@@ -148,13 +149,16 @@ void RecordInputTest::stopsWhenTheFreeTimeIsUsed() {
     TakeRecorder recorder;
     QSignalSpy finished(&recorder, &TakeRecorder::finished);
     auto req = request("free");
-    req.freeSeconds = 0.4;
+    req.freeFrames = 9600; // 0.4 s of the list's 24 kHz
     QString error;
     QVERIFY2(recorder.start(req, error), qPrintable(error));
     QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 5000);
     QCOMPARE(finished.at(0).at(1).value<GateEnd>(), GateEnd::FreeTimeUsed);
     const Mono take = readMono(finished.at(0).at(0).toString());
-    QCOMPARE(take.samples.size(), static_cast<std::size_t>(0.4 * take.rate));
+    // As long as fits the time given once the list counts it at its own rate, and no longer.
+    const auto frames = static_cast<std::int64_t>(take.samples.size());
+    QVERIFY(zelk::convertedFrameCount(frames, take.rate) <= 9600);
+    QVERIFY(zelk::convertedFrameCount(frames + 1, take.rate) > 9600);
 }
 
 void RecordInputTest::cancelDeletesTheTake() {

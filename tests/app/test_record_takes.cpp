@@ -8,10 +8,12 @@
 #include "temp_dir.hpp"
 #include "wav_fixture.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sndfile.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -66,6 +68,7 @@ TEST_P(TakeFormats, ReadsBackAsWritten) {
         at += block;
     }
     ASSERT_TRUE(take->finish(error)) << error;
+    EXPECT_FALSE(isUnfinishedTake(path));
     EXPECT_EQ(repairTakeHeader(path), TakeRepair::Intact);
 
     const auto back = readBack(path);
@@ -125,6 +128,7 @@ TEST(TakeWavFile, AKilledTakeIsValidAndRepaired) {
     int status = 0;
     waitpid(child, &status, 0);
 
+    EXPECT_TRUE(isUnfinishedTake(path));
     const auto before = readBack(path);
     ASSERT_TRUE(before.ok);
     EXPECT_GE(before.samples.size() / 2, 48000u); // the header written at a second
@@ -165,6 +169,100 @@ TEST(TakeWavFile, AFullDiskKeepsWhatWasWritten) {
     EXPECT_EQ(kTakeHeaderBytes + back.samples.size() * 2, std::filesystem::file_size(path));
     for (std::size_t i = 0; i < back.samples.size(); ++i)
         ASSERT_NEAR(back.samples[i], sound[i], 1.0 / 32767) << i;
+}
+
+namespace {
+
+/// A take whose process dies after `frames` frames, without a word: no destructor, no flush.
+void killedTake(const std::filesystem::path& path, const TakeFormat& format,
+                const std::vector<float>& sound, std::size_t frames) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::string error;
+        auto take = TakeWavFile::create(path, format, error);
+        for (std::size_t at = 0; take && at < frames; at += 1000)
+            take->append(sound.data() + at * format.channels, 1000, error);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+}
+
+/// A WAV whose audio is followed by an INFO list that the RIFF size counts: another program's
+/// with a plain header, or with `header` given, a take that another program tagged.
+std::vector<std::uint8_t> wavWithTrailingList(std::uint32_t dataBytes,
+                                              std::vector<std::uint8_t> header = {}) {
+    std::vector<std::uint8_t> bytes =
+        header.empty() ? handMadeWavHeader(1, 48000, 16, dataBytes) : header;
+    for (std::uint32_t i = 0; i < dataBytes; ++i)
+        bytes.push_back(static_cast<std::uint8_t>(i * 7));
+    const std::string list = std::string("LIST") + std::string("\x16\0\0\0", 4) + "INFO" + "ISFT" +
+                             std::string("\x0a\0\0\0", 4) + "an editor";
+    bytes.insert(bytes.end(), list.begin(), list.end());
+    bytes.push_back(0); // the pad byte of the odd ISFT text
+    const std::uint32_t riff = static_cast<std::uint32_t>(bytes.size() - 8);
+    for (int b = 0; b < 4; ++b)
+        bytes[4 + b] = static_cast<std::uint8_t>(riff >> (8 * b));
+    return bytes;
+}
+
+} // namespace
+
+// Only what this program marked as a take being written is ever made exact: another program's
+// WAV with a chunk after its audio, and a link to a take outside the folder, stay as they are.
+TEST(TakeHeader, OnlyItsOwnKilledTakesAreMadeExact) {
+    TempDir dir;
+    const std::filesystem::path folder = dir.file("takes");
+    std::filesystem::create_directory(folder);
+    const TakeFormat format{48000, 1, 16};
+    const auto sound = sine(20000, format.rate, 1, 440.0, 0.5);
+
+    const std::filesystem::path foreign = folder / "edited.wav";
+    writeBytes(foreign, wavWithTrailingList(2000));
+    const std::filesystem::path outside = dir.file("elsewhere.wav");
+    killedTake(outside, format, sound, 19000);
+    const std::filesystem::path link = folder / "link.wav";
+    std::filesystem::create_symlink(outside, link);
+    const std::filesystem::path killed = folder / "killed.wav";
+    killedTake(killed, format, sound, 19000);
+    // A FIFO would hold up a plain open for ever.
+    ASSERT_EQ(mkfifo((folder / "pipe.wav").c_str(), 0600), 0);
+    // A take still marked that another program saved with tags after its audio: its header
+    // already counts the audio, and the tags stay tags.
+    const std::filesystem::path tagged = folder / "tagged.wav";
+    const auto takeHeader = takeHeaderBytes(format, 2000, true);
+    writeBytes(tagged, wavWithTrailingList(
+                           2000, std::vector<std::uint8_t>(takeHeader.begin(), takeHeader.end())));
+    const auto foreignBefore = readBytes(foreign);
+    const auto outsideBefore = readBytes(outside);
+    const auto taggedBefore = readBytes(tagged);
+    EXPECT_TRUE(isUnfinishedTake(killed));
+    EXPECT_FALSE(isUnfinishedTake(link));
+
+    auto repaired = repairTakesIn(folder);
+    std::sort(repaired.begin(), repaired.end());
+    EXPECT_EQ(repaired, (std::vector<std::filesystem::path>{killed, tagged}));
+    EXPECT_FALSE(isUnfinishedTake(killed));
+    const auto taggedAfter = readBytes(tagged);
+    ASSERT_EQ(taggedAfter.size(), taggedBefore.size());
+    EXPECT_TRUE(std::equal(taggedAfter.begin() + kTakeHeaderBytes, taggedAfter.end(),
+                           taggedBefore.begin() + kTakeHeaderBytes));
+    EXPECT_EQ(readBack(tagged).samples.size(), 1000u);
+    EXPECT_EQ(readBytes(foreign), foreignBefore);
+    EXPECT_EQ(readBytes(outside), outsideBefore);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(repairTakeHeader(foreign), TakeRepair::NotATake);
+    EXPECT_EQ(repairTakeHeader(link), TakeRepair::NotATake);
+    EXPECT_EQ(readBytes(foreign), foreignBefore);
+    EXPECT_EQ(readBytes(outside), outsideBefore);
+
+    const auto back = readBack(killed);
+    ASSERT_TRUE(back.ok);
+    EXPECT_EQ(back.samples.size(), 19000u);
+    for (std::size_t i = 0; i < back.samples.size(); ++i)
+        ASSERT_NEAR(back.samples[i], sound[i], 1e-4) << i;
+    EXPECT_EQ(repairTakeHeader(killed), TakeRepair::Intact);
 }
 
 TEST(TakeHeader, OtherFilesAreLeftAlone) {
@@ -217,6 +315,18 @@ TEST(TakeGate, EndsWhenTheFreeTimeIsUsed) {
     EXPECT_EQ(gate.ended(), GateEnd::FreeTimeUsed);
     EXPECT_TRUE(gate.feed(block.data(), 1000).empty());
     EXPECT_EQ(gate.framesTaken(), 1500u);
+
+    // The list's free time shrinks while the take runs: one already that long ends at once.
+    TakeGate shrunk(settings);
+    EXPECT_EQ(shrunk.feed(block.data(), 1000).size(), 2000u);
+    shrunk.setMaxFrames(1200);
+    EXPECT_EQ(shrunk.ended(), GateEnd::None);
+    EXPECT_EQ(shrunk.feed(block.data(), 1000).size(), 400u);
+    EXPECT_EQ(shrunk.ended(), GateEnd::FreeTimeUsed);
+    TakeGate passed(settings);
+    passed.feed(block.data(), 1000);
+    passed.setMaxFrames(600);
+    EXPECT_EQ(passed.ended(), GateEnd::FreeTimeUsed);
 }
 
 TEST(TakeGate, EndsAfterTheChosenSilence) {
@@ -236,10 +346,21 @@ TEST(TakeGate, EndsAfterTheChosenSilence) {
 }
 
 TEST(TakePlace, FolderAndAFreeName) {
-    EXPECT_EQ(takeFolder(std::filesystem::path("/a/b/list.zsc"), "/home/u/Music"),
-              std::filesystem::path("/a/b") / std::filesystem::path(u8"録音"));
-    EXPECT_EQ(takeFolder(std::nullopt, "/home/u/Music"), "/home/u/Music/ZelkSampleConv");
+    const std::filesystem::path japanese(u8"録音");
+    EXPECT_EQ(takeFolders(std::nullopt, "/home/u/Music", japanese),
+              std::vector<std::filesystem::path>{"/home/u/Music/ZelkSampleConv"});
     TempDir dir;
+    // Named in the window's language when made; a folder named in another language is kept.
+    const std::filesystem::path list = dir.file("list.zsc");
+    const auto inEnglish = takeFolders(list, "/home/u/Music", "Recordings");
+    const auto inJapanese = takeFolders(list, "/home/u/Music", japanese);
+    EXPECT_EQ(inEnglish.front(), dir.file("Recordings"));
+    EXPECT_EQ(inJapanese.front(), std::filesystem::path(dir.path()) / japanese);
+    EXPECT_EQ(inJapanese.size(), 2u);
+    EXPECT_EQ(chooseTakeFolder(inEnglish), dir.file("Recordings"));
+    std::filesystem::create_directory(std::filesystem::path(dir.path()) / japanese);
+    EXPECT_EQ(chooseTakeFolder(inEnglish), std::filesystem::path(dir.path()) / japanese);
+
     std::tm began{};
     began.tm_year = 126;
     began.tm_mon = 11;

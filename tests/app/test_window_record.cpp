@@ -2,6 +2,7 @@
 // sources fed by its sink's monitor while a known sound plays into the sink; inputs that come
 // and go, and a take folder on a file system that fills up.
 #include "audio_server.hpp"
+#include "limits.hpp"
 #include "main_window.hpp"
 #include "offscreen_test_main.hpp"
 #include "preview/preview_controller.hpp"
@@ -16,12 +17,15 @@
 
 #include <QAction>
 #include <QAudioDevice>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QMediaDevices>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -58,6 +62,13 @@ class WindowRecordTest : public QObject {
     void aFullDiskIsSaidAndTheTakeKept();
     void aFolderThatCannotBeMadeIsSaid();
     void aHungFolderHoldsUpNothing();
+    void twoTakesInOneOpeningShareTheFreeTime();
+    void aTakeAfterAnUndo();
+    void theSlotIsTheOneChosenAtStart();
+    void aFullListCannotRecord();
+    void aTakeLeftOutIsSaidWithItsFile();
+    void theMeterRunsBeforeRecording();
+    void theStartAndStopChoicesAreKept();
     void cleanupTestCase();
 
   private:
@@ -107,6 +118,15 @@ struct TakeOnDisk {
     bool valid = false;
     SF_INFO info{};
 };
+
+/// A planner that sends takes to `folder`, with the whole 50 s free.
+std::function<zelk::app::TakePlan()> planIn(const std::filesystem::path& folder) {
+    return [folder] {
+        zelk::app::TakePlan plan;
+        plan.folders = {folder};
+        return plan;
+    };
+}
 
 TakeOnDisk readTake(const std::string& path) {
     TakeOnDisk take;
@@ -168,6 +188,10 @@ void WindowRecordTest::noInputDeviceIsSaid() {
     QVERIFY(!dialog->findChild<QPushButton*>("recordStart")->isEnabled());
     QTest::keyClick(dialog, Qt::Key_Space);
     QCOMPARE(h->slotTable().file_total_number(), 0);
+    // An input plugged in: the window no longer says there is none.
+    QVERIFY(addInput());
+    QTRY_VERIFY_WITH_TIMEOUT(dialog->findChild<QPushButton*>("recordStart")->isEnabled(), 5000);
+    QCOMPARE(message(dialog), QString());
 }
 
 void WindowRecordTest::aTakeEntersTheListAsOneStep() {
@@ -326,10 +350,11 @@ void WindowRecordTest::aKilledWindowLeavesAPlayableTake() {
     QVERIFY2(info.frames >= info.samplerate * 0.9, qPrintable(QString::number(info.frames)));
 
     // The next window makes the take's header exact, on a worker.
+    QVERIFY(zelk::record::isUnfinishedTake(take));
     WindowHarness h;
     h.window().findChild<QAction*>("action_record")->trigger();
-    QTRY_COMPARE_WITH_TIMEOUT(zelk::record::repairTakeHeader(take),
-                              zelk::record::TakeRepair::Intact, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!zelk::record::isUnfinishedTake(take), 5000);
+    QCOMPARE(zelk::record::repairTakeHeader(take), zelk::record::TakeRepair::Intact);
     const sf_count_t headed = info.frames;
     file = sf_open(take.c_str(), SFM_READ, &info);
     QVERIFY(file);
@@ -438,8 +463,9 @@ void WindowRecordTest::aFolderThatCannotBeMadeIsSaid() {
     zelktest::writeBytes(blocker, {1});
     auto* dialog = qobject_cast<zelk::app::RecordDialog*>(openRecorder(h));
     QVERIFY(dialog);
-    dialog->prepare(std::filesystem::path(blocker) / "takes", 50.0);
-    QSignalSpy recorded(dialog, &zelk::app::RecordDialog::takeRecorded);
+    dialog->setPlanner(planIn(std::filesystem::path(blocker) / "takes"));
+    QSignalSpy recorded(qobject_cast<zelk::app::RecordDialog*>(dialog),
+                        &zelk::app::RecordDialog::takeRecorded);
     QTest::keyClick(dialog, Qt::Key_Space);
     QTRY_VERIFY2_WITH_TIMEOUT(
         message(dialog).startsWith(QStringLiteral("録音のフォルダを作れません: ") +
@@ -542,7 +568,7 @@ void WindowRecordTest::aHungFolderHoldsUpNothing() {
     if (!share.error().empty())
         QSKIP(share.error().c_str());
     const std::filesystem::path folder = std::filesystem::path(h.dir.file("share")) / "takes";
-    dialog->prepare(folder, 50.0);
+    dialog->setPlanner(planIn(folder));
     QTest::keyClick(dialog, Qt::Key_Space);
     QTRY_VERIFY_WITH_TIMEOUT(secondsShown(dialog) >= 0.5, 10000);
     QTest::keyClick(dialog, Qt::Key_Space);
@@ -560,6 +586,187 @@ void WindowRecordTest::aHungFolderHoldsUpNothing() {
     QVERIFY2(take.info.frames >= take.info.samplerate / 2,
              qPrintable(QString::number(take.info.frames)));
     QCOMPARE(message(dialog), QString());
+}
+
+namespace {
+
+QPushButton* startButton(QWidget* dialog) {
+    return dialog->findChild<QPushButton*>("recordStart");
+}
+
+/// Records for about `ms` from the dialog's input (what it hears: silence) and waits for the
+/// take to be in the list.
+bool recordFor(WindowHarness& h, QWidget* dialog, int ms) {
+    const int before = h->slotTable().file_total_number();
+    QTest::keyClick(dialog, Qt::Key_Space);
+    QTest::qWait(ms);
+    QTest::keyClick(dialog, Qt::Key_Space);
+    return QTest::qWaitFor([&] { return h->slotTable().file_total_number() == before + 1; },
+                           5000) &&
+           zelktest::waitForIntake(h.window());
+}
+
+} // namespace
+
+// The free time is the list's at each 録音開始: a second take in the same opening is given what
+// the first left, and ends by itself when it is used, the list then exactly full.
+void WindowRecordTest::twoTakesInOneOpeningShareTheFreeTime() {
+    QVERIFY(addInput());
+    WindowHarness h;
+    QCOMPARE(h.dropSines({static_cast<int>(zelk::FRAME_NUM_MAX) - 24000}).size(), 1u);
+    QWidget* dialog = openRecorder(h);
+    QVERIFY(startButton(dialog)->isEnabled());
+    QVERIFY(recordFor(h, dialog, 250));
+    const std::int64_t first = h->slotTable().file_total_size() - (zelk::FRAME_NUM_MAX - 24000);
+    QVERIFY2(first > 0 && first < 24000, qPrintable(QString::number(first)));
+
+    QTest::keyClick(dialog, Qt::Key_Space);
+    QVERIFY(qobject_cast<zelk::app::RecordDialog*>(dialog)->recording());
+    QTRY_COMPARE_WITH_TIMEOUT(h->slotTable().file_total_number(), 3, 5000);
+    QVERIFY(zelktest::waitForIntake(h.window()));
+    QCOMPARE(h->slotTable().file_total_size(), zelk::FRAME_NUM_MAX);
+    QCOMPARE(h->message_label->text(), zelktest::kAdded);
+    QTRY_VERIFY(!startButton(dialog)->isEnabled());
+    QCOMPARE(message(dialog), QStringLiteral("残り時間がないため録音できません"));
+}
+
+// After an undo the time it gave back is free for the next take, in the window already open.
+void WindowRecordTest::aTakeAfterAnUndo() {
+    QVERIFY(addInput());
+    WindowHarness h;
+    QCOMPARE(h.dropSines({static_cast<int>(zelk::FRAME_NUM_MAX)}).size(), 1u);
+    QWidget* dialog = openRecorder(h);
+    QVERIFY(!startButton(dialog)->isEnabled());
+    QCOMPARE(message(dialog), QStringLiteral("残り時間がないため録音できません"));
+    QTest::keyClick(dialog, Qt::Key_Space);
+    QVERIFY(!qobject_cast<zelk::app::RecordDialog*>(dialog)->recording());
+
+    h.window().findChild<QAction*>("action_undo")->trigger();
+    QCOMPARE(h->slotTable().file_total_number(), 0);
+    QVERIFY(startButton(dialog)->isEnabled());
+    QCOMPARE(message(dialog), QString());
+    QVERIFY(
+        dialog->findChild<QLabel*>("recordTime")->text().endsWith(QStringLiteral("残り 50.0 秒")));
+    QVERIFY(recordFor(h, dialog, 200));
+    QCOMPARE(h->slotTable().file_total_number(), 1);
+}
+
+// The slot chosen in the list when 録音開始 is pressed, not when the window opened.
+void WindowRecordTest::theSlotIsTheOneChosenAtStart() {
+    QVERIFY(addInput());
+    WindowHarness h;
+    const std::vector<std::string> dropped = h.dropSines({2400, 4800});
+    QCOMPARE(dropped.size(), std::size_t{2});
+    h.clickRow(0);
+    QWidget* dialog = openRecorder(h);
+    h.clickRow(1);
+    QVERIFY(recordFor(h, dialog, 200));
+    const std::vector<std::string> paths = h->slotTable().paths();
+    QCOMPARE(paths[0], dropped[0]);
+    QCOMPARE(paths[2], dropped[1]);
+    QVERIFY(paths[1].find("ZelkSampleConv") != std::string::npos);
+}
+
+// With every slot taken 録音開始 says why it cannot start, and a slot freed lets it.
+void WindowRecordTest::aFullListCannotRecord() {
+    QVERIFY(addInput());
+    WindowHarness h;
+    std::vector<std::string> sounds;
+    for (int i = 0; i < zelk::FILE_NUM_MAX; ++i) {
+        sounds.push_back(h.dir.file("s" + std::to_string(i) + ".wav"));
+        zelktest::writeSineWav(sounds.back(), 240);
+    }
+    QVERIFY(h.dropFiles(sounds));
+    QCOMPARE(h->slotTable().file_total_number(), zelk::FILE_NUM_MAX);
+    QWidget* dialog = openRecorder(h);
+    QVERIFY2(!startButton(dialog)->isEnabled(), qPrintable(message(dialog)));
+    QCOMPARE(message(dialog), QStringLiteral("空きスロットがないため録音できません"));
+    QTest::keyClick(dialog, Qt::Key_Space);
+    QTest::qWait(200);
+    QVERIFY(!qobject_cast<zelk::app::RecordDialog*>(dialog)->recording());
+    QCOMPARE(h->slotTable().file_total_number(), zelk::FILE_NUM_MAX);
+
+    h.clickRow(0);
+    h.window().findChild<QAction*>("action_delete")->trigger();
+    QCOMPARE(h->slotTable().file_total_number(), zelk::FILE_NUM_MAX - 1);
+    QVERIFY(startButton(dialog)->isEnabled());
+    QCOMPARE(message(dialog), QString());
+    QVERIFY(recordFor(h, dialog, 200));
+    QVERIFY(!startButton(dialog)->isEnabled());
+}
+
+// The last slot taken by a drop while recording: the take ends there, and since the list cannot
+// take it the recording window says so and where its file was kept.
+void WindowRecordTest::aTakeLeftOutIsSaidWithItsFile() {
+    QVERIFY(addInput());
+    WindowHarness h;
+    std::vector<std::string> sounds;
+    for (int i = 0; i < zelk::FILE_NUM_MAX; ++i) {
+        sounds.push_back(h.dir.file("s" + std::to_string(i) + ".wav"));
+        zelktest::writeSineWav(sounds.back(), 240);
+    }
+    QVERIFY(h.dropFiles({sounds.begin(), sounds.end() - 1}));
+    QWidget* dialog = openRecorder(h);
+    QSignalSpy recorded(qobject_cast<zelk::app::RecordDialog*>(dialog),
+                        &zelk::app::RecordDialog::takeRecorded);
+    QTest::keyClick(dialog, Qt::Key_Space);
+    QTest::qWait(300);
+    QVERIFY(h.dropFiles({sounds.back()}));
+    QTRY_COMPARE_WITH_TIMEOUT(recorded.size(), 1, 5000);
+    QVERIFY(!qobject_cast<zelk::app::RecordDialog*>(dialog)->recording());
+    const QString take = recorded.at(0).at(0).toString();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        message(dialog).startsWith(
+            QStringLiteral("録音は一覧に入りませんでした。ファイルは残しました: ") + take),
+        5000);
+    QVERIFY(readTake(take.toStdString()).valid);
+    QCOMPARE(h->slotTable().file_total_number(), zelk::FILE_NUM_MAX);
+    QCOMPARE(h->slotTable().paths().back(), sounds.back());
+    QVERIFY(!startButton(dialog)->isEnabled());
+}
+
+// Levels are set before a take: the meter follows the input as soon as the window shows, and
+// nothing is written.
+void WindowRecordTest::theMeterRunsBeforeRecording() {
+    QVERIFY(addInput());
+    WindowHarness h;
+    const QDir takes(takesFolder());
+    const auto before = takes.entryList(QDir::Files);
+    QWidget* dialog = openRecorder(h);
+    auto* meter = dialog->findChild<QProgressBar*>("recordMeter");
+    const std::string played = h.dir.file("played.wav");
+    zelktest::writeWav(played, zelktest::sine(24000, 24000, 1, 440.0, 0.5), 24000, 1,
+                       SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+    QProcess paplay;
+    paplay.start("paplay", {QString::fromStdString(played)});
+    QTRY_VERIFY_WITH_TIMEOUT(meter->value() > -20, 5000);
+    paplay.waitForFinished(5000);
+    QVERIFY(!qobject_cast<zelk::app::RecordDialog*>(dialog)->recording());
+    QCOMPARE(takes.entryList(QDir::Files), before);
+}
+
+// The threshold and the silence stop are kept for the next opening and the next run.
+void WindowRecordTest::theStartAndStopChoicesAreKept() {
+    {
+        WindowHarness h;
+        QWidget* dialog = openRecorder(h);
+        dialog->findChild<QCheckBox*>("recordUseThreshold")->setChecked(true);
+        dialog->findChild<QDoubleSpinBox*>("recordThreshold")->setValue(-31.5);
+        dialog->findChild<QCheckBox*>("recordUseSilenceStop")->setChecked(true);
+        dialog->findChild<QDoubleSpinBox*>("recordSilenceSeconds")->setValue(2.5);
+        dialog->close();
+    }
+    std::ostringstream quiet;
+    zelk::app::MainWindow next({}, quiet, {});
+    next.show();
+    QWidget* dialog = openRecorder(next);
+    QVERIFY(dialog->findChild<QCheckBox*>("recordUseThreshold")->isChecked());
+    QCOMPARE(dialog->findChild<QDoubleSpinBox*>("recordThreshold")->value(), -31.5);
+    QVERIFY(dialog->findChild<QCheckBox*>("recordUseSilenceStop")->isChecked());
+    QCOMPARE(dialog->findChild<QDoubleSpinBox*>("recordSilenceSeconds")->value(), 2.5);
+    // Put back for the tests that follow.
+    dialog->findChild<QCheckBox*>("recordUseThreshold")->setChecked(false);
+    dialog->findChild<QCheckBox*>("recordUseSilenceStop")->setChecked(false);
 }
 
 int main(int argc, char** argv) {

@@ -1,5 +1,6 @@
 #include "record/record_dialog.hpp"
 
+#include "limits.hpp"
 #include "record/record_texts.hpp"
 #include "record/take_header.hpp"
 #include "record/take_place.hpp"
@@ -17,6 +18,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShowEvent>
 #include <cmath>
 #include <ctime>
 
@@ -24,6 +26,11 @@ namespace zelk::app {
 namespace {
 
 constexpr const char* kDeviceKey = "record/device";
+// The start and stop choices, kept like the input for the next opening and the next run.
+constexpr const char* kUseThresholdKey = "record/useThreshold";
+constexpr const char* kThresholdKey = "record/thresholdDb";
+constexpr const char* kUseSilenceStopKey = "record/useSilenceStop";
+constexpr const char* kSilenceSecondsKey = "record/silenceSeconds";
 // The meter's floor; below it the bar is empty.
 constexpr double kMeterFloorDb = -60.0;
 // Blocks a peak is held before the held mark follows the level down again.
@@ -105,12 +112,19 @@ RecordDialog::RecordDialog(QWidget* parent) : QDialog(parent) {
     buttons->addWidget(stop_);
     grid->addLayout(buttons, row++, 0, 1, 3);
 
+    loadChoices();
     connect(start_, &QPushButton::clicked, this, &RecordDialog::startRecording);
     connect(stop_, &QPushButton::clicked, this, &RecordDialog::stopRecording);
-    connect(device_, &QComboBox::activated, this,
-            [this] { userSettings().setValue(kDeviceKey, device_->currentData().toByteArray()); });
+    connect(device_, &QComboBox::activated, this, [this] {
+        userSettings().setValue(kDeviceKey, device_->currentData().toByteArray());
+        listenToChosen();
+    });
+    connect(useThreshold_, &QCheckBox::toggled, this, [this] { keepChoices(); });
+    connect(useSilenceStop_, &QCheckBox::toggled, this, [this] { keepChoices(); });
+    connect(threshold_, &QDoubleSpinBox::valueChanged, this, [this] { keepChoices(); });
+    connect(silenceSeconds_, &QDoubleSpinBox::valueChanged, this, [this] { keepChoices(); });
     connect(&recorder_, &record::TakeRecorder::levelMeasured, this, &RecordDialog::showLevel);
-    connect(&recorder_, &record::TakeRecorder::failed, message_, &QLabel::setText);
+    connect(&recorder_, &record::TakeRecorder::failed, this, &RecordDialog::say);
     connect(&recorder_, &record::TakeRecorder::finished, this,
             [this](const QString& path) { takeEnded(path); });
     // Queued: a take whose input went is ended first, by the recorder, before the list is read.
@@ -120,6 +134,22 @@ RecordDialog::RecordDialog(QWidget* parent) : QDialog(parent) {
     connect(&inputsCheck_, &QTimer::timeout, this, &RecordDialog::followDevices);
     inputsCheck_.start();
     fillDevices();
+}
+
+void RecordDialog::loadChoices() {
+    QSettings settings = userSettings();
+    useThreshold_->setChecked(settings.value(kUseThresholdKey, false).toBool());
+    threshold_->setValue(settings.value(kThresholdKey, -40.0).toDouble());
+    useSilenceStop_->setChecked(settings.value(kUseSilenceStopKey, false).toBool());
+    silenceSeconds_->setValue(settings.value(kSilenceSecondsKey, 1.0).toDouble());
+}
+
+void RecordDialog::keepChoices() const {
+    QSettings settings = userSettings();
+    settings.setValue(kUseThresholdKey, useThreshold_->isChecked());
+    settings.setValue(kThresholdKey, threshold_->value());
+    settings.setValue(kUseSilenceStopKey, useSilenceStop_->isChecked());
+    settings.setValue(kSilenceSecondsKey, silenceSeconds_->value());
 }
 
 void RecordDialog::followDevices() {
@@ -143,47 +173,91 @@ void RecordDialog::fillDevices() {
         if (input.id() == chosen || (chosenIndex < 0 && input.id() == preferred.id()))
             chosenIndex = device_->count() - 1;
     }
-    if (device_->count() == 0) {
-        // Below what a take that just ended said, which must stay readable.
-        const QString noDevice = texts::translated(texts::kRecordNoDevice);
-        const QString said = message_->text();
-        message_->setText(said.isEmpty() || said.contains(noDevice)
-                              ? noDevice
-                              : said + QLatin1Char('\n') + noDevice);
-        start_->setEnabled(false);
-        return;
-    }
-    device_->setCurrentIndex(std::max(chosenIndex, 0));
-    start_->setEnabled(true);
-    if (message_->text() == texts::translated(texts::kRecordNoDevice))
-        message_->clear();
+    if (device_->count() > 0)
+        device_->setCurrentIndex(std::max(chosenIndex, 0));
+    showState();
+    listenToChosen();
 }
 
-void RecordDialog::prepare(const std::filesystem::path& folder, double freeSeconds) {
-    folder_ = folder;
-    freeSeconds_ = freeSeconds;
-    // A take whose window died is made whole before anything is added beside it, on the
-    // writing thread: a slow folder must not hold up the window.
-    recorder_.repairTakesIn(folder);
-    if (!recording())
-        fillDevices();
+QAudioDevice RecordDialog::chosenDevice() const {
+    for (const QAudioDevice& input : QMediaDevices::audioInputs())
+        if (input.id() == device_->currentData().toByteArray())
+            return input;
+    return {};
+}
+
+void RecordDialog::listenToChosen() {
+    if (!isVisible() || recording())
+        return;
+    const QAudioDevice device = chosenDevice();
+    if (device.isNull())
+        recorder_.stopListening();
+    else
+        recorder_.listen(device);
+}
+
+void RecordDialog::setPlanner(std::function<TakePlan()> planner) {
+    planner_ = std::move(planner);
+    replan();
+}
+
+void RecordDialog::replan() {
+    if (planner_)
+        plan_ = planner_();
+    if (recording())
+        // The time the list has for the take now; none when it has no slot left for it.
+        recorder_.setFreeFrames(plan_.refusal == texts::kRecordNoSlot ? 0 : plan_.freeFrames);
+    showState();
     showTime();
 }
 
-void RecordDialog::startRecording() {
-    if (recording() || !start_->isEnabled())
+void RecordDialog::say(const QString& text) {
+    showingReason_ = false;
+    message_->setText(text);
+}
+
+void RecordDialog::showState() {
+    if (recording())
         return;
-    QAudioDevice device;
-    for (const QAudioDevice& input : QMediaDevices::audioInputs())
-        if (input.id() == device_->currentData().toByteArray())
-            device = input;
+    const char* reason =
+        device_->count() == 0 ? static_cast<const char*>(texts::kRecordNoDevice) : plan_.refusal;
+    start_->setEnabled(reason == nullptr);
+    // Said when it begins or changes; what is said afterwards (a take left out) is not hidden
+    // by the same reason again.
+    if (reason == reason_)
+        return;
+    reason_ = reason;
+    if (reason != nullptr) {
+        message_->setText(texts::translated(reason));
+        showingReason_ = true;
+    } else if (showingReason_) {
+        // The reason has gone (an input came back, a slot was freed): so has its message.
+        message_->clear();
+        showingReason_ = false;
+    }
+}
+
+void RecordDialog::tellTakeLeftOut(const QString& path, const QString& why) {
+    say(texts::translated(texts::kRecordLeftOut).arg(path, why));
+}
+
+void RecordDialog::startRecording() {
+    if (recording())
+        return;
+    replan();
+    if (!start_->isEnabled())
+        return;
     record::TakeRequest request;
-    request.device = device;
+    request.device = chosenDevice();
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    request.file = record::takeName(folder_, local);
-    request.freeSeconds = freeSeconds_;
+    const std::filesystem::path folder =
+        plan_.folders.empty() ? std::filesystem::path() : plan_.folders.front();
+    request.file = record::takeName(folder, local);
+    if (plan_.folders.size() > 1)
+        request.otherFolders.assign(plan_.folders.begin() + 1, plan_.folders.end());
+    request.freeFrames = plan_.freeFrames;
     if (useThreshold_->isChecked())
         request.startThresholdDb = threshold_->value();
     if (useSilenceStop_->isChecked())
@@ -191,11 +265,12 @@ void RecordDialog::startRecording() {
     request.silenceThresholdDb = threshold_->value();
     QString error;
     if (!recorder_.start(request, error)) {
-        message_->setText(error);
+        say(error);
         return;
     }
-    message_->setText(useThreshold_->isChecked() ? texts::translated(texts::kRecordWaiting)
-                                                 : QString());
+    takeOnto_ = plan_.onto;
+    say(useThreshold_->isChecked() ? texts::translated(texts::kRecordWaiting) : QString());
+    clipLight_->setEnabled(false);
     start_->setEnabled(false);
     stop_->setEnabled(true);
     device_->setEnabled(false);
@@ -222,20 +297,30 @@ void RecordDialog::showLevel(float peak) {
 }
 
 void RecordDialog::showTime() {
-    const double recorded = recorder_.secondsRecorded();
+    const double freeSeconds =
+        static_cast<double>(std::max<std::int64_t>(plan_.freeFrames, 0)) / SAMPLE_RATE;
+    const double recorded = recording() ? recorder_.secondsRecorded() : lastTakeSeconds_;
+    const double taken =
+        recording() ? static_cast<double>(recorder_.listFramesRecorded()) / SAMPLE_RATE : 0.0;
     time_->setText(texts::translated(texts::kRecordTime)
                        .arg(recorded, 0, 'f', 1)
-                       .arg(std::max(0.0, freeSeconds_ - recorded), 0, 'f', 1));
+                       .arg(std::max(0.0, freeSeconds - taken), 0, 'f', 1));
 }
 
 void RecordDialog::takeEnded(const QString& path) {
-    start_->setEnabled(device_->count() > 0);
+    lastTakeSeconds_ = recorder_.secondsRecorded();
     stop_->setEnabled(false);
     device_->setEnabled(true);
     clipLight_->setEnabled(false);
+    if (message_->text() == texts::translated(texts::kRecordWaiting))
+        message_->clear();
     emit recordingChanged(false);
     if (!path.isEmpty())
-        emit takeRecorded(path);
+        emit takeRecorded(path, takeOnto_, recorder_.listFramesRecorded());
+    // Inputs that came or went during the take; what the list has once the take is counted.
+    followDevices();
+    replan();
+    listenToChosen();
 }
 
 void RecordDialog::keyPressEvent(QKeyEvent* event) {
@@ -277,6 +362,29 @@ void RecordDialog::closeEvent(QCloseEvent* event) {
     QDialog::closeEvent(event);
 }
 
+void RecordDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (recording())
+        return;
+    // A new opening: no figures of an earlier take, the list as it is now.
+    lastTakeSeconds_ = 0;
+    peakHeld_ = 0;
+    reason_ = nullptr; // said again
+    showingReason_ = false;
+    clipLight_->setEnabled(false);
+    replan();
+    // A take whose window died is made whole before anything is added beside it, on the
+    // writing thread: a slow folder must not hold up the window.
+    for (const std::filesystem::path& folder : plan_.folders)
+        recorder_.repairTakesIn(folder);
+    fillDevices();
+}
+
+void RecordDialog::hideEvent(QHideEvent* event) {
+    QDialog::hideEvent(event);
+    recorder_.stopListening();
+}
+
 void RecordDialog::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
     if (event->type() == QEvent::LanguageChange)
@@ -296,8 +404,8 @@ void RecordDialog::retranslate() {
     start_->setText(texts::translated(texts::kRecordStart));
     stop_->setText(texts::translated(texts::kRecordStop));
     // The messages the window chose itself; a failure's, made of the recorder's detail, stays.
-    if (device_->count() == 0)
-        message_->setText(texts::translated(texts::kRecordNoDevice));
+    if (showingReason_ && reason_ != nullptr)
+        message_->setText(texts::translated(reason_));
     else if (recording() && useThreshold_->isChecked() && !recorder_.started())
         message_->setText(texts::translated(texts::kRecordWaiting));
     showTime();

@@ -37,6 +37,26 @@ inline constexpr TextKey kRecordDeviceLost =
     QT_TRANSLATE_NOOP("texts", "録音デバイスが使えなくなりました。それまでの録音は残しました");
 inline constexpr TextKey kRecordCannotOpen =
     QT_TRANSLATE_NOOP("texts", "録音デバイス「%1」を開けません");
+/// Why 録音開始 is disabled: the list has all its slots, or none of its 50 seconds left.
+inline constexpr TextKey kRecordNoSlot =
+    QT_TRANSLATE_NOOP("texts", "空きスロットがないため録音できません");
+inline constexpr TextKey kRecordNoTime =
+    QT_TRANSLATE_NOOP("texts", "残り時間がないため録音できません");
+/// A take that did not enter the list: "%1" is its file, which is kept, "%2" the reason.
+inline constexpr TextKey kRecordLeftOut =
+    QT_TRANSLATE_NOOP("texts", "録音は一覧に入りませんでした。ファイルは残しました: %1 (%2)");
+/// The name of the take folder made beside a project, in the window's language: an entry of
+/// its own, the window's title having the same Japanese.
+struct DisambiguatedText {
+    const char* source;
+    const char* comment;
+};
+inline constexpr DisambiguatedText kRecordFolderName =
+    QT_TRANSLATE_NOOP3("texts", "録音", "the name of the folder that takes go to");
+inline QString takeFolderName() {
+    return QCoreApplication::translate(kContext, kRecordFolderName.source,
+                                       kRecordFolderName.comment);
+}
 inline constexpr TextKey kRecordKeepQuestion =
     QT_TRANSLATE_NOOP("texts", "録音中です。録音を残しますか?");
 

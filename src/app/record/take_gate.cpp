@@ -19,6 +19,12 @@ TakeGate::TakeGate(const GateSettings& settings) : settings_(settings) {
     started_ = !settings.startThresholdDb.has_value();
 }
 
+void TakeGate::setMaxFrames(std::uint64_t frames) {
+    settings_.maxFrames = frames;
+    if (taken_ >= frames && end_ == GateEnd::None)
+        end_ = GateEnd::FreeTimeUsed;
+}
+
 float TakeGate::framePeak(const float* frame) const {
     float peak = 0;
     for (std::uint16_t c = 0; c < settings_.channels; ++c)

@@ -32,6 +32,9 @@ class TakeGate {
     // Returns the frames of this block that go into the take, interleaved.
     std::vector<float> feed(const float* interleaved, std::size_t frames);
 
+    /// The free time changed while the take runs: a take already that long ends now.
+    void setMaxFrames(std::uint64_t frames);
+
     bool started() const { return started_; }
     GateEnd ended() const { return end_; }
     std::uint64_t framesTaken() const { return taken_; }

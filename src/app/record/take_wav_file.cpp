@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 #include <vector>
 
 namespace zelk::record {
@@ -26,6 +28,24 @@ std::int32_t toInteger(float sample, std::uint16_t bits) {
     return static_cast<std::int32_t>(std::clamp(value, -full, full - 1));
 }
 
+// Straight to the file, with no buffer of the process's own: what a killed window had written
+// is on the disk.
+bool writeAll(int fd, const unsigned char* from, std::size_t bytes) {
+    while (bytes > 0) {
+        const ssize_t put = ::write(fd, from, bytes);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0) {
+            if (put == 0)
+                errno = ENOSPC;
+            return false;
+        }
+        from += put;
+        bytes -= static_cast<std::size_t>(put);
+    }
+    return true;
+}
+
 } // namespace
 
 std::unique_ptr<TakeWavFile> TakeWavFile::create(const std::filesystem::path& path,
@@ -38,25 +58,28 @@ std::unique_ptr<TakeWavFile> TakeWavFile::create(const std::filesystem::path& pa
         error = "the input reports no channels or no rate";
         return nullptr;
     }
-    // "x": an existing take is never replaced, even if another window picked the same name.
-    std::FILE* file = std::fopen(path.c_str(), "wxb");
-    if (!file) {
+    // O_EXCL: an existing file (or a link) is never replaced, even if another window picked
+    // the same name.
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
         error = reasonFromErrno("cannot create the file");
         return nullptr;
     }
-    std::unique_ptr<TakeWavFile> take(new TakeWavFile(file, path, format));
-    if (!take->writeHeader(error)) {
+    std::unique_ptr<TakeWavFile> take(new TakeWavFile(fd, path, format));
+    const auto header = takeHeaderBytes(format, 0, true);
+    if (!writeAll(fd, header.data(), header.size())) {
+        take->writeFailed(error);
         take->discard();
         return nullptr;
     }
     return take;
 }
 
-TakeWavFile::TakeWavFile(std::FILE* file, std::filesystem::path path, const TakeFormat& format)
-    : file_(file), path_(std::move(path)), format_(format) {}
+TakeWavFile::TakeWavFile(int fd, std::filesystem::path path, const TakeFormat& format)
+    : fd_(fd), path_(std::move(path)), format_(format) {}
 
 TakeWavFile::~TakeWavFile() {
-    if (file_) {
+    if (fd_ >= 0) {
         std::string ignored;
         finish(ignored);
     }
@@ -67,12 +90,9 @@ std::size_t TakeWavFile::frameBytes() const {
 }
 
 bool TakeWavFile::writeHeader(std::string& error) {
-    const auto header = takeHeaderBytes(format_, frames_ * frameBytes());
-    const long end = std::ftell(file_);
-    if (std::fseek(file_, 0, SEEK_SET) != 0 ||
-        std::fwrite(header.data(), 1, header.size(), file_) != header.size() ||
-        std::fseek(file_, std::max(end, static_cast<long>(header.size())), SEEK_SET) != 0 ||
-        std::fflush(file_) != 0) {
+    // Still marked: only finish() or a repair says the take is complete.
+    const auto header = takeHeaderBytes(format_, frames_ * frameBytes(), true);
+    if (::pwrite(fd_, header.data(), header.size(), 0) != static_cast<ssize_t>(header.size())) {
         writeFailed(error);
         return false;
     }
@@ -81,7 +101,7 @@ bool TakeWavFile::writeHeader(std::string& error) {
 }
 
 bool TakeWavFile::append(const float* interleaved, std::size_t frames, std::string& error) {
-    if (!file_) {
+    if (fd_ < 0) {
         error = "the take is closed";
         return false;
     }
@@ -93,7 +113,7 @@ bool TakeWavFile::append(const float* interleaved, std::size_t frames, std::stri
         for (std::size_t b = 0; b < bytesPerSample; ++b)
             bytes[i * bytesPerSample + b] = static_cast<unsigned char>((value >> (8 * b)) & 0xff);
     }
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
+    if (!writeAll(fd_, bytes.data(), bytes.size())) {
         writeFailed(error);
         return false;
     }
@@ -105,24 +125,19 @@ bool TakeWavFile::append(const float* interleaved, std::size_t frames, std::stri
 }
 
 bool TakeWavFile::finish(std::string& error) {
-    if (!file_)
+    if (fd_ < 0)
         return true;
-    bool ok = true;
-    // An odd data chunk is followed by a pad byte that the chunk's size does not count.
-    if ((frames_ * frameBytes()) % 2 != 0 && std::fputc(0, file_) == EOF) {
-        writeFailed(error);
-        ok = false;
-    }
-    ok = ok && writeHeader(error);
-    if (std::fclose(file_) != 0 && ok) {
+    // The file's own length says what is there, even after a full disk left the header
+    // counting frames that never reached it; the pad byte an odd chunk needs is added.
+    errno = 0;
+    bool ok = finishTakeAt(fd_) == TakeRepair::Repaired;
+    if (!ok)
+        error = reasonFromErrno("cannot complete the file");
+    if (::close(fd_) != 0 && ok) {
         error = reasonFromErrno("cannot close the file");
         ok = false;
     }
-    file_ = nullptr;
-    // After a full disk the header may count frames that never reached it: the file's own
-    // length says what is really there.
-    if (writeFailed_ || !ok)
-        repairTakeHeader(path_);
+    fd_ = -1;
     return ok;
 }
 
@@ -134,9 +149,9 @@ void TakeWavFile::writeFailed(std::string& error) {
 }
 
 void TakeWavFile::discard() {
-    if (file_)
-        std::fclose(file_);
-    file_ = nullptr;
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
     std::error_code ignored;
     std::filesystem::remove(path_, ignored);
 }

@@ -2,14 +2,14 @@
 
 // A take written to disk as it arrives. Conventions: samples are interleaved floats in
 // [-1, 1]; counts are in frames (one sample per channel); the file is a plain 44-byte-header
-// PCM WAV at the input's own rate and channel count, 16 or 24 bits.
+// PCM WAV at the input's own rate and channel count, 16 or 24 bits, with a chunk of this
+// program's own before the data that marks it as unfinished until finish() (see take_header).
 //
 // The header's sizes are rewritten every so often while the take grows, so that a window that
 // dies mid-take leaves a file that plays up to shortly before; repairTakeHeader() fixes the rest.
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -44,12 +44,12 @@ class TakeWavFile {
     const TakeFormat& format() const { return format_; }
 
   private:
-    TakeWavFile(std::FILE* file, std::filesystem::path path, const TakeFormat& format);
+    TakeWavFile(int fd, std::filesystem::path path, const TakeFormat& format);
     bool writeHeader(std::string& error);
     void writeFailed(std::string& error);
     std::size_t frameBytes() const;
 
-    std::FILE* file_;
+    int fd_;
     std::filesystem::path path_;
     TakeFormat format_;
     std::uint64_t frames_ = 0;
@@ -58,7 +58,8 @@ class TakeWavFile {
     bool diskFull_ = false;
 };
 
-// Bytes of the header TakeWavFile writes; the PCM data follows it.
-inline constexpr std::size_t kTakeHeaderBytes = 44;
+// Bytes of the header TakeWavFile writes (RIFF, fmt, the mark, data's own 8); the PCM data
+// follows it.
+inline constexpr std::size_t kTakeHeaderBytes = 68;
 
 } // namespace zelk::record

@@ -7,7 +7,10 @@
 namespace zelk::record {
 
 void TakeWriter::open() {
-    const std::filesystem::path folder = wanted_.parent_path();
+    std::vector<std::filesystem::path> folders{wanted_.parent_path()};
+    folders.insert(folders.end(), otherFolders_.begin(), otherFolders_.end());
+    const std::filesystem::path folder = chooseTakeFolder(folders);
+    wanted_ = folder / wanted_.filename();
     std::error_code failed;
     if (!folder.empty() && !std::filesystem::is_directory(folder, failed)) {
         std::filesystem::create_directories(folder, failed);

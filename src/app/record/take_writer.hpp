@@ -19,10 +19,14 @@ class TakeWriter : public QObject {
     Q_OBJECT
   public:
     /// Nothing is touched yet: open() does it, on the writing thread.
-    TakeWriter(std::filesystem::path wanted, const TakeFormat& format)
-        : wanted_(std::move(wanted)), format_(format) {}
+    /// `otherFolders`: when the wanted file's folder does not exist and one of these does, the
+    /// take goes there under the same name (the first that exists).
+    TakeWriter(std::filesystem::path wanted, std::vector<std::filesystem::path> otherFolders,
+               const TakeFormat& format)
+        : wanted_(std::move(wanted)), otherFolders_(std::move(otherFolders)), format_(format) {}
 
-    /// Makes the folder, takes the first free name like the wanted one and creates the file.
+    /// Chooses the folder and makes it, takes the first free name like the wanted one and
+    /// creates the file.
     void open();
     void append(const std::vector<float>& interleaved);
     /// Completes the file (or deletes it when `keep` is false) and reports where it is.
@@ -37,6 +41,7 @@ class TakeWriter : public QObject {
 
   private:
     std::filesystem::path wanted_;
+    std::vector<std::filesystem::path> otherFolders_;
     TakeFormat format_;
     std::unique_ptr<TakeWavFile> file_;
     bool failed_ = false;
