@@ -31,7 +31,7 @@ inline constexpr TextKey kBatchEditLoudest =
     QT_TRANSLATE_NOOP("texts", "自動（ピーク-1 dBFSまでで最大）");
 inline constexpr TextKey kTipBatchEditLoudness = QT_TRANSLATE_NOOP(
     "texts", "揃えるラウドネス（瞬時ラウドネスの最大値）。自動では、どの音声もピークが-1 "
-             "dBFSを超えない範囲で最も大きくそろえます。");
+             "dBFSを超えない範囲で最も大きく揃えます。");
 /// While the chosen sounds are measured, under the dialog's fields and in the status line.
 inline constexpr TextKey kBatchEditMeasuring =
     QT_TRANSLATE_NOOP("texts", "ラウドネスを測定しています…");
