@@ -7,7 +7,7 @@ packages=(
   # toolchain and build
   cmake make g++ pkg-config git clang-format
   # core library
-  libsndfile1-dev libsoxr-dev libebur128-dev
+  libsndfile1-dev libsoxr-dev
   # command-line parsing and JSON
   libcli11-dev nlohmann-json3-dev
   # window and playback
@@ -18,6 +18,8 @@ packages=(
   librtmidi-dev libasound2-dev libjack-jackd2-dev
   # tests, fixtures, benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev sox python3-mido time
+  # the loudness measure's reference in its test
+  libebur128-dev
   # encoders of the other sound formats for the intake's fixtures (MP3, Opus, Ogg Vorbis)
   ffmpeg
   # private audio and MIDI servers for the playback and sending tests; the real window

@@ -1,16 +1,19 @@
 // The loudness measure against a model kept here, written from the definition alone (the two
 // K-weighting filters derived for 24 kHz from their analogue prototypes, then the mean square of
-// every 400 ms window starting at a multiple of 100 ms), and the loudness match over sounds of
-// different character.
+// every 400 ms window starting at a multiple of 100 ms), and against libebur128's momentary
+// loudness read after every 100 ms; then the loudness match over sounds of different character.
 #include "loudness/loudness_match.hpp"
 #include "loudness/momentary_loudness.hpp"
 #include "preview/sound_figures.hpp"
 #include "shaping/apply_edits.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <ebur128.h>
 #include <gtest/gtest.h>
+#include <memory>
 #include <numbers>
 #include <optional>
 #include <random>
@@ -89,6 +92,33 @@ std::optional<double> modelLoudness(const Samples& sound) {
     return highest >= -70.0 ? std::optional<double>(highest) : std::nullopt;
 }
 
+/// libebur128's figure: the momentary loudness after each 100 ms block, from the fourth on
+/// (before it, its window would start before the sound), the sound padded with silence.
+std::optional<double> libraryLoudness(const Samples& sound) {
+    if (sound.empty()) {
+        return std::nullopt;
+    }
+    const auto destroy = [](ebur128_state* state) { ebur128_destroy(&state); };
+    const std::unique_ptr<ebur128_state, decltype(destroy)> state(
+        ebur128_init(1, 24000, EBUR128_MODE_M), destroy);
+    const std::size_t step = 2400;
+    const std::size_t blocks = (sound.size() + step - 1) / step + 3;
+    std::array<double, 2400> block{};
+    double highest = -HUGE_VAL;
+    for (std::size_t b = 0; b < blocks; ++b) {
+        for (std::size_t k = 0; k < step; ++k) {
+            const std::size_t at = b * step + k;
+            block[k] = at < sound.size() ? sound[at] / 32768.0 : 0.0;
+        }
+        ebur128_add_frames_double(state.get(), block.data(), step);
+        double momentary = -HUGE_VAL;
+        if (b >= 3 && ebur128_loudness_momentary(state.get(), &momentary) == EBUR128_SUCCESS) {
+            highest = std::max(highest, momentary);
+        }
+    }
+    return highest >= -70.0 ? std::optional<double>(highest) : std::nullopt;
+}
+
 Samples tone(double seconds, double dbfs, double hz = 1000.0) {
     const double amp = 32768.0 * std::pow(10.0, dbfs / 20.0);
     Samples out(static_cast<std::size_t>(std::lround(seconds * kRate)));
@@ -148,9 +178,12 @@ TEST(MomentaryLoudness, AgreesWithTheModel) {
         SCOPED_TRACE(c.name);
         const std::optional<double> measured = highestMomentaryLoudness(c.sound);
         const std::optional<double> model = modelLoudness(c.sound);
+        const std::optional<double> library = libraryLoudness(c.sound);
         ASSERT_EQ(measured.has_value(), model.has_value());
+        ASSERT_EQ(measured.has_value(), library.has_value());
         if (measured) {
             EXPECT_NEAR(*measured, *model, 0.001);
+            EXPECT_NEAR(*measured, *library, 0.001);
         }
         if (c.known) {
             EXPECT_NEAR(*measured, *c.known, 0.005);
