@@ -205,13 +205,9 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     layout->addWidget(heldLabel_);
     layout->addWidget(heldView_, 1);
     layout->addSpacing(4);
-    // The loudness beside the other figures, as far from them as they are from each other.
-    auto* figures = new QHBoxLayout;
-    figures->setSpacing(figuresLabel_->fontMetrics().horizontalAdvance(QStringLiteral("    ")));
-    figures->addWidget(figuresLabel_);
-    figures->addWidget(loudnessLabel_);
-    figures->addStretch(1);
-    layout->addLayout(figures);
+    // Under the other figures: beside them, their English would no longer fit the width.
+    layout->addWidget(figuresLabel_);
+    layout->addWidget(loudnessLabel_);
     layout->addWidget(gainLabel_);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(playHeld_);
