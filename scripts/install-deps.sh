@@ -18,6 +18,8 @@ packages=(
   librtmidi-dev libasound2-dev libjack-jackd2-dev
   # tests, fixtures, benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev sox python3-mido time
+  # the loudness measure's reference in its test
+  libebur128-dev
   # encoders of the other sound formats for the intake's fixtures (MP3, Opus, Ogg Vorbis)
   ffmpeg
   # private audio and MIDI servers for the playback and sending tests; the real window

@@ -1102,5 +1102,57 @@ With 7-bit µ-law compression, loud sounds lose S/N and sound rough, so some low
         <comment>the name of the folder that takes go to</comment>
         <translation>Recordings</translation>
     </message>
+    <message>
+        <source>ラウドネス %1 LUFS</source>
+        <translation>Loudness %1 LUFS</translation>
+    </message>
+    <message>
+        <source>ラウドネス 小さすぎて測定できません</source>
+        <translation>Loudness: too quiet to measure</translation>
+    </message>
+    <message>
+        <source>音量を揃える</source>
+        <translation>Match loudness</translation>
+    </message>
+    <message>
+        <source>自動（ピーク-1 dBFSまでで最大）</source>
+        <translation>Auto (loudest with peaks up to -1 dBFS)</translation>
+    </message>
+    <message>
+        <source>揃えるラウドネス（瞬時ラウドネスの最大値）。自動では、どの音声もピークが-1 dBFSを超えない範囲で最も大きく揃えます。</source>
+        <translation>The loudness to match (the highest momentary loudness). Auto matches at the loudest level at which no sound peaks above -1 dBFS.</translation>
+    </message>
+    <message>
+        <source>ラウドネスを測定しています…</source>
+        <translation>Measuring loudness…</translation>
+    </message>
+    <message>
+        <source>ピークが-1 dBFSに達するため、目標まで上げていない音声: %1</source>
+        <translation>Not raised to the target, as their peak reaches -1 dBFS: %1</translation>
+    </message>
+    <message>
+        <source>音量の範囲（±48 dB）を超えるため、目標に届かない音声: %1</source>
+        <translation>Short of the target, as it lies beyond the gain&apos;s range (±48 dB): %1</translation>
+    </message>
+    <message>
+        <source>小さすぎて測定できないため、そのままの音声: %1</source>
+        <translation>Left as they are, too quiet to measure: %1</translation>
+    </message>
+    <message>
+        <source>音量揃え</source>
+        <translation>Loudness matching</translation>
+    </message>
+    <message>
+        <source>%1個の音声の音量を%2 LUFSに揃えました。</source>
+        <translation>Matched the loudness of %1 sounds to %2 LUFS.</translation>
+    </message>
+    <message>
+        <source>%1個は目標まで上げていません。</source>
+        <translation>%1 of them not raised to the target.</translation>
+    </message>
+    <message>
+        <source>小さすぎて測定できない音声%1個は、そのままです。</source>
+        <translation>%1 sounds too quiet to measure are left as they are.</translation>
+    </message>
 </context>
 </TS>

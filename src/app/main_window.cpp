@@ -440,6 +440,8 @@ void MainWindow::editChosenSlots() {
             return listEdits_->applyBatchEdit(selectedSlots(), edit);
         });
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(listEdits_, &ListEditsController::loudnessMatchEnded, dialog,
+            &BatchEditDialog::matchEnded);
     dialog->open();
 }
 

@@ -7,6 +7,7 @@
 #include "intake/check_file.hpp"
 #include "json_output.hpp"
 #include "limits.hpp"
+#include "loudness_matching.hpp"
 #include "parallel.hpp"
 #include "preview/sound_preview.hpp"
 #include "shaping/apply_edits.hpp"
@@ -175,6 +176,9 @@ CheckedInputs checkInputs(const std::vector<std::string>& inputs, const CoreFunc
                 path + ": too long in all: the sounds together must fit in 50 seconds");
             break;
         }
+    }
+    if (shaping.isMatchLoudness && checked.refusals.empty()) {
+        matchCheckedLoudness(checked, shaping.matchTargetLufs, diag);
     }
     return checked;
 }

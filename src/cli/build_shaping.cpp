@@ -1,5 +1,7 @@
 #include "build_shaping.hpp"
 
+#include "loudness/loudness_match.hpp"
+#include "loudness/momentary_loudness.hpp"
 #include "shaping/apply_edits.hpp"
 #include "shaping/silence_trim.hpp"
 #include "shaping/zero_crossing.hpp"
@@ -80,7 +82,7 @@ double valueOf(const std::string& text, shaping::ValueRange range) {
 }
 
 // The options whose value is optional, which therefore must be joined to them with '='.
-constexpr const char* kOptionalValueFlags[] = {"--trim-silence", "--normalize"};
+constexpr const char* kOptionalValueFlags[] = {"--trim-silence", "--normalize", "--match-loudness"};
 
 } // namespace
 
@@ -139,6 +141,26 @@ void addShapingOptions(CLI::App& build, ShapingOptions& options) {
             ->type_name("DB")
             ->check(rangeCheck("a gain", kGainDbRange, "dB"));
     normalize->excludes(gain);
+    const shaping::ValueRange targets = loudness::kMatchTargetLufsRange;
+    CLI::Validator targetCheck = rangeCheck("a loudness", targets, "LUFS");
+    CLI::Option* match =
+        build
+            .add_flag(std::string("--match-loudness{") + kMatchLoudest + "}", options.matchLoudness,
+                      "Bring the sound files to one loudness, their highest momentary loudness, "
+                      "with a gain after their other edits: to LUFS (" +
+                          rangeText(targets, "LUFS") +
+                          "), a file that would peak above -1 dBFS held there; by default to the "
+                          "loudest all of them reach without passing -1 dBFS. A file below " +
+                          numberText(loudness::kQuietestMeasurableLufs) +
+                          " LUFS is too quiet to measure and keeps its level")
+            ->check(CLI::Validator(
+                [targetCheck](std::string& text) -> std::string {
+                    return text == kMatchLoudest ? std::string() : targetCheck(text);
+                },
+                ""));
+    formatter->add(match, "LUFS");
+    match->excludes(normalize);
+    match->excludes(gain);
     build
         .add_option("--fade-in", options.fadeInMs,
                     "Fade each sound file in over its first MS milliseconds (" +
@@ -174,6 +196,13 @@ Shaping shapingOf(const ShapingOptions& options) {
     }
     if (!options.fadeOutMs.empty()) {
         result.edits.fadeOutMs = valueOf(options.fadeOutMs, kFadeMsRange);
+    }
+    if (!options.matchLoudness.empty()) {
+        result.isMatchLoudness = true;
+        if (options.matchLoudness != kMatchLoudest) {
+            result.matchTargetLufs =
+                valueOf(options.matchLoudness, loudness::kMatchTargetLufsRange);
+        }
     }
     return result;
 }

@@ -1,6 +1,7 @@
 // The edits `build` applies to every sound input (--trim-silence, --snap-zero, --remove-dc,
-// --normalize, --gain-db, --fade-in, --fade-out): the options and their checks, and the shaping of
-// one decoded sound. A bank's sounds travel unchanged, so none of this touches them.
+// --normalize, --gain-db, --fade-in, --fade-out, --match-loudness): the options and their checks,
+// and the shaping of one decoded sound. A bank's sounds travel unchanged, so none of this touches
+// them.
 #pragma once
 
 #include "audio/sound.hpp"
@@ -22,7 +23,12 @@ struct ShapingOptions {
     std::string gainDb;
     std::string fadeInMs;
     std::string fadeOutMs;
+    /// The target in LUFS, or kMatchLoudest; empty when not given.
+    std::string matchLoudness;
 };
+
+/// --match-loudness given without a value: the loudest that every sound can reach.
+inline constexpr const char* kMatchLoudest = "loudest";
 
 /// Adds the shaping options to `build`, with `options` receiving them. A value that is no
 /// number or lies outside its range is a usage error naming the option and the range.
@@ -42,9 +48,15 @@ struct Shaping {
     bool isSnapZero = false;
     /// Every edit but the trim, which each sound's silence decides.
     shaping::SoundEdits edits;
+    /// The sound files are brought to one loudness (loudness/loudness_match.hpp) after their
+    /// other edits: to `matchTargetLufs`, or to the loudest they can all reach without it.
+    bool isMatchLoudness = false;
+    std::optional<double> matchTargetLufs;
 
     /// True when some option was given: without any, every sound stays as decoded.
-    bool isAny() const { return silenceThresholdDbfs.has_value() || !edits.isEmpty(); }
+    bool isAny() const {
+        return silenceThresholdDbfs.has_value() || !edits.isEmpty() || isMatchLoudness;
+    }
 };
 
 /// The options' values. They have passed the parser's checks.

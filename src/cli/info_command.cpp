@@ -7,6 +7,7 @@
 #include "error.hpp"
 #include "intake/seconds_text.hpp"
 #include "json_output.hpp"
+#include "loudness/momentary_loudness.hpp"
 #include "preview/sound_figures.hpp"
 #include "project/project_file.hpp"
 #include "sound_table.hpp"
@@ -95,7 +96,9 @@ Json jsonOf(const std::string& path, const BankContents& b) {
                           {"start", s.start},
                           {"length", s.length},
                           {"seconds", secondsNumber(s.length)},
-                          {"peak_dbfs", peakNumber(storedPeak(b, s))}});
+                          {"peak_dbfs", peakNumber(storedPeak(b, s))},
+                          {"loudness_lufs", loudnessNumber(loudness::highestMomentaryLoudness(
+                                                bank::decodeSound(b, s)))}});
     }
     Json foreign = Json::array();
     for (const auto& f : b.foreign) {

@@ -33,4 +33,11 @@ Json peakNumber(double dBFS) {
     return roundedTo(dBFS, 1) + 0.0; // never -0.0
 }
 
+Json loudnessNumber(const std::optional<double>& lufs) {
+    if (!lufs) {
+        return nullptr;
+    }
+    return roundedTo(*lufs, 1) + 0.0;
+}
+
 } // namespace zelk::cli

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 namespace zelk::cli {
 
@@ -23,5 +24,8 @@ double roundedTo(double value, int decimals);
 /// A peak level in dBFS as the tables show it (one decimal); null for a silent sound, whose
 /// level of minus infinity JSON cannot hold.
 Json peakNumber(double dBFS);
+
+/// A loudness in LUFS to one decimal; null for a sound too quiet to measure.
+Json loudnessNumber(const std::optional<double>& lufs);
 
 } // namespace zelk::cli

@@ -10,12 +10,14 @@
 #include "intake/seconds_text.hpp"
 #include "json_output.hpp"
 #include "limits.hpp"
+#include "loudness/momentary_loudness.hpp"
 #include "project/project_file.hpp"
 #include "project/slots_past_the_total.hpp"
 #include "project_inputs.hpp"
 #include "shaping/apply_edits.hpp"
 #include "shaping/sound_edits.hpp"
 #include "sound_table.hpp"
+#include "source/sound_source.hpp"
 
 #include <iostream>
 #include <memory>
@@ -96,6 +98,14 @@ std::string stateMark(const project::SlotCheck& check, bool pastTheTotal) {
     return pastTheTotal ? "  (does not fit)" : "";
 }
 
+/// The loudness of a usable slot's sound as it will be written, before the export's gain.
+std::optional<double> slotLoudness(const project::SlotCheck& check) {
+    const SoundSource& source = check.source;
+    const Sound working = source.isBankSound() ? workingSoundOf(source) : Sound{};
+    return loudness::highestMomentaryLoudness(
+        editedSound(source.isBankSound() ? working : check.working, source).samples);
+}
+
 } // namespace
 
 int runProjectInfo(const std::string& path, bool json) {
@@ -128,6 +138,7 @@ int runProjectInfo(const std::string& path, bool json) {
             if (checks[i].refusal.empty()) {
                 entry["length"] = checks[i].frames;
                 entry["seconds"] = secondsNumber(checks[i].frames);
+                entry["loudness_lufs"] = loudnessNumber(slotLoudness(checks[i]));
             } else {
                 entry["missing"] = checks[i].refusal;
             }

@@ -1,9 +1,13 @@
 // 選択した音声を編集…: one edit given to all the chosen slots through the dialog the context
 // menu opens, as one undo step; bank sounds take only their trim and missing slots nothing; a
-// reset that would pass 50 s is refused in the dialog with the list untouched.
+// reset that would pass 50 s is refused in the dialog with the list untouched; 音量を揃える
+// measures the sounds on a worker and brings them to one loudness, naming the slots held below
+// the target and those too quiet to measure.
 #include "bank_fixture.hpp"
 #include "encoder/bank_build.hpp"
+#include "loudness/momentary_loudness.hpp"
 #include "offscreen_test_main.hpp"
+#include "preview/sound_figures.hpp"
 #include "shaping/batch_edit.hpp"
 #include "shaping/batch_edit_dialog.hpp"
 #include "shaping/list_edits_controller.hpp"
@@ -16,6 +20,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QUndoStack>
+#include <cmath>
 #include <sstream>
 
 using zelk::SlotTable;
@@ -82,6 +87,33 @@ SoundEdits trimmed(std::int64_t start, std::int64_t end) {
     return edits;
 }
 
+/// A kick: a falling sine that dies away, nearly all peak.
+std::vector<std::int16_t> kick() {
+    std::vector<std::int16_t> out(12000);
+    double phase = 0.0;
+    for (std::size_t k = 0; k < out.size(); ++k) {
+        const double t = static_cast<double>(k) / 24000.0;
+        phase += 2.0 * M_PI * (50.0 + 100.0 * std::exp(-t / 0.03)) / 24000.0;
+        out[k] =
+            static_cast<std::int16_t>(std::lround(30000.0 * std::exp(-t / 0.04) * std::sin(phase)));
+    }
+    return out;
+}
+
+std::vector<std::int16_t> tone(double amp) {
+    std::vector<std::int16_t> out(19200);
+    for (std::size_t k = 0; k < out.size(); ++k) {
+        out[k] = static_cast<std::int16_t>(
+            std::lround(amp * std::sin(2.0 * M_PI * 440.0 * static_cast<double>(k) / 24000.0)));
+    }
+    return out;
+}
+
+zelk::Sound editedOf(WindowHarness& h, int slot) {
+    const SoundSource& source = h->slotTable().row(slot).source;
+    return zelk::editedSound(zelk::workingSoundOf(source), source);
+}
+
 } // namespace
 
 class BatchEditTest : public QObject {
@@ -93,6 +125,7 @@ class BatchEditTest : public QObject {
     void entryNeedsTwoChosenSounds();
     void gainOnFilesAndABankSoundIsOneStep();
     void resetPastFiftySecondsIsRefusedInTheDialog();
+    void matchLoudnessIsOneStepNamingWhatItLeft();
 };
 
 void BatchEditTest::planSkipsWhatCannotTakeTheEdit_data() {
@@ -248,6 +281,77 @@ void BatchEditTest::resetPastFiftySecondsIsRefusedInTheDialog() {
     QCOMPARE(status(h), QStringLiteral("DC除去を2個の音声に適用しました。"));
     QVERIFY(editsOf(h, 0).isRemoveDc && editsOf(h, 1).isRemoveDc);
     QCOMPARE(stack->count(), steps + 1);
+}
+
+void BatchEditTest::matchLoudnessIsOneStepNamingWhatItLeft() {
+    WindowHarness h;
+    const std::string drum = h.dir.file("kick.wav");
+    const std::string pad = h.dir.file("pad.wav");
+    const std::string quiet = h.dir.file("quiet.wav");
+    const std::string bank = h.dir.file("old.mid");
+    zelktest::writeWav16(drum, kick(), 24000, 1);
+    zelktest::writeWav16(pad, tone(1000.0), 24000, 1);
+    zelktest::writeWav16(quiet, tone(2.0), 24000, 1); // about −85 dBFS
+    const Bytes codes = zelktest::codeRun(300);
+    zelktest::writeBank(bank, {codes});
+    QVERIFY(h.dropFiles({drum, pad, quiet, bank}));
+    QVERIFY(h.window().edit_slot(1, gained(-20), QStringLiteral("音量")));
+    QUndoStack* stack = h.window().undoStack();
+    const int steps = stack->count();
+
+    // The default target: the loudest both reach with no peak above −1 dBFS.
+    BatchEditDialog* dialog = openDialog(h, {0, 1, 2, 3});
+    QVERIFY(dialog != nullptr);
+    apply(dialog, {BatchEditKind::MatchLoudness, -60.1});
+    QCOMPARE(dialog->findChild<QDoubleSpinBox*>("batch_edit_value")->text(),
+             QStringLiteral("自動（ピーク-1 dBFSまでで最大）"));
+    QTRY_VERIFY(status(h).contains(QStringLiteral("LUFSに揃えました。")));
+    QVERIFY(status(h).startsWith(QStringLiteral("2個の音声の音量を")));
+    QVERIFY(status(h).endsWith(QStringLiteral(
+        "小さすぎて測定できない音声1個は、そのままです。バンクの音声1個は音量を変更できないため、"
+        "そのままです。")));
+    QCOMPARE(stack->count(), steps + 1);
+    // The dialog stays to name the slot it left.
+    QVERIFY(h.window().batchEditDialog() == dialog);
+    QCOMPARE(dialog->findChild<QLabel*>("batch_edit_refusal")->text(),
+             QStringLiteral("小さすぎて測定できないため、そのままの音声: 02"));
+    const double drumLoudness = *zelk::loudness::highestMomentaryLoudness(editedOf(h, 0).samples);
+    const double padLoudness = *zelk::loudness::highestMomentaryLoudness(editedOf(h, 1).samples);
+    QVERIFY2(std::abs(drumLoudness - padLoudness) <= 0.1,
+             qPrintable(QStringLiteral("%1 %2").arg(drumLoudness).arg(padLoudness)));
+    QVERIFY(std::abs(zelk::preview::soundFigures(editedOf(h, 0).samples).peakDbfs + 1.0) < 0.02);
+    QCOMPARE(editsOf(h, 0).level, Level::Gain);
+    QCOMPARE(editsOf(h, 1).level, Level::Gain);
+    QVERIFY(editsOf(h, 2).isEmpty());
+    QVERIFY(editsOf(h, 3).isEmpty());
+
+    // The bank the export writes is the core's of the same gains.
+    std::vector<SoundSource> sources;
+    for (int slot = 0; slot < 4; ++slot) {
+        sources.push_back(h->slotTable().row(slot).source);
+    }
+    h.saveAnswer = QString::fromStdString(h.dir.file("out.mid"));
+    QVERIFY(h.exportAndWait());
+    std::ostringstream diag;
+    QVERIFY(zelktest::readBytes(h.dir.file("out.mid")) ==
+            zelk::buildBank(sources, {true, true, h.window().isApplyGain()}, diag).bytes);
+
+    h.window().undo();
+    QCOMPARE(status(h), QStringLiteral("音量揃えを元に戻しました。"));
+    QVERIFY(editsOf(h, 0).isEmpty());
+    QCOMPARE(editsOf(h, 1), gained(-20));
+
+    // A typed target too loud for the kick: held by its peak, and named.
+    apply(dialog, {BatchEditKind::MatchLoudness, -8.0});
+    QTRY_VERIFY(status(h).contains(QStringLiteral("LUFSに揃えました。")));
+    QVERIFY(status(h).startsWith(QStringLiteral("2個の音声の音量を-8.0 LUFSに揃えました。1個は目標"
+                                                "まで上げていません。")));
+    QCOMPARE(dialog->findChild<QLabel*>("batch_edit_refusal")->text(),
+             QStringLiteral("ピークが-1 dBFSに達するため、目標まで上げていない音声: 00\n"
+                            "小さすぎて測定できないため、そのままの音声: 02"));
+    QVERIFY(std::abs(zelk::preview::soundFigures(editedOf(h, 0).samples).peakDbfs + 1.0) < 0.01);
+    QVERIFY(std::abs(*zelk::loudness::highestMomentaryLoudness(editedOf(h, 1).samples) + 8.0) <
+            0.05);
 }
 
 ZELK_WINDOW_TEST_MAIN(BatchEditTest)

@@ -1,7 +1,9 @@
 // The preview window and the list's clip marks on the offscreen platform: the waveform drawn
 // to an image and checked on a few pixels, the window opened from the list in each of its ways
 // and following the choice, and the marks on the slots whose sound clips.
+#include "audio/sound_loader.hpp"
 #include "bank_fixture.hpp"
+#include "loudness/momentary_loudness.hpp"
 #include "offscreen_test_main.hpp"
 #include "preview/clip_mark_delegate.hpp"
 #include "preview/preview_controller.hpp"
@@ -172,12 +174,22 @@ void PreviewWindowTest::followsTheChoiceAndTheGain() {
             .arg(QString::fromUtf8(snr));
     };
     QCOMPARE(figures->text(), figuresText("-11.0", 0, "32.4"));
+    // The loudness stands beside them, of the sound before the export's gain.
+    const auto* loudness = window.findChild<QLabel*>("preview_loudness_label");
+    const QString quietLoudness =
+        QStringLiteral("ラウドネス %1 LUFS")
+            .arg(QString::number(
+                *zelk::loudness::highestMomentaryLoudness(window.sound()->unscaled), 'f', 1));
+    QVERIFY(quietLoudness.startsWith(QStringLiteral("ラウドネス -1")));
+    QCOMPARE(loudness->text(), quietLoudness);
 
     h.clickRow(1);
     QCOMPARE(window.slot(), 1);
     QCOMPARE(figures->text(), figuresText("-5.0", 6000, "30.1"));
     h->chkbox_isApplyGain->setChecked(false);
     QTRY_COMPARE(figures->text(), figuresText("0.0", 6000, "83.8"));
+    h.clickRow(0);
+    QTRY_COMPARE(loudness->text(), quietLoudness);
 
     h.clickRow(5);
     QCOMPARE(window.slot(), 5);
@@ -253,10 +265,17 @@ void PreviewWindowTest::clippingSlotsAreMarkedInTheList() {
         QHelpEvent event(QEvent::ToolTip, at, tv->viewport()->mapToGlobal(at));
         QApplication::sendEvent(tv->viewport(), &event);
     };
+    // Every sound's tooltip gives its loudness, after the clip count of one that clips.
+    const auto loudnessOf = [](const std::vector<std::int16_t>& sound) {
+        return QStringLiteral("ラウドネス %1 LUFS")
+            .arg(QString::number(*zelk::loudness::highestMomentaryLoudness(sound), 'f', 1));
+    };
     askTooltip(1);
     QVERIFY(QToolTip::isVisible());
-    QCOMPARE(QToolTip::text(), kClipTip.arg(300));
+    QCOMPARE(QToolTip::text(), kClipTip.arg(300) + QLatin1Char('\n') + loudnessOf(samples));
     askTooltip(0);
+    QTRY_COMPARE(QToolTip::text(), loudnessOf(zelk::loadWorkingSound(clean).samples));
+    askTooltip(5);
     QTRY_VERIFY(!QToolTip::isVisible());
 
     // Deleting the clipping slot takes its mark away.

@@ -232,6 +232,18 @@ const UsageCase kUsageCases[] = {
     {"FadeOutEmpty", {"--fade-out", ""}, "--fade-out: \"\" is not a fade from 0 to 5000 ms"},
     {"NormalizeAndGain", {"--normalize", "--gain-db", "3"}, "--normalize excludes --gain-db"},
     {"SnapZeroAlone", {"--snap-zero"}, "--snap-zero requires --trim-silence"},
+    {"LoudnessTooLow",
+     {"--match-loudness=-61"},
+     "--match-loudness: \"-61\" is not a loudness from -60 to 0 LUFS"},
+    {"LoudnessAboveFullScale",
+     {"--match-loudness=1"},
+     "--match-loudness: \"1\" is not a loudness from -60 to 0 LUFS"},
+    {"LoudnessAsTheNextWord",
+     {"--match-loudness", "-14"},
+     "--match-loudness -14: an optional value is joined to its option: write --match-loudness=-14"},
+    {"LoudnessAndGain",
+     {"--match-loudness", "--gain-db", "3"},
+     "--gain-db excludes --match-loudness"},
 };
 
 class CliBuildShapingUsage : public testing::TestWithParam<UsageCase> {};

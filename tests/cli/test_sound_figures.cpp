@@ -101,14 +101,18 @@ TEST(CliSoundFigures, InfoGivesThePeakOfEveryStoredSound) {
 
     const auto json = runCli({"info", "--json", k.bank});
     ASSERT_EQ(json.exitCode, kExitOk) << json.err;
-    EXPECT_NE(json.out.find("\"start\":0,\"length\":2400,\"seconds\":0.1,\"peak_dbfs\":0.0}"),
-              std::string::npos)
+    EXPECT_NE(
+        json.out.find(
+            "\"start\":0,\"length\":2400,\"seconds\":0.1,\"peak_dbfs\":0.0,\"loudness_lufs\":"),
+        std::string::npos)
         << json.out;
     // The same one-decimal figure as the table, as a number.
-    EXPECT_NE(json.out.find("\"length\":2400,\"seconds\":0.1,\"peak_dbfs\":" + sinePeak + "}"),
+    EXPECT_NE(json.out.find("\"length\":2400,\"seconds\":0.1,\"peak_dbfs\":" + sinePeak +
+                            ",\"loudness_lufs\":"),
               std::string::npos)
         << json.out;
-    EXPECT_NE(json.out.find("\"length\":1200,\"seconds\":0.05,\"peak_dbfs\":null}"),
+    EXPECT_NE(json.out.find(
+                  "\"length\":1200,\"seconds\":0.05,\"peak_dbfs\":null,\"loudness_lufs\":null}"),
               std::string::npos)
         << json.out;
 }

@@ -31,6 +31,8 @@ enum class JobKind {
     ReadProject,
     RecheckMissing,
     FindSilence,
+    /// The chosen sounds measured for 音量を揃える.
+    MeasureLoudness,
     BuildBank,
     /// A slot's sound made ready for listening and its figures, and the list's clip count:
     /// work the window does on its own after every change, which the busy state leaves out.

@@ -4,12 +4,15 @@
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
+#include <QStringList>
 #include <QToolTip>
 
 namespace zelk::app {
 
-ClipMarkDelegate::ClipMarkDelegate(std::function<std::int64_t(int row)> clippedOf, QObject* parent)
-    : QStyledItemDelegate(parent), clippedOf_(std::move(clippedOf)) {}
+ClipMarkDelegate::ClipMarkDelegate(std::function<std::int64_t(int row)> clippedOf,
+                                   std::function<QString(int row)> loudnessOf, QObject* parent)
+    : QStyledItemDelegate(parent), clippedOf_(std::move(clippedOf)),
+      loudnessOf_(std::move(loudnessOf)) {}
 
 void ClipMarkDelegate::initStyleOption(QStyleOptionViewItem* option,
                                        const QModelIndex& index) const {
@@ -23,9 +26,15 @@ void ClipMarkDelegate::initStyleOption(QStyleOptionViewItem* option,
 bool ClipMarkDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
                                  const QStyleOptionViewItem& option, const QModelIndex& index) {
     if (event->type() == QEvent::ToolTip && index.isValid()) {
+        QStringList lines;
         if (const std::int64_t clipped = clippedOf_(index.row()); clipped > 0) {
-            QToolTip::showText(event->globalPos(),
-                               texts::translated(texts::kTipClipped).arg(clipped), view);
+            lines.push_back(texts::translated(texts::kTipClipped).arg(clipped));
+        }
+        if (const QString loudness = loudnessOf_(index.row()); !loudness.isEmpty()) {
+            lines.push_back(loudness);
+        }
+        if (!lines.isEmpty()) {
+            QToolTip::showText(event->globalPos(), lines.join(QLatin1Char('\n')), view);
             return true;
         }
     }

@@ -1,9 +1,11 @@
 // Draws a clipping slot's seconds in a warning colour and explains it in a tooltip, so that a
-// user sees at a glance which sounds clip without opening anything. Rows that do not clip look
+// user sees at a glance which sounds clip without opening anything; the same tooltip gives the
+// sound's loudness. Rows that do not clip look
 // exactly as the list's own delegate draws them.
 #pragma once
 
 #include <QColor>
+#include <QString>
 #include <QStyledItemDelegate>
 #include <cstdint>
 #include <functional>
@@ -14,8 +16,10 @@ class ClipMarkDelegate : public QStyledItemDelegate {
     Q_OBJECT
 
   public:
-    /// `clippedOf(row)`: the clipped samples of the sound in that row, 0 for none.
-    ClipMarkDelegate(std::function<std::int64_t(int row)> clippedOf, QObject* parent);
+    /// `clippedOf(row)`: the clipped samples of the sound in that row, 0 for none;
+    /// `loudnessOf(row)`: the line that gives its loudness, empty while it is not known.
+    ClipMarkDelegate(std::function<std::int64_t(int row)> clippedOf,
+                     std::function<QString(int row)> loudnessOf, QObject* parent);
 
     static QColor warningColour() { return QColor(0xff, 0x8c, 0x1a); }
 
@@ -27,6 +31,7 @@ class ClipMarkDelegate : public QStyledItemDelegate {
 
   private:
     std::function<std::int64_t(int row)> clippedOf_;
+    std::function<QString(int row)> loudnessOf_;
 };
 
 } // namespace zelk::app

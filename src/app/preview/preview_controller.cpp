@@ -88,7 +88,8 @@ PreviewController::PreviewController(PreviewHooks hooks, QObject* parent)
     QAbstractItemView* list = hooks_.list;
     list->setItemDelegateForColumn(
         hooks_.secondsColumn,
-        new ClipMarkDelegate([this](int row) { return clippedSamples(row); }, this));
+        new ClipMarkDelegate([this](int row) { return clippedSamples(row); },
+                             [this](int row) { return loudnessTip(row); }, this));
     connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &PreviewController::followChoice);
     connect(list->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -145,6 +146,14 @@ std::int64_t PreviewController::clippedSamples(int slot) const {
     return slot >= 0 && static_cast<std::size_t>(slot) < clipped_.size()
                ? clipped_[static_cast<std::size_t>(slot)]
                : 0;
+}
+
+QString PreviewController::loudnessTip(int slot) const {
+    if (slot < 0 || static_cast<std::size_t>(slot) >= loudness_.size() ||
+        !loudness_[static_cast<std::size_t>(slot)]) {
+        return {};
+    }
+    return loudnessText(*loudness_[static_cast<std::size_t>(slot)]);
 }
 
 bool PreviewController::isSoundless(int slot) const {
@@ -419,6 +428,7 @@ void PreviewController::countClipping() {
         [sources, soundless, pipeline = hooks_.pipeline, gain](JobContext&) {
             Count count;
             count.clipped.assign(sources.size(), 0);
+            count.loudness.assign(sources.size(), std::nullopt);
             std::ostringstream diag;
             for (std::size_t k = 0; k < sources.size(); ++k) {
                 if (soundless[k]) {
@@ -427,7 +437,10 @@ void PreviewController::countClipping() {
                 try {
                     // The whole preview, made now that the drop has been shown, so that
                     // choosing the row or pressing Space later finds it ready.
-                    count.clipped[k] = pipeline->preview(sources[k], gain)->figures.clippedSamples;
+                    const preview::SoundFigures& figures =
+                        pipeline->preview(sources[k], gain)->figures;
+                    count.clipped[k] = figures.clippedSamples;
+                    count.loudness[k] = figures.loudnessLufs;
                 } catch (const Error& e) {
                     diag << e.what() << '\n'; // shown as not clipping; playing it says why
                 }
@@ -448,6 +461,7 @@ void PreviewController::countingEnded(Count count) {
     if (hooks_.diag != nullptr && !count.diagText.empty()) {
         *hooks_.diag << count.diagText << std::flush;
     }
+    loudness_ = std::move(count.loudness); // only a tooltip shows it: nothing to repaint
     if (count.clipped != clipped_) {
         clipped_ = std::move(count.clipped);
         hooks_.list->viewport()->update();

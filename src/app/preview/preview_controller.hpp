@@ -78,6 +78,9 @@ class PreviewController : public QObject {
     int chosenSlot() const;
     /// Clipped samples of the sound in `slot` as last counted, 0 for none or an empty slot.
     std::int64_t clippedSamples(int slot) const;
+    /// The line that gives the loudness of the sound in `slot` as last measured; empty while
+    /// it is not known (an empty or soundless slot, or one not measured yet).
+    QString loudnessTip(int slot) const;
     /// While the list's clipping is being counted again, or a sound is being made for the
     /// preview window or the player, on a worker.
     bool isWorking() const;
@@ -120,9 +123,14 @@ class PreviewController : public QObject {
 
     PreviewHooks hooks_;
     std::vector<std::int64_t> clipped_;
+    /// A slot's loudness as last measured: nothing when not measured, an empty figure when too
+    /// quiet to measure.
+    using Loudness = std::optional<std::optional<double>>;
+    std::vector<Loudness> loudness_;
     /// One count at a time: a newer count waits for the older one and replaces it.
     struct Count {
         std::vector<std::int64_t> clipped;
+        std::vector<Loudness> loudness;
         std::string diagText;
     };
     /// From the start of a count until its end has been taken in (the watcher says it is no

@@ -27,6 +27,12 @@ inline constexpr TextKey kPreviewStop = QT_TRANSLATE_NOOP("texts", "■ 停止 (
 /// "%1" peak in dBFS, "%2" clipped samples, "%3" signal-to-noise ratio with its unit.
 inline constexpr TextKey kPreviewFigures = QT_TRANSLATE_NOOP(
     "texts", "ピークレベル: %1 dBFS    クリップ: %2サンプル    圧縮によるS/N比: %3");
+/// After the figures and in the list's tooltip: "%1" the highest momentary loudness of the sound
+/// before the export's gain.
+inline constexpr TextKey kPreviewLoudness = QT_TRANSLATE_NOOP("texts", "ラウドネス %1 LUFS");
+/// The same for a sound below −70 LUFS, which no figure describes.
+inline constexpr TextKey kPreviewLoudnessTooQuiet =
+    QT_TRANSLATE_NOOP("texts", "ラウドネス 小さすぎて測定できません");
 /// The signal-to-noise ratio of a sound whose codes travel as they are: nothing is added.
 inline constexpr TextKey kPreviewSameCodes = QT_TRANSLATE_NOOP("texts", "圧縮済み: 同一");
 inline constexpr TextKey kPreviewGainOn = QT_TRANSLATE_NOOP("texts", "音量を5dB下げた音声です。");

@@ -117,6 +117,11 @@ QString decibelText(std::optional<double> dB) {
     return QString::number(*dB, 'f', 1);
 }
 
+QString loudnessText(std::optional<double> lufs) {
+    return lufs ? texts::translated(texts::kPreviewLoudness).arg(decibelText(lufs))
+                : texts::translated(texts::kPreviewLoudnessTooQuiet);
+}
+
 PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName("preview_window");
     labelled(this, texts::kPreviewTitle, LabelPart::WindowTitle);
@@ -165,6 +170,7 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     heldView_->setObjectName("preview_held_wave");
     heldView_->setWaveColour(kHeldWave);
     figuresLabel_ = style::plainLabel("preview_figures_label", this, fontOf(13, false));
+    loudnessLabel_ = style::plainLabel("preview_loudness_label", this, fontOf(13, false));
     gainLabel_ = style::plainLabel("preview_gain_label", this, item);
     playHeld_ = button("preview_play_held", texts::kPreviewPlayHeld, this);
     playConverted_ = button("preview_play_converted", texts::kPreviewPlayConverted, this);
@@ -199,7 +205,9 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     layout->addWidget(heldLabel_);
     layout->addWidget(heldView_, 1);
     layout->addSpacing(4);
+    // Under the other figures: beside them, their English would no longer fit the width.
     layout->addWidget(figuresLabel_);
+    layout->addWidget(loudnessLabel_);
     layout->addWidget(gainLabel_);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(playHeld_);
@@ -542,6 +550,7 @@ void PreviewWindow::clearSound() {
     convertedView_->clear();
     heldView_->clear();
     labelledBy(figuresLabel_, {});
+    labelledBy(loudnessLabel_, {});
     labelledBy(gainLabel_, {});
     playHeld_->setEnabled(false);
     playConverted_->setEnabled(false);
@@ -596,6 +605,7 @@ void PreviewWindow::showSound(int slot, const QString& path, Road road,
             .arg(sameCodes ? texts::translated(texts::kPreviewSameCodes)
                            : decibelText(f.snrDb) + QStringLiteral(" dB"));
     });
+    labelledBy(loudnessLabel_, [lufs = f.loudnessLufs] { return loudnessText(lufs); });
     switch (road) {
     case Road::Lowered:
         labelled(gainLabel_, texts::kPreviewGainOn);

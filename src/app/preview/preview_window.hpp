@@ -120,6 +120,7 @@ class PreviewWindow : public QWidget {
     WaveformView* convertedView_ = nullptr;
     WaveformView* heldView_ = nullptr;
     QLabel* figuresLabel_ = nullptr;
+    QLabel* loudnessLabel_ = nullptr;
     QLabel* gainLabel_ = nullptr;
     QPushButton* playHeld_ = nullptr;
     QPushButton* playConverted_ = nullptr;
@@ -143,5 +144,7 @@ class PreviewWindow : public QWidget {
 
 /// "-6.0" for −6.02 dB; "-∞" and "∞" for the infinities, "-" for no figure.
 QString decibelText(std::optional<double> dB);
+/// "ラウドネス -14.2 LUFS", or that the sound is too quiet to measure.
+QString loudnessText(std::optional<double> lufs);
 
 } // namespace zelk::app

@@ -30,6 +30,7 @@ shaping::SoundEdits withBatchEdit(const shaping::SoundEdits& edits, const BatchE
         after = {};
         break;
     case BatchEditKind::TrimSilence:
+    case BatchEditKind::MatchLoudness:
         break; // found in the sound, on a worker
     }
     return after;

@@ -11,19 +11,31 @@
 
 namespace zelk::app {
 
-enum class BatchEditKind { Gain, Normalize, RemoveDc, FadeIn, FadeOut, TrimSilence, Reset };
+enum class BatchEditKind {
+    Gain,
+    Normalize,
+    RemoveDc,
+    FadeIn,
+    FadeOut,
+    TrimSilence,
+    Reset,
+    /// The gain that brings every chosen sound to one loudness (loudness_match_plan.hpp).
+    MatchLoudness,
+};
 
 struct BatchEdit {
     BatchEditKind kind = BatchEditKind::Gain;
     /// dB for a gain, dBFS for a normalisation's target or the silence threshold, ms for a
-    /// fade; unused otherwise.
+    /// fade, LUFS for a loudness to match (below kMatchTargetLufsRange: the loudest that all
+    /// can reach); unused otherwise.
     double value = 0.0;
 };
 
 /// Whether a bank's sound can take `kind`: only what changes its trim.
 bool bankSoundTakes(BatchEditKind kind);
 
-/// `edits` with `edit` given, the other edits kept. Not for TrimSilence, which needs the sound.
+/// `edits` with `edit` given, the other edits kept. Not for TrimSilence and MatchLoudness,
+/// which need the sound.
 shaping::SoundEdits withBatchEdit(const shaping::SoundEdits& edits, const BatchEdit& edit);
 
 struct BatchEditPlan {

@@ -1,9 +1,11 @@
 #include "shaping/batch_edit_dialog.hpp"
 
+#include "core/loudness/loudness_match.hpp"
 #include "core/shaping/silence_trim.hpp"
 #include "preview/preview_texts.hpp"
 #include "relabel.hpp"
 #include "shaping/batch_edit_texts.hpp"
+#include "window_texts.hpp"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -12,6 +14,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStringList>
 #include <QVBoxLayout>
 
 namespace zelk::app {
@@ -27,6 +30,7 @@ struct Entry {
 constexpr Entry kEntries[] = {
     {BatchEditKind::Gain, texts::kBatchEditGain},
     {BatchEditKind::Normalize, texts::kBatchEditNormalize},
+    {BatchEditKind::MatchLoudness, texts::kBatchEditMatchLoudness},
     {BatchEditKind::RemoveDc, texts::kBatchEditRemoveDc},
     {BatchEditKind::FadeIn, texts::kBatchEditFadeIn},
     {BatchEditKind::FadeOut, texts::kBatchEditFadeOut},
@@ -49,6 +53,14 @@ std::optional<Field> fieldOf(BatchEditKind kind, double silenceThresholdDbfs) {
     case BatchEditKind::Normalize:
         return Field{shaping::kNormalizeDbfsRange, texts::kEditDbfsSuffix,
                      shaping::kNormalizeDbfsDefault, texts::kTipEditNormalizeTarget};
+    case BatchEditKind::MatchLoudness: {
+        // One step below the range stands for no figure: the loudest that all can reach.
+        const double loudest = loudness::kMatchTargetLufsRange.min - 0.1;
+        return Field{{loudest, loudness::kMatchTargetLufsRange.max},
+                     texts::kBatchEditLufsSuffix,
+                     loudest,
+                     texts::kTipBatchEditLoudness};
+    }
     case BatchEditKind::FadeIn:
         return Field{shaping::kFadeMsRange, texts::kEditMsSuffix, 0.0, texts::kTipEditFadeIn};
     case BatchEditKind::FadeOut:
@@ -89,10 +101,10 @@ BatchEditDialog::BatchEditDialog(QWidget* parent, int chosenCount, double silenc
     refusal_->setObjectName("batch_edit_refusal");
     refusal_->setWordWrap(true);
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* applyButton = buttons->addButton(QString(), QDialogButtonBox::AcceptRole);
-    labelled(applyButton, texts::kBatchEditApply);
-    applyButton->setObjectName("batch_edit_apply");
-    applyButton->setDefault(true);
+    applyButton_ = buttons->addButton(QString(), QDialogButtonBox::AcceptRole);
+    labelled(applyButton_, texts::kBatchEditApply);
+    applyButton_->setObjectName("batch_edit_apply");
+    applyButton_->setDefault(true);
     QPushButton* closeButton = buttons->addButton(QString(), QDialogButtonBox::RejectRole);
     labelled(closeButton, texts::kBatchEditClose);
     closeButton->setObjectName("batch_edit_close");
@@ -134,7 +146,44 @@ void BatchEditDialog::applyChosen() {
         accept();
     } else {
         labelled(refusal_, refusal);
+        applyButton_->setEnabled(refusal != texts::kBatchEditMeasuring);
     }
+}
+
+void BatchEditDialog::matchEnded(const char* refusal, const LoudnessMatchPlan& plan) {
+    applyButton_->setEnabled(true);
+    if (refusal != nullptr) {
+        labelled(refusal_, refusal);
+        return;
+    }
+    if (plan.heldByPeak.empty() && plan.heldByGainRange.empty() && plan.tooQuiet.empty()) {
+        labelledBy(refusal_, {});
+        accept();
+        return;
+    }
+    labelledBy(refusal_, [plan] {
+        const auto slotsText = [](const std::vector<int>& numbered) {
+            QStringList numbers;
+            for (const int slot : numbered) {
+                numbers.push_back(QString::fromStdString(SlotTable::numberText(slot)));
+            }
+            return numbers.join(texts::translated(texts::kTipEditsSeparator));
+        };
+        QStringList lines;
+        if (!plan.heldByPeak.empty()) {
+            lines.push_back(
+                texts::translated(texts::kBatchEditHeldByPeak).arg(slotsText(plan.heldByPeak)));
+        }
+        if (!plan.heldByGainRange.empty()) {
+            lines.push_back(texts::translated(texts::kBatchEditHeldByGainRange)
+                                .arg(slotsText(plan.heldByGainRange)));
+        }
+        if (!plan.tooQuiet.empty()) {
+            lines.push_back(
+                texts::translated(texts::kBatchEditTooQuiet).arg(slotsText(plan.tooQuiet)));
+        }
+        return lines.join(QLatin1Char('\n'));
+    });
 }
 
 void BatchEditDialog::changeEvent(QEvent* event) {
@@ -146,10 +195,18 @@ void BatchEditDialog::changeEvent(QEvent* event) {
     for (int k = 0; k < kind_->count(); ++k) {
         kind_->setItemText(k, texts::translated(kEntries[k].text));
     }
+    showLoudestText();
+}
+
+void BatchEditDialog::showLoudestText() {
+    value_->setSpecialValueText(edit().kind == BatchEditKind::MatchLoudness
+                                    ? texts::translated(texts::kBatchEditLoudest)
+                                    : QString());
 }
 
 void BatchEditDialog::showField() {
     labelledBy(refusal_, {});
+    showLoudestText();
     const std::optional<Field> field = fieldOf(edit().kind, silenceThresholdDbfs_);
     value_->setEnabled(field.has_value());
     if (!field) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "shaping/batch_edit.hpp"
+#include "shaping/loudness_match_plan.hpp"
 
 #include <QDialog>
 #include <QString>
@@ -13,6 +14,7 @@
 class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
+class QPushButton;
 
 namespace zelk::app {
 
@@ -31,8 +33,12 @@ class BatchEditDialog : public QDialog {
     BatchEdit edit() const;
     /// Chooses `kind`, its field set to `value` (for tests and for the keyboard alike).
     void choose(BatchEditKind kind, double value = 0.0);
-    /// 適用: applied, the dialog closes; refused, the reason stays in view.
+    /// 適用: applied, the dialog closes; refused, the reason stays in view; 音量を揃える waits
+    /// for its sounds to be measured, with 適用 disabled, until matchEnded.
     void applyChosen();
+    /// 音量を揃える has ended: refused, the reason stays in view; applied, the dialog closes,
+    /// unless it has slots to name that did not reach the target, which it lists instead.
+    void matchEnded(const char* refusal, const LoudnessMatchPlan& plan);
 
   protected:
     void changeEvent(QEvent* event) override;
@@ -40,12 +46,15 @@ class BatchEditDialog : public QDialog {
   private:
     /// The value field follows the chosen edit: its range, unit and starting value.
     void showField();
+    /// The bottom of 音量を揃える's range reads as its default target.
+    void showLoudestText();
 
     Apply apply_;
     double silenceThresholdDbfs_;
     QComboBox* kind_ = nullptr;
     QDoubleSpinBox* value_ = nullptr;
     QLabel* refusal_ = nullptr;
+    QPushButton* applyButton_ = nullptr;
 };
 
 } // namespace zelk::app

@@ -1,5 +1,6 @@
 #include "shaping/list_edits_controller.hpp"
 
+#include "core/loudness/loudness_match.hpp"
 #include "core/shaping/apply_edits.hpp"
 #include "limits.hpp"
 #include "list/slot_commands.hpp"
@@ -78,13 +79,19 @@ void ListEditsController::listFreed() {
 }
 
 void ListEditsController::applyFoundWhenFree() {
-    if (!waitingToApply_ || (hooks_.intakePending && hooks_.intakePending())) {
+    if ((!waitingToApply_ && !matchToApply_) || (hooks_.intakePending && hooks_.intakePending())) {
         return;
     }
-    const std::vector<Found> found = std::move(*waitingToApply_);
-    waitingToApply_.reset();
     busy_ = false;
-    applyTrims(found);
+    if (waitingToApply_) {
+        const std::vector<Found> found = std::move(*waitingToApply_);
+        waitingToApply_.reset();
+        applyTrims(found);
+    } else {
+        const MatchMeasured found = std::move(*matchToApply_);
+        matchToApply_.reset();
+        applyMatch(found);
+    }
     emit busyChanged(false);
 }
 
@@ -179,6 +186,8 @@ QString batchEditName(BatchEditKind kind) {
         return texts::translated(texts::kBatchEditFadeOut);
     case BatchEditKind::TrimSilence:
         return texts::translated(texts::kStepTrimSilence);
+    case BatchEditKind::MatchLoudness:
+        return texts::translated(texts::kStepMatchLoudness);
     case BatchEditKind::Reset:
         break;
     }
@@ -195,6 +204,9 @@ const char* ListEditsController::applyBatchEdit(const QList<int>& chosen, const 
         setSilenceThreshold(edit.value);
         trimSilence(chosen);
         return nullptr;
+    }
+    if (edit.kind == BatchEditKind::MatchLoudness) {
+        return matchLoudness(chosen, edit);
     }
     const BatchEditPlan plan =
         planBatchEdit(hooks_.model->table(), std::vector<int>(chosen.begin(), chosen.end()), edit);
@@ -225,6 +237,107 @@ const char* ListEditsController::applyBatchEdit(const QList<int>& chosen, const 
     }
     hooks_.showStatus(text, {});
     return nullptr;
+}
+
+const char* ListEditsController::matchLoudness(const QList<int>& chosen, const BatchEdit& edit) {
+    const SlotTable& table = hooks_.model->table();
+    // What cannot take part (bank sounds, missing slots) is counted as for 音量.
+    const BatchEditPlan left =
+        planBatchEdit(table, std::vector<int>(chosen.begin(), chosen.end()), edit);
+    MatchMeasured asked{{}, matchTargetOf(edit), left.bankSoundsLeft, left.missingSkipped, {}};
+    for (const int slot : chosen) {
+        if (slot >= 0 && slot < table.file_total_number() && table.row(slot).hasSound() &&
+            !table.row(slot).source.isBankSound()) {
+            asked.measured.push_back({slot, table.row(slot).source, {}});
+        }
+    }
+    busy_ = true;
+    emit busyChanged(true);
+    hooks_.showStatus(texts::translated(texts::kBatchEditMeasuring), {});
+    // Each sound is decoded once for the whole window; a file changed on disk is read again,
+    // which must never happen on the window's thread.
+    hooks_.jobs->start<MatchMeasured>(
+        JobKind::MeasureLoudness,
+        [asked = std::move(asked), pipeline = hooks_.pipeline](JobContext&) mutable {
+            try {
+                for (MeasuredSlot& each : asked.measured) {
+                    each.measure = loudness::matchMeasureOf(*pipeline->workingSound(each.source),
+                                                            each.source.edits);
+                }
+            } catch (const std::exception&) {
+                asked.failure = std::current_exception();
+            }
+            return asked;
+        },
+        [this](const JobOutcome<MatchMeasured>& outcome) {
+            matchToApply_ = outcome.value;
+            applyFoundWhenFree();
+        });
+    return texts::kBatchEditMeasuring;
+}
+
+void ListEditsController::applyMatch(const MatchMeasured& found) {
+    const SlotTable& table = hooks_.model->table();
+    for (const MeasuredSlot& each : found.measured) {
+        // Nothing may change the list meanwhile; should it have, these measures are for
+        // sounds no longer there.
+        if (each.slot >= table.file_total_number() ||
+            !(table.row(each.slot).source == each.source)) {
+            hooks_.showStatus({}, {});
+            emit loudnessMatchEnded(texts::kStatusActionFailed, {});
+            return;
+        }
+    }
+    if (found.failure) {
+        try {
+            std::rethrow_exception(found.failure);
+        } catch (const std::exception& e) {
+            if (hooks_.diag != nullptr) {
+                *hooks_.diag << e.what() << '\n';
+            }
+            hooks_.showStatus(texts::translated(texts::kStatusActionFailed), failureTip(e));
+        }
+        emit loudnessMatchEnded(texts::kStatusActionFailed, {});
+        return;
+    }
+    const LoudnessMatchPlan plan = planLoudnessMatch(found.measured, found.targetLufs);
+    const QString level = texts::translated(texts::kBatchEditGain);
+    if (!plan.changes.empty()) {
+        std::vector<Change> changes;
+        for (const BatchEditPlan::Change& each : plan.changes) {
+            changes.push_back(Change{each.slot, each.before, each.after});
+        }
+        switch (applyAsOneStep(std::move(changes), texts::translated(texts::kStepMatchLoudness))) {
+        case Applied::Done:
+            break;
+        case Applied::TooLong:
+            emit loudnessMatchEnded(texts::kStatusTooLong, {});
+            return;
+        case Applied::Failed:
+            emit loudnessMatchEnded(texts::kStatusActionFailed, {});
+            return;
+        }
+    }
+    QString text = plan.matchedCount == 0 ? texts::translated(texts::kStatusBatchNothing).arg(level)
+                                          : texts::translated(texts::kStatusLoudnessMatched)
+                                                .arg(plan.matchedCount)
+                                                .arg(QString::number(*plan.targetLufs, 'f', 1));
+    const auto heldCount = static_cast<int>(plan.heldByPeak.size() + plan.heldByGainRange.size());
+    if (heldCount > 0) {
+        text += texts::translated(texts::kStatusLoudnessHeld).arg(heldCount);
+    }
+    if (!plan.tooQuiet.empty()) {
+        text += texts::translated(texts::kStatusLoudnessTooQuiet)
+                    .arg(static_cast<int>(plan.tooQuiet.size()));
+    }
+    if (found.bankSoundsLeft > 0) {
+        text += texts::translated(texts::kStatusBatchBankLeft).arg(found.bankSoundsLeft).arg(level);
+    }
+    if (found.missingSkipped > 0) {
+        text += texts::translated(texts::kStatusBatchMissingSkipped).arg(found.missingSkipped);
+    }
+    hooks_.showStatus(text, {});
+    emit loudnessMatchEnded(nullptr, plan);
 }
 
 ListEditsController::Applied ListEditsController::applyAsOneStep(std::vector<Change> changes,

@@ -13,6 +13,7 @@
 #include "jobs/job_service.hpp"
 #include "list/slot_table_model.hpp"
 #include "shaping/batch_edit.hpp"
+#include "shaping/loudness_match_plan.hpp"
 
 #include <QList>
 #include <QObject>
@@ -72,9 +73,10 @@ class ListEditsController : public QObject {
     void resetEdits(const QList<int>& chosen);
     /// Gives `edit` to the occupied slots of `chosen` as one step; bank sounds take only what
     /// they can and missing slots none, and the status line counts them. 無音を詰める is
-    /// found on the worker at the edit's threshold, as trimSilence. Returns why nothing
-    /// changed when the step was refused (the list is then as it was; the text untranslated),
-    /// else nullptr.
+    /// found on the worker at the edit's threshold, as trimSilence. 音量を揃える measures the
+    /// sound files on the worker and returns kBatchEditMeasuring: loudnessMatchEnded follows.
+    /// Returns why nothing changed when the step was refused (the list is then as it was; the
+    /// text untranslated), else nullptr.
     const char* applyBatchEdit(const QList<int>& chosen, const BatchEdit& edit);
     /// The list no longer waits: trims found meanwhile are applied now.
     void listFreed();
@@ -82,6 +84,9 @@ class ListEditsController : public QObject {
   signals:
     /// Busy or idle again: the window's commands that change the list follow it.
     void busyChanged(bool busy);
+    /// 音量を揃える has ended: refused (`refusal`, untranslated), or applied as `plan` says;
+    /// `plan` is empty when the list changed meanwhile or the sounds could not be read.
+    void loudnessMatchEnded(const char* refusal, const LoudnessMatchPlan& plan);
 
   private:
     /// What the worker found for one slot; `source` as the slot held it when asked.
@@ -98,7 +103,18 @@ class ListEditsController : public QObject {
     };
     enum class Applied { Done, TooLong, Failed };
 
+    /// The sound files of a 音量を揃える, measured; the chosen slots it leaves as they are.
+    struct MatchMeasured {
+        std::vector<MeasuredSlot> measured;
+        std::optional<double> targetLufs;
+        int bankSoundsLeft = 0;
+        int missingSkipped = 0;
+        std::exception_ptr failure;
+    };
+
     void applyFoundWhenFree();
+    const char* matchLoudness(const QList<int>& chosen, const BatchEdit& edit);
+    void applyMatch(const MatchMeasured& found);
     void applyTrims(const std::vector<Found>& found);
     /// `changes` as one step named `step`: refused whole, with the "too long" status, when the
     /// total would pass the limit.
@@ -108,6 +124,7 @@ class ListEditsController : public QObject {
     double thresholdDbfs_ = shaping::kSilenceThresholdDbfsDefault;
     /// What the worker found, until the list is free to take it.
     std::optional<std::vector<Found>> waitingToApply_;
+    std::optional<MatchMeasured> matchToApply_;
     bool busy_ = false;
 };
 

@@ -28,6 +28,9 @@ struct SoundFigures {
     /// Signal-to-noise ratio of the held sound against the converted one, in dB: plus infinity
     /// when they are equal; nothing for a silent sound or when no held sound was given.
     std::optional<double> snrDb;
+    /// The highest momentary loudness (loudness/momentary_loudness.hpp) of the sound before the
+    /// export's gain; nothing when too quiet to measure. Filled in by the preview, not here.
+    std::optional<double> loudnessLufs;
 };
 
 /// The figures of one sound.

@@ -1,6 +1,7 @@
 #include "preview/sound_preview.hpp"
 
 #include "encoder/bank_build.hpp"
+#include "loudness/momentary_loudness.hpp"
 #include "zelklib/codec_tables.hpp"
 
 #include <utility>
@@ -20,6 +21,8 @@ SoundPreview assemble(std::vector<std::int16_t> unscaled, std::vector<std::int16
     preview.figures = soundFigures(preview.converted, preview.held, preview.unscaled);
     preview.figures.clippedSamples =
         clippedSamples(limitedByEdits, preview.unscaled, preview.converted);
+    // As the slot will be written, whatever the export's gain: the figure a match aims at.
+    preview.figures.loudnessLufs = loudness::highestMomentaryLoudness(preview.unscaled);
     return preview;
 }
 
