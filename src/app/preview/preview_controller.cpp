@@ -7,6 +7,7 @@
 #include "preview/clip_mark_delegate.hpp"
 #include "preview/preview_texts.hpp"
 #include "preview/preview_window.hpp"
+#include "preview/slice_texts.hpp"
 #include "window_texts.hpp"
 
 #include <QAbstractButton>
@@ -84,6 +85,11 @@ PreviewController::PreviewController(PreviewHooks hooks, QObject* parent)
             });
 
     connect(window_, &PreviewWindow::silenceTrimRequested, this, &PreviewController::trimSilence);
+    connect(window_, &PreviewWindow::slicesRequested, this,
+            [this](int slot, const std::vector<shaping::SoundEdits>& slices) {
+                window_->showSliceRefused(hooks_.sliceSlot ? hooks_.sliceSlot(slot, slices)
+                                                           : static_cast<const char*>(texts::kSliceBusy));
+            });
 
     QAbstractItemView* list = hooks_.list;
     list->setItemDelegateForColumn(
@@ -357,6 +363,7 @@ void PreviewController::showChosenEdits() {
     }
     const int slot = chosenSlot();
     const std::vector<SoundSource> sources = hooks_.sources();
+    window_->setSlotsInUse(static_cast<int>(sources.size()));
     if (slot < 0 || static_cast<std::size_t>(slot) >= sources.size() || !hooks_.uneditedFrames ||
         isSoundless(slot)) {
         window_->clearEdits();

@@ -47,6 +47,9 @@ struct PreviewHooks {
     /// Gives `slot` new edits as one undo step named `step`; false when they were refused
     /// (the list is then as it was).
     std::function<bool(int slot, const shaping::SoundEdits& edits, const QString& step)> setEdits;
+    /// Replaces `slot` by one slot per edits of `slices`, as one undo step; returns why it was
+    /// refused (untranslated), or nullptr when it was done.
+    std::function<const char*(int slot, const std::vector<shaping::SoundEdits>& slices)> sliceSlot;
     /// The edits asked for from now on do not join the undo step before them (a new drag of a
     /// handle after another).
     std::function<void()> startEditGesture;
