@@ -1177,5 +1177,9 @@ With 7-bit µ-law compression, loud sounds lose S/N and sound rough, so some low
         <source>処理中のため分割できません。しばらくしてからもう一度お試し下さい。</source>
         <translation>Cannot slice while work is under way. Please try again in a moment.</translation>
     </message>
+    <message>
+        <source>▶ スライスを再生 (Space、N: 次、Shift+N: 前)</source>
+        <translation>▶ Play the slice (Space, N: next, Shift+N: previous)</translation>
+    </message>
 </context>
 </TS>

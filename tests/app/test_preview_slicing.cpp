@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QUndoStack>
 #include <cmath>
@@ -32,6 +33,8 @@ using zelk::app::SliceMarks;
 using zelk::app::TrimView;
 using zelk::shaping::SoundEdits;
 using zelktest::WindowHarness;
+
+Q_DECLARE_METATYPE(zelk::shaping::SoundEdits)
 
 namespace {
 
@@ -167,6 +170,22 @@ void PreviewSlicingTest::theMethodsFollowTheirFields() {
     dialog->findChild<QDoubleSpinBox*>("slice_bpm")->setValue(150.0);
     dialog->findChild<QComboBox*>("slice_note")->setCurrentIndex(1); // eighths: 4,800 frames
     QCOMPARE(dialog->boundaries(), (std::vector<std::int64_t>{0, 4800, 9600, 14400, 19200, 24000}));
+    // A click into the third slice chooses it; Space plays it on its own, N the next.
+    PreviewWindow& window = h.window().preview().previewWindow();
+    auto* view = window.findChild<TrimView*>("preview_trim_view");
+    QSignalSpy played(&window, &PreviewWindow::slicePlayRequested);
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(view->xOfFrame(12000), view->waveArea().center().y()));
+    QCOMPARE(window.findChild<SliceMarks*>("preview_slice_marks")->chosen(),
+             std::optional<std::size_t>(2));
+    QApplication::setActiveWindow(dialog);
+    QTest::keyClick(dialog, Qt::Key_Space);
+    QTest::keyClick(dialog, Qt::Key_N);
+    QCOMPARE(played.size(), 2);
+    QCOMPARE(played.at(0).at(1).value<SoundEdits>().trimStart, std::int64_t{9600});
+    QCOMPARE(played.at(1).at(1).value<SoundEdits>().trimStart, std::int64_t{14400});
+    QCOMPARE(played.at(1).at(1).value<SoundEdits>().trimEnd, std::int64_t{19200});
+
     // The de-click fade, when ticked, is the only fade a slice takes.
     dialog->findChild<QCheckBox*>("slice_declick")->setChecked(true);
     for (const SoundEdits& edits : dialog->sliceEdits()) {

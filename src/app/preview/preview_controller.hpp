@@ -76,6 +76,8 @@ class PreviewController : public QObject {
     void playChosen(Take take);
     void stop();
     void openPreview();
+    /// Plays one slice of `slot` on its own: its sound with `edits`, as take B.
+    void playSlice(int slot, const shaping::SoundEdits& edits);
 
     /// The slot chosen in the list, or -1.
     int chosenSlot() const;
@@ -177,6 +179,8 @@ class PreviewController : public QObject {
     QTimer* cursorTimer_ = nullptr;
     /// The frame of the unedited sound where the sound playing now starts.
     std::int64_t playedFrom_ = 0;
+    /// Where a slice played on its own starts, while it is being started.
+    std::optional<std::int64_t> sliceFrom_;
 };
 
 } // namespace zelk::app

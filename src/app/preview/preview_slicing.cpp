@@ -40,6 +40,15 @@ void PreviewWindow::createSlicing() {
     connect(sliceDialog_, &SliceDialog::sliceRequested, this, &PreviewWindow::slicesRequested);
     connect(sliceMarks_, &SliceMarks::boundariesEdited, sliceDialog_,
             &SliceDialog::setBoundariesByHand);
+    connect(sliceDialog_, &SliceDialog::slicePlayRequested, this,
+            &PreviewWindow::slicePlayRequested);
+    // A click into a slice chooses it; Space and N in the dialog then play it and the next.
+    connect(sliceMarks_, &SliceMarks::sliceChosen, this, [this](std::size_t slice) {
+        sliceDialog_->chooseSlice(slice);
+        sliceDialog_->activateWindow();
+    });
+    connect(sliceDialog_, &SliceDialog::sliceChosen, sliceMarks_,
+            [this](std::size_t slice) { sliceMarks_->setChosen(slice); });
     // A cut placed by hand lands as a trim handle does.
     sliceMarks_->setSnap([this](std::int64_t frame) {
         return isSnapping() ? shaping::snapToZeroCrossing(trimView_->sound()->samples, frame)

@@ -92,6 +92,8 @@ class PreviewWindow : public QWidget {
     void silenceTrimRequested(int slot, double thresholdDbfs, bool isSnapped);
     /// 分割して登録 was pressed: `slot` is to be replaced by one slot per edits of `slices`.
     void slicesRequested(int slot, const std::vector<zelk::shaping::SoundEdits>& slices);
+    /// The slicing dialog's chosen slice is to play on its own: `slot`'s sound with `edits`.
+    void slicePlayRequested(int slot, const zelk::shaping::SoundEdits& edits);
     /// A handle begins to move anew: its edits are a step of their own, even where they
     /// follow edits of the same kind.
     void editGestureStarted();

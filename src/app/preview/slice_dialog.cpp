@@ -5,6 +5,7 @@
 #include "preview/slice_texts.hpp"
 #include "relabel.hpp"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -79,6 +80,22 @@ SliceDialog::SliceDialog(QWidget* parent) : QDialog(parent) {
     register_->setObjectName("slice_register");
     labelled(register_, texts::kSliceRegister);
 
+    play_ = new QPushButton;
+    play_->setObjectName("slice_play");
+    labelled(play_, texts::kSlicePlay);
+    const auto key = [this](const char* name, const QKeySequence& sequence, int step) {
+        auto* action = new QAction(this);
+        action->setObjectName(name);
+        action->setShortcut(sequence);
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+        connect(action, &QAction::triggered, this, [this, step] { playStep(step); });
+    };
+    key("slice_key_play", QKeySequence(Qt::Key_Space), 0);
+    key("slice_key_next", QKeySequence(Qt::Key_N), 1);
+    key("slice_key_previous", QKeySequence(Qt::SHIFT | Qt::Key_N), -1);
+    connect(play_, &QPushButton::clicked, this, [this] { playStep(0); });
+
     auto* methodLine = new QHBoxLayout;
     auto* methodLabel = new QLabel;
     labelled(methodLabel, texts::kSliceMethod);
@@ -97,7 +114,11 @@ SliceDialog::SliceDialog(QWidget* parent) : QDialog(parent) {
     layout->addWidget(declick_);
     layout->addWidget(counts_);
     layout->addWidget(refusal_);
-    layout->addWidget(register_, 0, Qt::AlignRight);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(play_);
+    buttons->addStretch(1);
+    buttons->addWidget(register_);
+    layout->addLayout(buttons);
     fillChoices();
 
     connect(method_, &QComboBox::currentIndexChanged, this, &SliceDialog::recompute);
@@ -210,6 +231,25 @@ void SliceDialog::showCounts() {
         return texts::translated(texts::kSliceCounts).arg(slices).arg(free);
     });
     register_->setEnabled(slices >= 2);
+    play_->setEnabled(slices >= 1);
+}
+
+void SliceDialog::chooseSlice(std::size_t slice) {
+    chosen_ = slice;
+}
+
+void SliceDialog::playStep(int step) {
+    const std::vector<shaping::SoundEdits> slices = sliceEdits();
+    if (slices.empty()) {
+        return;
+    }
+    const auto n = static_cast<long>(slices.size());
+    const long at = ((static_cast<long>(std::min(chosen_, slices.size() - 1)) + step) % n + n) % n;
+    chosen_ = static_cast<std::size_t>(at);
+    if (step != 0) {
+        emit sliceChosen(chosen_);
+    }
+    emit slicePlayRequested(subject_.slot, slices[chosen_]);
 }
 
 std::vector<shaping::SoundEdits> SliceDialog::sliceEdits() const {

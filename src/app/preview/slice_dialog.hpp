@@ -44,6 +44,9 @@ class SliceDialog : public QDialog {
     /// The cuts as the user moved, added or removed them on the trim view; kept until the
     /// method, its parameter or the slot changes.
     void setBoundariesByHand(std::vector<std::int64_t> boundaries);
+    /// Slice `slice` (from 0) is the one Space plays and N steps from.
+    void chooseSlice(std::size_t slice);
+    std::size_t chosenSlice() const { return chosen_; }
     /// Why the last 分割して登録 was refused (untranslated); none hides it.
     void showRefused(const char* reason);
 
@@ -58,6 +61,11 @@ class SliceDialog : public QDialog {
   signals:
     void boundariesChanged(const std::vector<std::int64_t>& boundaries);
     void sliceRequested(int slot, const std::vector<zelk::shaping::SoundEdits>& slices);
+    /// The chosen slice is to play on its own: `slot`'s sound with `edits`, which start at
+    /// frame `from` of the unedited sound.
+    void slicePlayRequested(int slot, const zelk::shaping::SoundEdits& edits);
+    /// Space or N chose another slice.
+    void sliceChosen(std::size_t slice);
 
   protected:
     void changeEvent(QEvent* event) override;
@@ -67,6 +75,8 @@ class SliceDialog : public QDialog {
     void recompute();
     /// The counts of slices and of free slots, and whether 分割して登録 is offered.
     void showCounts();
+    /// Plays the slice `step` away from the chosen one (0: the chosen one), wrapping round.
+    void playStep(int step);
 
     Subject subject_;
     std::vector<std::int64_t> boundaries_;
@@ -82,6 +92,8 @@ class SliceDialog : public QDialog {
     QLabel* counts_ = nullptr;
     QLabel* refusal_ = nullptr;
     QPushButton* register_ = nullptr;
+    QPushButton* play_ = nullptr;
+    std::size_t chosen_ = 0;
 };
 
 /// The de-click fade each slice may take, in milliseconds.

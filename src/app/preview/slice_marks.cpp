@@ -29,8 +29,16 @@ SliceMarks::SliceMarks(TrimView* view) : QWidget(view), view_(view) {
     hide();
 }
 
+void SliceMarks::setChosen(std::optional<std::size_t> slice) {
+    chosen_ = slice;
+    update();
+}
+
 void SliceMarks::setBoundaries(std::vector<std::int64_t> boundaries) {
     boundaries_ = std::move(boundaries);
+    if (chosen_ && *chosen_ + 1 >= boundaries_.size()) {
+        chosen_.reset();
+    }
     setVisible(boundaries_.size() >= 2);
     update();
 }
@@ -75,6 +83,16 @@ bool SliceMarks::takeMouse(QEvent* event) {
     const std::optional<std::size_t> cut = cutAt(x);
     if (type == QEvent::MouseButtonPress) {
         dragging_ = cut;
+        if (!cut) {
+            // A click into a slice chooses it, and still focuses the view as before.
+            const std::int64_t frame = view_->frameAtX(x);
+            const auto after = std::upper_bound(boundaries_.begin(), boundaries_.end(), frame);
+            if (after != boundaries_.begin() && after != boundaries_.end()) {
+                const auto slice = static_cast<std::size_t>(after - boundaries_.begin() - 1);
+                setChosen(slice);
+                emit sliceChosen(slice);
+            }
+        }
         return cut.has_value();
     }
     // A double-click: on a cut it goes, between two a new one comes.
@@ -149,6 +167,12 @@ void SliceMarks::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     const QRect wave = view_->waveArea();
     painter.setClipRect(wave);
+    if (chosen_ && *chosen_ + 1 < boundaries_.size()) {
+        const int left = view_->xOfFrame(boundaries_[*chosen_]);
+        const int right = view_->xOfFrame(boundaries_[*chosen_ + 1]);
+        painter.fillRect(QRect(left, wave.top(), right - left, wave.height()),
+                         QColor(kCut.red(), kCut.green(), kCut.blue(), 40));
+    }
     painter.setPen(QPen(kCut, 1, Qt::DashLine));
     for (const std::int64_t boundary : boundaries_) {
         const int x = view_->xOfFrame(boundary);

@@ -25,10 +25,15 @@ class SliceMarks : public QWidget {
     /// The boundaries of the slices (slicing/slice_rules.hpp); none hides the marks.
     void setBoundaries(std::vector<std::int64_t> boundaries);
     const std::vector<std::int64_t>& boundaries() const { return boundaries_; }
+    /// The slice drawn as chosen, or none.
+    void setChosen(std::optional<std::size_t> slice);
+    std::optional<std::size_t> chosen() const { return chosen_; }
     /// Where a cut the user places lands: the nearest zero crossing, or the frame itself.
     void setSnap(std::function<std::int64_t(std::int64_t frame)> snap) { snap_ = std::move(snap); }
 
   signals:
+    /// A click into slice `slice` (counted from 0) chose it.
+    void sliceChosen(std::size_t slice);
     /// The user moved, added or removed a cut: the slices are now these.
     void boundariesEdited(const std::vector<std::int64_t>& boundaries);
 
@@ -50,6 +55,7 @@ class SliceMarks : public QWidget {
     std::vector<std::int64_t> boundaries_;
     std::function<std::int64_t(std::int64_t)> snap_;
     std::optional<std::size_t> dragging_;
+    std::optional<std::size_t> chosen_;
 };
 
 } // namespace zelk::app

@@ -31,6 +31,8 @@ inline constexpr TextKey kSliceDeclick =
 /// "%1" slices, "%2" the slots left free once they are registered.
 inline constexpr TextKey kSliceCounts =
     QT_TRANSLATE_NOOP("texts", "スライス: %1個    登録後の空きスロット: %2");
+inline constexpr TextKey kSlicePlay =
+    QT_TRANSLATE_NOOP("texts", "▶ スライスを再生 (Space、N: 次、Shift+N: 前)");
 inline constexpr TextKey kSliceRegister = QT_TRANSLATE_NOOP("texts", "分割して登録");
 /// The undo step, and the status line once done ("%1" is how many slots the slot became).
 inline constexpr TextKey kStepSlice = QT_TRANSLATE_NOOP("texts", "分割");
