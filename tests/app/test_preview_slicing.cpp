@@ -3,6 +3,7 @@
 // its slices in place as one undo step, which undo takes back to the one slot; the export is
 // the bank of the same file with the same trims; past 32 slots it is refused where the user
 // acted, and the list stays as it was.
+#include "bank_fixture.hpp"
 #include "encoder/bank_build.hpp"
 #include "offscreen_test_main.hpp"
 #include "preview/preview_controller.hpp"
@@ -83,6 +84,7 @@ class PreviewSlicingTest : public QObject {
     void theMethodsFollowTheirFields();
     void slicesPastThirtyTwoSlotsAreRefusedInTheDialog();
     void cutsMovedAddedAndRemovedByHandKeepTheSlicesTiling();
+    void aBankSoundIsSlicedByItsCodes();
 };
 
 void PreviewSlicingTest::slicingAtTheHitsIsOneStepThatUndoTakesBack() {
@@ -259,6 +261,32 @@ void PreviewSlicingTest::cutsMovedAddedAndRemovedByHandKeepTheSlicesTiling() {
         next = edits.trimEnd;
     }
     QCOMPARE(next, std::int64_t{24000});
+}
+
+void PreviewSlicingTest::aBankSoundIsSlicedByItsCodes() {
+    WindowHarness h;
+    const std::string bank = h.dir.file("old.mid");
+    const std::vector<std::uint8_t> codes = zelktest::codeRun(6000);
+    zelktest::writeBank(bank, {codes});
+    QVERIFY(h.dropFiles({bank}));
+    SliceDialog* dialog = openSlicing(h, 0);
+    QVERIFY(dialog != nullptr);
+    dialog->findChild<QComboBox*>("slice_method")->setCurrentIndex(1);
+    dialog->findChild<QSpinBox*>("slice_count")->setValue(3);
+    // Its codes are cut, never compressed again: no fade is offered.
+    QVERIFY(!dialog->findChild<QCheckBox*>("slice_declick")->isEnabled());
+    QTest::mouseClick(dialog->findChild<QPushButton*>("slice_register"), Qt::LeftButton);
+    QCOMPARE(h->slotTable().file_total_number(), 3);
+
+    h.saveAnswer = QString::fromStdString(h.dir.file("out.mid"));
+    QVERIFY(h.exportAndWait());
+    std::vector<std::vector<std::uint8_t>> thirds;
+    for (std::size_t k = 0; k < 3; ++k) {
+        thirds.emplace_back(codes.begin() + static_cast<std::ptrdiff_t>(2000 * k),
+                            codes.begin() + static_cast<std::ptrdiff_t>(2000 * (k + 1)));
+    }
+    QVERIFY(zelktest::readBytes(h.dir.file("out.mid")) ==
+            zelktest::bankBytes(thirds, h.window().isOutReset(), h.window().isOutPlay()));
 }
 
 ZELK_WINDOW_TEST_MAIN(PreviewSlicingTest)
