@@ -15,7 +15,7 @@ cli="$build/src/cli/zelksampleconv-cli"
 make_workload="$build/bench/bench_make_workload"
 
 for program in "$cli" "$make_workload" "$build/bench/bench_sound_loader" "$build/bench/bench_encoder" "$build/bench/bench_shaping" \
-    "$build/bench/bench_loudness"; do
+    "$build/bench/bench_loudness" "$build/bench/bench_slicing"; do
   if [ ! -x "$program" ]; then
     echo "run_benchmarks: $program is missing; build the project in $build first" >&2
     exit 1
@@ -82,3 +82,7 @@ echo "== shaping a 50 s sound (goal: silence trim under 10 ms)"
 echo
 echo "== loudness of 32 sounds, 50 s in all (goal: a few ms)"
 "$build/bench/bench_loudness"
+
+echo
+echo "== slicing a 50 s loop at its hits (expect a few ms)"
+"$build/bench/bench_slicing"

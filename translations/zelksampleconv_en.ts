@@ -1154,5 +1154,101 @@ With 7-bit µ-law compression, loud sounds lose S/N and sound rough, so some low
         <source>小さすぎて測定できない音声%1個は、そのままです。</source>
         <translation>%1 sounds too quiet to measure are left as they are.</translation>
     </message>
+    <message>
+        <source>分割…</source>
+        <translation>Slice…</translation>
+    </message>
+    <message>
+        <source>音声をヒット位置・等分・拍で分割し、複数のスロットに登録します。</source>
+        <translation>Cuts the sound at its hits, into equal parts or on a beat grid, and registers the slices in several slots.</translation>
+    </message>
+    <message>
+        <source>分割 - ZelkSampleConv</source>
+        <translation>Slice - ZelkSampleConv</translation>
+    </message>
+    <message>
+        <source>分割の方法</source>
+        <translation>Method</translation>
+    </message>
+    <message>
+        <source>ヒット位置で分割</source>
+        <translation>At the hits</translation>
+    </message>
+    <message>
+        <source>等分</source>
+        <translation>Equal parts</translation>
+    </message>
+    <message>
+        <source>拍で分割</source>
+        <translation>On the beat</translation>
+    </message>
+    <message>
+        <source>感度 (立ち上がり)</source>
+        <translation>Sensitivity (rise)</translation>
+    </message>
+    <message>
+        <source>音量がこの値以上急に上がった所をヒットとみなします。小さくすると弱い音も分割します。</source>
+        <translation>A hit is where the level suddenly rises by at least this much. Lower it to cut at softer hits too.</translation>
+    </message>
+    <message>
+        <source>分割数</source>
+        <translation>Parts</translation>
+    </message>
+    <message>
+        <source>テンポ</source>
+        <translation>Tempo</translation>
+    </message>
+    <message>
+        <source> BPM</source>
+        <translation> BPM</translation>
+    </message>
+    <message>
+        <source>音符</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>%1分音符</source>
+        <translation>1/%1 note</translation>
+    </message>
+    <message>
+        <source>スライスごとに短いフェード (クリック防止)</source>
+        <translation>A short fade on each slice (against clicks)</translation>
+    </message>
+    <message>
+        <source>スライス: %1個    登録後の空きスロット: %2</source>
+        <translation>Slices: %1    Free slots afterwards: %2</translation>
+    </message>
+    <message>
+        <source>分割して登録</source>
+        <translation>Slice and register</translation>
+    </message>
+    <message>
+        <source>分割</source>
+        <translation>Slicing</translation>
+    </message>
+    <message>
+        <source>音声を%1個のスロットに分割しました。</source>
+        <translation>Sliced the sound into %1 slots.</translation>
+    </message>
+    <message>
+        <source>スロットが32個を超えるため分割できません。分割数を減らすか、ほかの音声を削除して下さい。</source>
+        <translation>Cannot slice: there would be more than 32 slots. Make fewer slices or delete other sounds.</translation>
+    </message>
+    <message>
+        <source>スライスが1個のため分割できません。</source>
+        <translation>Cannot slice: there is only one slice.</translation>
+    </message>
+    <message>
+        <source>音声を読み込めないため分割できません。</source>
+        <translation>Cannot slice: the sound cannot be read.</translation>
+    </message>
+    <message>
+        <source>処理中のため分割できません。しばらくしてからもう一度お試し下さい。</source>
+        <translation>Cannot slice while work is under way. Please try again in a moment.</translation>
+    </message>
+    <message>
+        <source>▶ スライスを再生 (Space、N: 次、Shift+N: 前)</source>
+        <translation>▶ Play the slice (Space, N: next, Shift+N: previous)</translation>
+    </message>
 </context>
 </TS>

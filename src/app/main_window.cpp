@@ -328,6 +328,9 @@ void MainWindow::createPreview() {
         return edit_slot(slot, edits, step);
     };
     hooks.startEditGesture = [this] { list_->startEditGesture(); };
+    hooks.sliceSlot = [this](int slot, const std::vector<shaping::SoundEdits>& slices) {
+        return list_->sliceSlot(slot, slices);
+    };
     hooks.pipeline = pipeline_;
     hooks.jobs = jobs_;
     hooks.showStatus = [this](const QString& text, const QString& why) { setStatus(text, why); };

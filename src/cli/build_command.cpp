@@ -64,6 +64,10 @@ int runProjectBuild(const BuildOptions& options, const CoreFunctions& core, std:
 }
 
 int runBuild(const BuildOptions& options, const CoreFunctions& core) {
+    if (const std::string mistake = snapZeroMistake(options.shaping); !mistake.empty()) {
+        printError(mistake);
+        return kExitUsage;
+    }
     NullBuffer nullBuffer;
     std::ostream silent(&nullBuffer);
     // Standard output carries the table alone; the diagnostic lines go with the errors.

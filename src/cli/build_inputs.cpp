@@ -2,6 +2,7 @@
 
 #include "audio/sound_formats.hpp"
 #include "audio/sound_loader.hpp"
+#include "build_slicing.hpp"
 #include "cli_output.hpp"
 #include "error.hpp"
 #include "intake/check_file.hpp"
@@ -32,11 +33,21 @@ struct InputCheck {
     shaping::SoundEdits edits;
     /// The silence trim found nothing to keep and left the sound whole.
     bool isNothingAboveThreshold = false;
+    /// With a slicing option: the edits of each slice, which replace `edits`.
+    std::optional<std::vector<ShapedEdits>> slices;
 };
 
 /// Finds a checked file's edits; its length becomes the edited one, which is what counts
 /// against the bank's 50 seconds.
 void shapeChecked(InputCheck& check, const Sound& decoded, const Shaping& shaping) {
+    if (shaping.slicing) {
+        check.slices = sliceEditsFor(decoded, shaping);
+        check.result.frames = 0;
+        for (const ShapedEdits& slice : *check.slices) {
+            check.result.frames += shaping::editedFrameCount(decoded.frameCount(), slice.edits);
+        }
+        return;
+    }
     const ShapedEdits shaped = editsFor(decoded, shaping);
     check.edits = shaped.edits;
     check.result.frames = shaping::editedFrameCount(decoded.frameCount(), shaped.edits);
@@ -94,11 +105,46 @@ std::vector<InputCheck> checkAll(const std::vector<std::string>& inputs, const C
         if (checks[i].result.ok()) {
             shapeChecked(checks[i], decoded[i], shaping);
         } else if (checks[i].result.status == CheckStatus::TooLong &&
-                   shaping.silenceThresholdDbfs) {
+                   shaping.silenceThresholdDbfs && !shaping.slicing) {
             retryTrimmed(inputs[i], checks[i], decoded[i], shaping);
         }
     });
     return checks;
+}
+
+/// Admits the slices of one checked file as sounds of their own, all of them or none.
+void admitSlices(const std::string& path, const InputCheck& check, Sound decoded,
+                 const Shaping& shaping, CheckedInputs& checked, int& admittedCount,
+                 std::int64_t& admittedFrames) {
+    const std::vector<ShapedEdits>& slices = *check.slices;
+    for (std::size_t k = 0; k < slices.size(); ++k) {
+        if (slices[k].isNothingAboveThreshold) {
+            printWarning(nothingAboveThresholdText(path + " (slice " + std::to_string(k + 1) + ")",
+                                                   *shaping.silenceThresholdDbfs));
+        }
+    }
+    switch (roomFor(static_cast<std::int64_t>(slices.size()), check.result.frames, admittedCount,
+                    admittedFrames)) {
+    case Refusal::ErrMany:
+        checked.refusals.push_back(tooManySlicesText(path, slices.size()));
+        return;
+    case Refusal::ErrBig:
+        checked.refusals.push_back(path +
+                                   ": too long in all: the sounds together must fit in 50 seconds");
+        return;
+    case Refusal::Err:
+    case Refusal::None:
+        break;
+    }
+    admittedCount += static_cast<int>(slices.size());
+    admittedFrames += check.result.frames;
+    for (std::size_t k = 0; k < slices.size(); ++k) {
+        SoundSource source = SoundSource::wav(path);
+        source.edits = slices[k].edits;
+        checked.sources.push_back(std::move(source));
+        // One working sound per source: the encoder takes them in list order.
+        checked.working.push_back(k + 1 < slices.size() ? decoded : std::move(decoded));
+    }
 }
 
 } // namespace
@@ -152,6 +198,11 @@ CheckedInputs checkInputs(const std::vector<std::string>& inputs, const CoreFunc
         }
         const CheckResult& check = checks[i].result;
         diag << checks[i].diagnostics;
+        if (check.ok() && checks[i].slices) {
+            admitSlices(path, checks[i], std::move(decoded[i]), shaping, checked, admittedCount,
+                        admittedFrames);
+            continue;
+        }
         if (checks[i].isNothingAboveThreshold) {
             printWarning(nothingAboveThresholdText(path, *shaping.silenceThresholdDbfs));
         }

@@ -1,5 +1,6 @@
 #include "build_shaping.hpp"
 
+#include "build_slicing.hpp"
 #include "loudness/loudness_match.hpp"
 #include "loudness/momentary_loudness.hpp"
 #include "shaping/apply_edits.hpp"
@@ -82,7 +83,13 @@ double valueOf(const std::string& text, shaping::ValueRange range) {
 }
 
 // The options whose value is optional, which therefore must be joined to them with '='.
-constexpr const char* kOptionalValueFlags[] = {"--trim-silence", "--normalize", "--match-loudness"};
+constexpr const char* kOptionalValueFlags[] = {"--trim-silence", "--normalize", "--match-loudness",
+                                               "--slice-onsets"};
+
+/// A check made of a function that returns the mistake's text, empty when there is none.
+CLI::Validator textCheck(std::string (*mistake)(const std::string&)) {
+    return CLI::Validator([mistake](std::string& text) { return mistake(text); }, "");
+}
 
 } // namespace
 
@@ -116,12 +123,12 @@ void addShapingOptions(CLI::App& build, ShapingOptions& options) {
                           ") to 10 ms after its last; a file with no such sample stays whole")
             ->check(rangeCheck("a threshold", kSilenceThresholdDbfsRange, "dBFS"));
     formatter->add(trim, "DBFS");
-    build
-        .add_flag("--snap-zero", options.isSnapZero,
-                  "Move the bounds --trim-silence finds (its 10 ms included) to the nearest "
-                  "zero crossing within 10 ms, the earlier of two as near, so that the cuts "
-                  "make no click")
-        ->needs(trim);
+    // Given alone it has nothing to snap; with a slicing option alone it snaps the cuts, which
+    // CLI11's needs() cannot say, so the commands check it (snapZeroMistake).
+    build.add_flag("--snap-zero", options.isSnapZero,
+                   "Move the bounds --trim-silence finds (its 10 ms included) and the cuts of "
+                   "the slicing options to the nearest zero crossing within 10 ms, the earlier "
+                   "of two as near, so that the cuts make no click");
     build.add_flag("--remove-dc", options.isRemoveDc,
                    "Subtract each sound file's mean from its samples (after the trim)");
     CLI::Option* normalize =
@@ -173,7 +180,30 @@ void addShapingOptions(CLI::App& build, ShapingOptions& options) {
                         rangeText(kFadeMsRange, "ms") + ")")
         ->type_name("MS")
         ->check(rangeCheck("a fade", kFadeMsRange, "ms"));
+    CLI::Option* onsets =
+        build
+            .add_flag("--slice-onsets{" + numberText(slicing::kOnsetRiseDbDefault) + "}",
+                      options.sliceOnsets, sliceOnsetsHelp())
+            ->check(rangeCheck("a rise", slicing::kOnsetRiseDbRange, "dB"));
+    formatter->add(onsets, "DB");
+    CLI::Option* count = build.add_option("--slice-count", options.sliceCount, sliceCountHelp())
+                             ->type_name("N")
+                             ->check(textCheck(sliceCountMistake));
+    CLI::Option* beats = build.add_option("--slice-beats", options.sliceBeats, sliceBeatsHelp())
+                             ->type_name("BPM[:NOTE]")
+                             ->check(textCheck(sliceBeatsMistake));
+    onsets->excludes(count)->excludes(beats);
+    count->excludes(beats);
     build.formatter(formatter);
+}
+
+std::string snapZeroMistake(const ShapingOptions& options) {
+    const bool isSliced =
+        !options.sliceOnsets.empty() || !options.sliceCount.empty() || !options.sliceBeats.empty();
+    if (options.isSnapZero && options.trimSilence.empty() && !isSliced) {
+        return "--snap-zero requires --trim-silence or a slicing option";
+    }
+    return {};
 }
 
 Shaping shapingOf(const ShapingOptions& options) {
@@ -204,6 +234,7 @@ Shaping shapingOf(const ShapingOptions& options) {
                 valueOf(options.matchLoudness, loudness::kMatchTargetLufsRange);
         }
     }
+    result.slicing = sliceRuleOf(options);
     return result;
 }
 

@@ -6,6 +6,7 @@
 
 #include "audio/sound.hpp"
 #include "shaping/sound_edits.hpp"
+#include "slicing/slice_rules.hpp"
 
 #include <CLI/CLI.hpp>
 #include <optional>
@@ -25,6 +26,9 @@ struct ShapingOptions {
     std::string fadeOutMs;
     /// The target in LUFS, or kMatchLoudest; empty when not given.
     std::string matchLoudness;
+    std::string sliceOnsets; ///< the rise in dB; empty when not given
+    std::string sliceCount;
+    std::string sliceBeats; ///< "BPM[:NOTE]"
 };
 
 /// --match-loudness given without a value: the loudest that every sound can reach.
@@ -46,8 +50,11 @@ struct Shaping {
     std::optional<double> silenceThresholdDbfs;
     /// The silence trim's bounds move to the nearest zero crossings (shaping/zero_crossing.hpp).
     bool isSnapZero = false;
-    /// Every edit but the trim, which each sound's silence decides.
+    /// Every edit but the trim, which each sound's silence (and slices) decide.
     shaping::SoundEdits edits;
+    /// How each sound file is cut into several sounds, when asked for.
+    std::optional<slicing::SliceRule> slicing;
+
     /// The sound files are brought to one loudness (loudness/loudness_match.hpp) after their
     /// other edits: to `matchTargetLufs`, or to the loudest they can all reach without it.
     bool isMatchLoudness = false;
@@ -55,12 +62,17 @@ struct Shaping {
 
     /// True when some option was given: without any, every sound stays as decoded.
     bool isAny() const {
-        return silenceThresholdDbfs.has_value() || !edits.isEmpty() || isMatchLoudness;
+        return silenceThresholdDbfs.has_value() || !edits.isEmpty() || isMatchLoudness ||
+               slicing.has_value();
     }
 };
 
 /// The options' values. They have passed the parser's checks.
 Shaping shapingOf(const ShapingOptions& options);
+
+/// The usage error of --snap-zero given with nothing to snap (neither --trim-silence nor a
+/// slicing option); empty when there is none.
+std::string snapZeroMistake(const ShapingOptions& options);
 
 struct ShapedEdits {
     /// The edits for one sound: the options' edits, with the trim its silence decides.

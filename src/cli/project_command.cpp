@@ -39,6 +39,10 @@ struct ProjectOptions {
 };
 
 int runProject(const ProjectOptions& options, const CoreFunctions& core) {
+    if (const std::string mistake = snapZeroMistake(options.shaping); !mistake.empty()) {
+        printError(mistake);
+        return kExitUsage;
+    }
     if (!project::isProjectPath(options.output)) {
         printError(options.output + ": a project's name ends in .zsc");
         return kExitUsage;

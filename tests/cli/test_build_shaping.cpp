@@ -231,7 +231,7 @@ const UsageCase kUsageCases[] = {
      "--fade-out: \"5000.5\" is not a fade from 0 to 5000 ms"},
     {"FadeOutEmpty", {"--fade-out", ""}, "--fade-out: \"\" is not a fade from 0 to 5000 ms"},
     {"NormalizeAndGain", {"--normalize", "--gain-db", "3"}, "--normalize excludes --gain-db"},
-    {"SnapZeroAlone", {"--snap-zero"}, "--snap-zero requires --trim-silence"},
+    {"SnapZeroAlone", {"--snap-zero"}, "--snap-zero requires --trim-silence or a slicing option"},
     {"LoudnessTooLow",
      {"--match-loudness=-61"},
      "--match-loudness: \"-61\" is not a loudness from -60 to 0 LUFS"},

@@ -4,10 +4,12 @@
 #include "export/replaced_bank.hpp"
 #include "format_texts.hpp"
 #include "intake/file_intake.hpp"
+#include "list/slice_command.hpp"
 #include "list/slot_commands.hpp"
 #include "list/slot_table_model.hpp"
 #include "list/sound_list_view.hpp"
 #include "path_text.hpp"
+#include "preview/slice_texts.hpp"
 #include "reason_texts.hpp"
 #include "window_texts.hpp"
 
@@ -322,6 +324,31 @@ bool ListController::editSlot(int slot, const shaping::SoundEdits& edits, const 
                                                    step, nullptr, editGesture_));
         setStatus(texts::translated(texts::kStatusEdited).arg(step));
     });
+}
+
+const char* ListController::sliceSlot(int slot, const std::vector<shaping::SoundEdits>& slices) {
+    if (hooks_.held()) {
+        return texts::kSliceBusy;
+    }
+    const SlotTable& table = hooks_.document->table();
+    if (slot < 0 || slot >= table.file_total_number() || !table.row(slot).hasSound()) {
+        return texts::kSliceNoSound;
+    }
+    if (slices.size() < 2) {
+        return texts::kSliceOnlyOne;
+    }
+    if (table.file_total_number() - 1 + static_cast<int>(slices.size()) > FILE_NUM_MAX) {
+        return texts::kSliceTooMany;
+    }
+    const int count = static_cast<int>(slices.size());
+    const bool done = guarded(texts::kStatusActionFailed, [&] {
+        pushStep(hooks_.document->undoStack(),
+                 std::make_unique<SliceSlotCommand>(hooks_.document->model(), slot,
+                                                    slicedSlots(table, slot, slices),
+                                                    texts::translated(texts::kStepSlice)));
+        setStatus(texts::translated(texts::kStatusSliced).arg(count));
+    });
+    return done ? nullptr : static_cast<const char*>(texts::kStatusActionFailed);
 }
 
 void ListController::setOption(ExportOption which, bool value) {

@@ -58,6 +58,10 @@ class ListController : public QObject {
     /// gesture joins it); refused with the "too long" status when the total would pass 50 s.
     /// Returns whether the slot holds `edits` now.
     bool editSlot(int slot, const shaping::SoundEdits& edits, const QString& step);
+    /// Replaces `slot` by one slot per edits of `slices` (its sound with each slice's trim), in
+    /// place, as one step. Returns why it was refused (the untranslated text), or nullptr when
+    /// the list holds the slices now.
+    const char* sliceSlot(int slot, const std::vector<shaping::SoundEdits>& slices);
     /// A new drag, key press or field: its edits are a step of their own.
     void startEditGesture() { ++editGesture_; }
     /// An option ticked or unticked by the user.

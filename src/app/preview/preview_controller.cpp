@@ -1,5 +1,6 @@
 #include "preview/preview_controller.hpp"
 
+#include "core/encoder/bank_build.hpp"
 #include "core/error.hpp"
 #include "core/limits.hpp"
 #include "core/shaping/apply_edits.hpp"
@@ -7,6 +8,7 @@
 #include "preview/clip_mark_delegate.hpp"
 #include "preview/preview_texts.hpp"
 #include "preview/preview_window.hpp"
+#include "preview/slice_texts.hpp"
 #include "window_texts.hpp"
 
 #include <QAbstractButton>
@@ -45,7 +47,8 @@ PreviewController::PreviewController(PreviewHooks hooks, QObject* parent)
         // The sound played is the edited one: it starts at the trim's start.
         const std::vector<SoundSource> sources = hooks_.sources();
         playedFrom_ =
-            slot >= 0 && static_cast<std::size_t>(slot) < sources.size() && hooks_.uneditedFrames
+            sliceFrom_ ? *sliceFrom_
+            : slot >= 0 && static_cast<std::size_t>(slot) < sources.size() && hooks_.uneditedFrames
                 ? shaping::keptFrames(hooks_.uneditedFrames(slot),
                                       sources[static_cast<std::size_t>(slot)].edits)
                       .start
@@ -84,6 +87,13 @@ PreviewController::PreviewController(PreviewHooks hooks, QObject* parent)
             });
 
     connect(window_, &PreviewWindow::silenceTrimRequested, this, &PreviewController::trimSilence);
+    connect(window_, &PreviewWindow::slicePlayRequested, this, &PreviewController::playSlice);
+    connect(window_, &PreviewWindow::slicesRequested, this,
+            [this](int slot, const std::vector<shaping::SoundEdits>& slices) {
+                window_->showSliceRefused(hooks_.sliceSlot
+                                              ? hooks_.sliceSlot(slot, slices)
+                                              : static_cast<const char*>(texts::kSliceBusy));
+            });
 
     QAbstractItemView* list = hooks_.list;
     list->setItemDelegateForColumn(
@@ -263,6 +273,27 @@ void PreviewController::playChosen(Take take) {
     player_->play(std::move(samples), slot, take);
 }
 
+void PreviewController::playSlice(int slot, const shaping::SoundEdits& edits) {
+    const std::vector<SoundSource> sources = hooks_.sources();
+    if (slot < 0 || static_cast<std::size_t>(slot) >= sources.size() || isSoundless(slot)) {
+        return;
+    }
+    const Lookup found = lookUp(slot);
+    if (!found.working) {
+        return; // not read yet: the dialog offers its cuts only once it is
+    }
+    // Take B of the slice alone: what the export makes of the slot's sound with these edits.
+    SoundSource slice = sources[static_cast<std::size_t>(slot)];
+    slice.edits = edits;
+    const bool gain = hooks_.gainBox == nullptr || hooks_.gainBox->isChecked();
+    const std::shared_ptr<const Sound> working = found.working;
+    auto samples = std::make_shared<const std::vector<std::int16_t>>(
+        exportedSound(slice, gain, [working](const std::string&) { return *working; }).samples);
+    sliceFrom_ = edits.trimStart;
+    player_->play(std::move(samples), slot, Take::Converted);
+    sliceFrom_.reset();
+}
+
 void PreviewController::stop() {
     player_->stop();
 }
@@ -366,6 +397,7 @@ void PreviewController::showChosenEdits() {
     }
     const int slot = chosenSlot();
     const std::vector<SoundSource> sources = hooks_.sources();
+    window_->setSlotsInUse(static_cast<int>(sources.size()));
     if (slot < 0 || static_cast<std::size_t>(slot) >= sources.size() || !hooks_.uneditedFrames ||
         isSoundless(slot)) {
         window_->clearEdits();

@@ -47,6 +47,9 @@ struct PreviewHooks {
     /// Gives `slot` new edits as one undo step named `step`; false when they were refused
     /// (the list is then as it was).
     std::function<bool(int slot, const shaping::SoundEdits& edits, const QString& step)> setEdits;
+    /// Replaces `slot` by one slot per edits of `slices`, as one undo step; returns why it was
+    /// refused (untranslated), or nullptr when it was done.
+    std::function<const char*(int slot, const std::vector<shaping::SoundEdits>& slices)> sliceSlot;
     /// The edits asked for from now on do not join the undo step before them (a new drag of a
     /// handle after another).
     std::function<void()> startEditGesture;
@@ -73,6 +76,8 @@ class PreviewController : public QObject {
     void playChosen(Take take);
     void stop();
     void openPreview();
+    /// Plays one slice of `slot` on its own: its sound with `edits`, as take B.
+    void playSlice(int slot, const shaping::SoundEdits& edits);
 
     /// The slot chosen in the list, or -1.
     int chosenSlot() const;
@@ -182,6 +187,8 @@ class PreviewController : public QObject {
     QTimer* cursorTimer_ = nullptr;
     /// The frame of the unedited sound where the sound playing now starts.
     std::int64_t playedFrom_ = 0;
+    /// Where a slice played on its own starts, while it is being started.
+    std::optional<std::int64_t> sliceFrom_;
 };
 
 } // namespace zelk::app

@@ -6,6 +6,7 @@
 #include "preview/edit_field.hpp"
 #include "preview/field_keys.hpp"
 #include "preview/preview_texts.hpp"
+#include "preview/slice_texts.hpp"
 #include "preview/trim_view.hpp"
 #include "preview/waveform_view.hpp"
 #include "preview/zero_snap_setting.hpp"
@@ -217,6 +218,8 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
 
     createEditFields();
     createSnapToggle();
+    sliceButton_ = button("preview_slice", texts::kSliceOpen, this);
+    createSlicing();
     showNothing();
 }
 
@@ -486,6 +489,7 @@ void PreviewWindow::clearEdits() {
     silenceThreshold_->setEnabled(false);
     trimView_->clear();
     labelledBy(lengthLabel_, {});
+    offerSlicing();
 }
 
 void PreviewWindow::showEdits(int slot, const shaping::SoundEdits& edits,
@@ -498,6 +502,7 @@ void PreviewWindow::showEdits(int slot, const shaping::SoundEdits& edits,
     editSlot_ = slot;
     shownEdits_ = edits;
     uneditedFrames_ = uneditedFrames;
+    isBankSound_ = isBankSound;
     const KeptFrames kept = keptFrames(uneditedFrames, edits);
     const double whole = secondsOf(uneditedFrames);
     // The ends may not cross: one millisecond, the fields' last digit, stays between them. The
@@ -543,6 +548,7 @@ void PreviewWindow::showEdits(int slot, const shaping::SoundEdits& edits,
     offer(normalize_, texts::kTipEditNormalize, true);
     offer(normalizeTarget_, texts::kTipEditNormalizeTarget, normalizing);
     offer(removeDc_, texts::kTipEditRemoveDc, true);
+    offerSlicing();
 }
 
 void PreviewWindow::clearSound() {
@@ -623,6 +629,7 @@ void PreviewWindow::showSound(int slot, const QString& path, Road road,
 
 void PreviewWindow::showWorkingSound(std::shared_ptr<const Sound> working) {
     trimView_->setSound(std::move(working));
+    offerSlicing();
 }
 
 void PreviewWindow::setPlayCursor(std::optional<std::int64_t> frame) {

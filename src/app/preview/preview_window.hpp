@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QCheckBox;
 class QDoubleSpinBox;
@@ -28,6 +29,8 @@ struct Sound;
 
 namespace zelk::app {
 
+class SliceDialog;
+class SliceMarks;
 class TrimView;
 class WaveformView;
 
@@ -66,6 +69,12 @@ class PreviewWindow : public QWidget {
     /// it away.
     void showEditRefused(const char* reason);
 
+    /// How many slots the list holds, for what slicing leaves free.
+    void setSlotsInUse(int count);
+    /// Why the last 分割して登録 was refused (the untranslated text), or nullptr when the slot
+    /// was replaced by its slices: the dialog then closes.
+    void showSliceRefused(const char* reason);
+
     /// The slot shown, or -1.
     int slot() const { return slot_; }
     const preview::SoundPreview* sound() const { return sound_.get(); }
@@ -81,6 +90,10 @@ class PreviewWindow : public QWidget {
     /// 無音を詰める was pressed: `slot` is to be trimmed to its sound at `thresholdDbfs`, the
     /// bounds then moved onto zero crossings when `isSnapped`.
     void silenceTrimRequested(int slot, double thresholdDbfs, bool isSnapped);
+    /// 分割して登録 was pressed: `slot` is to be replaced by one slot per edits of `slices`.
+    void slicesRequested(int slot, const std::vector<zelk::shaping::SoundEdits>& slices);
+    /// The slicing dialog's chosen slice is to play on its own: `slot`'s sound with `edits`.
+    void slicePlayRequested(int slot, const zelk::shaping::SoundEdits& edits);
     /// A handle begins to move anew: its edits are a step of their own, even where they
     /// follow edits of the same kind.
     void editGestureStarted();
@@ -101,6 +114,10 @@ class PreviewWindow : public QWidget {
     /// crossings while isSnapping(); as it is otherwise, or when they would not fit.
     shaping::FrameSpan snappedTrim(shaping::FrameSpan trim, shaping::SnappedEnds ends) const;
     void createEditNote();
+    /// 分割… and its dialog, whose cuts are drawn on the trim view.
+    void createSlicing();
+    /// Gives the slicing dialog the slot as it is shown now.
+    void offerSlicing();
     /// Tab through every field, and where a gesture on one begins.
     void offerKeyboard();
     /// The fades' maximum: the length `edits` keep.
@@ -140,6 +157,11 @@ class PreviewWindow : public QWidget {
     QDoubleSpinBox* silenceThreshold_ = nullptr;
     QCheckBox* snapZero_ = nullptr;
     QLabel* editNote_ = nullptr;
+    bool isBankSound_ = false;
+    int slotsInUse_ = 0;
+    QPushButton* sliceButton_ = nullptr;
+    SliceDialog* sliceDialog_ = nullptr;
+    SliceMarks* sliceMarks_ = nullptr;
 };
 
 /// "-6.0" for −6.02 dB; "-∞" and "∞" for the infinities, "-" for no figure.

@@ -47,6 +47,7 @@ class TrimView : public QWidget {
     bool hasSound() const { return sound_ != nullptr; }
     /// The whole working sound drawn, or null.
     const Sound* sound() const { return sound_.get(); }
+    const std::shared_ptr<const Sound>& sharedSound() const { return sound_; }
     /// The frames shown across the view, from firstVisibleFrame().
     std::int64_t visibleFrames() const { return visible_; }
     std::int64_t firstVisibleFrame() const { return first_; }
