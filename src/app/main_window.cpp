@@ -486,6 +486,7 @@ void MainWindow::createProject(ProjectDialogs dialogs) {
     hooks.window = this;
     hooks.document = document_;
     hooks.resultsPending = [this] { return intake_->isBusy() || listEdits_->isBusy(); };
+    hooks.takeFound = [this](const RelookedSlots& found) { list_->takeRelooked(found); };
     hooks.dialogStartFolder = [this] { return dialogStartFolder(); };
     hooks.showStatus = [this](const QString& text, const QString& why) { setStatus(text, why); };
     hooks.pipeline = pipeline_;
@@ -585,7 +586,7 @@ void MainWindow::retranslate() {
 void MainWindow::createExporter() {
     ExportController::Report report;
     report.succeeded = [this](const ExportJob& job, const ExportResult& result) {
-        list_->takeRewrittenBank(job.sources, result.rewrittenSlots);
+        list_->takeRewrittenBank(job.sources, result.rewrittenSlots, result.replacedHistoryBank);
         exportSucceeded(job);
     };
     report.failed = [this](const ExportJob&, const std::exception_ptr& failure) {
@@ -883,6 +884,8 @@ void MainWindow::output_midi() {
         job.paths = table.paths();
         job.sources = table.sources();
         job.options = {isOutReset(), isOutPlay(), isApplyGain()};
+        job.banksOfHistory.assign(document_->banksOfHistory().begin(),
+                                  document_->banksOfHistory().end());
         for (const std::string& path : job.paths) {
             line(path);
         }
