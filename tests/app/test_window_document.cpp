@@ -313,7 +313,7 @@ void DocumentTest::aDropReadMeanwhileIsDecidedAgain() {
 
 /// Whether every bank sound of the list is the sound its bank file holds under its number now.
 bool namesOnlySoundsOnDisk(WindowHarness& h) {
-    const SlotTable& table = h->slotTable();
+    const zelk::SlotTable& table = h->slotTable();
     for (int k = 0; k < table.file_total_number(); ++k) {
         const zelk::SoundSource& source = table.row(k).source;
         if (!source.isBankSound()) {

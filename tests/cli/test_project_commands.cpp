@@ -159,7 +159,7 @@ TEST(CliProject, ABankWrittenAgainIsSearchedForItsSoundsAndOnlyOneGoneIsChanged)
     EXPECT_NE(moved.out.find("\"length\":144000"), std::string::npos) << moved.out;
     EXPECT_NE(runCli({"info", project}).out.find("old.mid #02"), std::string::npos);
     const std::string out = dir.file("out.mid");
-    const CliRun built = runCli({"build", "-o", out, project});
+    const CliRun built = runCli({"build", "--verbose", "-o", out, project});
     ASSERT_EQ(built.exitCode, kExitOk) << built.err;
     EXPECT_NE(built.err.find(bank + ": the sound of slot 1 is now sound 1 (it was sound 0)"),
               std::string::npos)
