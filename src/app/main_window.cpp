@@ -587,7 +587,7 @@ void MainWindow::createExporter() {
     ExportController::Report report;
     report.succeeded = [this](const ExportJob& job, const ExportResult& result) {
         list_->takeRewrittenBank(job.sources, result.rewrittenSlots, result.replacedHistoryBank);
-        exportSucceeded(job);
+        exportSucceeded(job, result.replacedHistoryBank);
     };
     report.failed = [this](const ExportJob&, const std::exception_ptr& failure) {
         exportEnded();
@@ -902,11 +902,14 @@ void MainWindow::exportEnded() {
     manageDrawings();
 }
 
-void MainWindow::exportSucceeded(const ExportJob& job) {
+void MainWindow::exportSucceeded(const ExportJob& job, bool historyCut) {
     exportEnded();
     try {
-        setStatus(texts::kStatusExported,
-                  texts::translated(texts::kTipExportedTo).arg(job.outputText));
+        QString tip = texts::translated(texts::kTipExportedTo).arg(job.outputText);
+        if (historyCut) {
+            tip += QLatin1Char('\n') + texts::translated(texts::kTipHistoryCut);
+        }
+        setStatus(texts::kStatusExported, tip);
         // Only a folder the file could be written to is offered again.
         rememberFolderOf(job.outputText);
         line(quotedList(job.paths));

@@ -411,6 +411,7 @@ void DocumentTest::anExportOverABankOnlyTheHistoryHoldsCutsTheHistory() {
     h.saveAnswer = QString::fromStdString(output);
     QVERIFY(h.exportAndWait());
     QCOMPARE(h.window().undoStack()->canUndo(), !overTheBank);
+    QCOMPARE(h->message_label->toolTip().contains(QStringLiteral("元に戻せません")), overTheBank);
     trigger(h, "action_undo");
     QCOMPARE(h->slotTable().file_total_number(), overTheBank ? 1 : 3);
     QVERIFY(namesOnlySoundsOnDisk(h));
