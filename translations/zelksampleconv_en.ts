@@ -1250,5 +1250,9 @@ With 7-bit µ-law compression, loud sounds lose S/N and sound rough, so some low
         <source>▶ スライスを再生 (Space、N: 次、Shift+N: 前)</source>
         <translation>▶ Play the slice (Space, N: next, Shift+N: previous)</translation>
     </message>
+    <message>
+        <source>上書きしたバンクの元の音声はもうないため、これより前の操作は元に戻せません。</source>
+        <translation>The bank written over no longer holds its former sounds, so nothing before this can be undone.</translation>
+    </message>
 </context>
 </TS>

@@ -499,6 +499,7 @@ void MainWindow::createProject(ProjectDialogs dialogs) {
     hooks.window = this;
     hooks.document = document_;
     hooks.resultsPending = [this] { return intake_->isBusy() || listEdits_->isBusy(); };
+    hooks.takeFound = [this](const RelookedSlots& found) { list_->takeRelooked(found); };
     hooks.dialogStartFolder = [this] { return dialogStartFolder(); };
     hooks.showStatus = [this](const QString& text, const QString& why) { setStatus(text, why); };
     hooks.pipeline = pipeline_;
@@ -598,8 +599,8 @@ void MainWindow::retranslate() {
 void MainWindow::createExporter() {
     ExportController::Report report;
     report.succeeded = [this](const ExportJob& job, const ExportResult& result) {
-        list_->takeRewrittenBank(job.sources, result.rewrittenSlots);
-        exportSucceeded(job);
+        list_->takeRewrittenBank(job.sources, result.rewrittenSlots, result.replacedHistoryBank);
+        exportSucceeded(job, result.replacedHistoryBank);
     };
     report.failed = [this](const ExportJob&, const std::exception_ptr& failure) {
         exportEnded();
@@ -896,6 +897,8 @@ void MainWindow::output_midi() {
         job.paths = table.paths();
         job.sources = table.sources();
         job.options = {isOutReset(), isOutPlay(), isApplyGain()};
+        job.banksOfHistory.assign(document_->banksOfHistory().begin(),
+                                  document_->banksOfHistory().end());
         for (const std::string& path : job.paths) {
             line(path);
         }
@@ -912,11 +915,14 @@ void MainWindow::exportEnded() {
     manageDrawings();
 }
 
-void MainWindow::exportSucceeded(const ExportJob& job) {
+void MainWindow::exportSucceeded(const ExportJob& job, bool historyCut) {
     exportEnded();
     try {
-        setStatus(texts::kStatusExported,
-                  texts::translated(texts::kTipExportedTo).arg(job.outputText));
+        QString tip = texts::translated(texts::kTipExportedTo).arg(job.outputText);
+        if (historyCut) {
+            tip += QLatin1Char('\n') + texts::translated(texts::kTipHistoryCut);
+        }
+        setStatus(texts::kStatusExported, tip);
         // Only a folder the file could be written to is offered again.
         rememberFolderOf(job.outputText);
         line(quotedList(job.paths));

@@ -200,7 +200,8 @@ class MainWindow : public QWidget {
     QString dialogStartFolder() const;
     void line(const std::string& text);
     void exportEnded();
-    void exportSucceeded(const ExportJob& job);
+    /// `historyCut`: the export ended the undo history (it wrote over a bank the history held).
+    void exportSucceeded(const ExportJob& job, bool historyCut);
     void showExportFailure(const std::exception_ptr& failure);
 
     SaveDialog saveDialog_;

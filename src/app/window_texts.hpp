@@ -67,6 +67,9 @@ inline constexpr TextKey kStatusUndone = QT_TRANSLATE_NOOP("texts", "%1を元に
 inline constexpr TextKey kStatusRedone = QT_TRANSLATE_NOOP("texts", "%1をやり直しました。");
 // The status tooltip after an export: the file written.
 inline constexpr TextKey kTipExportedTo = QT_TRANSLATE_NOOP("texts", "出力先: %1");
+// Its second line when the export wrote over a bank whose old sounds an undo could bring back.
+inline constexpr TextKey kTipHistoryCut = QT_TRANSLATE_NOOP(
+    "texts", "上書きしたバンクの元の音声はもうないため、これより前の操作は元に戻せません。");
 
 // The undo steps, by what they did.
 inline constexpr TextKey kStepAdd = QT_TRANSLATE_NOOP("texts", "ファイルの追加");

@@ -110,6 +110,11 @@ std::optional<double> slotLoudness(const project::SlotCheck& check) {
         editedSound(source.isBankSound() ? working : check.working, source).samples);
 }
 
+/// A bank's sound by the number it has now: a bank written again since may hold it elsewhere.
+int bankSoundNow(const project::Slot& slot, const project::SlotCheck& check) {
+    return check.ok() && check.source.isBankSound() ? check.source.bankSound : slot.bankSound;
+}
+
 } // namespace
 
 int runProjectInfo(const std::string& path, bool json) {
@@ -135,10 +140,11 @@ int runProjectInfo(const std::string& path, bool json) {
         Json slots = Json::array();
         for (std::size_t i = 0; i < checks.size(); ++i) {
             const project::Slot& slot = read.filledSlots[i];
-            Json entry = {{"number", i},
-                          {"path", slot.file},
-                          {"bank_sound", slot.isBankSound() ? Json(slot.bankSound) : Json()},
-                          {"edits", shaping::editsInWords(slot.edits)}};
+            Json entry = {
+                {"number", i},
+                {"path", slot.file},
+                {"bank_sound", slot.isBankSound() ? Json(bankSoundNow(slot, checks[i])) : Json()},
+                {"edits", shaping::editsInWords(slot.edits)}};
             if (checks[i].refusal.empty()) {
                 entry["length"] = checks[i].frames;
                 entry["seconds"] = secondsNumber(checks[i].frames);
@@ -163,7 +169,8 @@ int runProjectInfo(const std::string& path, bool json) {
             SoundTable table({{"Path [edits]"}});
             for (std::size_t i = 0; i < checks.size(); ++i) {
                 const project::Slot& slot = read.filledSlots[i];
-                const std::string where = shownPathOf(slot.file, slot.bankSound);
+                const std::string where =
+                    shownPathOf(slot.file, slot.isBankSound() ? bankSoundNow(slot, checks[i]) : -1);
                 const std::string edits =
                     slot.edits.isEmpty() ? "" : "  [" + editsText(slot.edits) + "]";
                 table.addRow(static_cast<int>(i), checks[i].frames,

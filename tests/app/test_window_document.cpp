@@ -5,6 +5,7 @@
 #include "bank_fixture.hpp"
 #include "core/pipeline/sound_pipeline.hpp"
 #include "core/project/project_file.hpp"
+#include "core/project/project_slot_check.hpp"
 #include "document/document.hpp"
 #include "intake/intake_controller.hpp"
 #include "jobs/job_service.hpp"
@@ -146,6 +147,8 @@ class DocumentTest : public QObject {
     void aSoundFoundWithoutRoomIsNotMissing();
     void aDropReadMeanwhileIsDecidedAgain();
     void anExportOverTheListsBankRepointsItsSlots();
+    void anExportOverABankOnlyTheHistoryHoldsCutsTheHistory_data();
+    void anExportOverABankOnlyTheHistoryHoldsCutsTheHistory();
     void closingDuringAReadWaitsForNoFile_data();
     void closingDuringAReadWaitsForNoFile();
 };
@@ -308,6 +311,23 @@ void DocumentTest::aDropReadMeanwhileIsDecidedAgain() {
     walkTheHistory(h);
 }
 
+/// Whether every bank sound of the list is the sound its bank file holds under its number now.
+bool namesOnlySoundsOnDisk(WindowHarness& h) {
+    const zelk::SlotTable& table = h->slotTable();
+    for (int k = 0; k < table.file_total_number(); ++k) {
+        const zelk::SoundSource& source = table.row(k).source;
+        if (!source.isBankSound()) {
+            continue;
+        }
+        const std::vector<zelk::SoundSource> now = zelk::soundsOfBank(source.file);
+        if (static_cast<std::size_t>(source.bankSound) >= now.size() ||
+            *now[static_cast<std::size_t>(source.bankSound)].codes != *source.codes) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void DocumentTest::anExportOverTheListsBankRepointsItsSlots() {
     WindowHarness h;
     const std::string x = h.dir.file("x.wav");
@@ -335,7 +355,13 @@ void DocumentTest::anExportOverTheListsBankRepointsItsSlots() {
     QCOMPARE(h->slotTable().row(2).source.codes->size(), std::size_t{1000});
     // An unsaved change: the project on disk still names the old sounds.
     QVERIFY(h.window().isWindowModified());
-    QCOMPARE(h.window().undoStack()->undoText(), QStringLiteral("書き出したバンクへの付け替え"));
+    // No step leads back to the old bank's sounds, which no file holds any more.
+    trigger(h, "action_undo");
+    trigger(h, "action_redo");
+    QVERIFY(!h.window().undoStack()->canUndo());
+    QVERIFY(!h.window().undoStack()->canRedo());
+    QVERIFY(namesOnlySoundsOnDisk(h));
+    QVERIFY(h.window().isWindowModified());
 
     // Saved and opened again, the project finds its sounds, and the next export is the same
     // bank byte for byte.
@@ -351,6 +377,45 @@ void DocumentTest::anExportOverTheListsBankRepointsItsSlots() {
     h.saveAnswer = QString::fromStdString(again);
     QVERIFY(h.exportAndWait());
     QVERIFY(zelktest::readBytes(again) == written);
+    // What the command line builds from it finds every sound as well.
+    const zelk::project::Project saved = zelk::project::readProject(project);
+    for (std::size_t i = 0; i < saved.filledSlots.size(); ++i) {
+        const zelk::project::SlotCheck check =
+            zelk::project::checkSlot(saved.filledSlots[i], i, project, {});
+        QVERIFY2(check.ok(), check.refusal.c_str());
+    }
+}
+
+void DocumentTest::anExportOverABankOnlyTheHistoryHoldsCutsTheHistory_data() {
+    QTest::addColumn<bool>("overTheBank");
+    QTest::newRow("over the bank an undo would bring back") << true;
+    QTest::newRow("over another file: the history stays") << false;
+}
+
+void DocumentTest::anExportOverABankOnlyTheHistoryHoldsCutsTheHistory() {
+    QFETCH(bool, overTheBank);
+    WindowHarness h;
+    const std::string x = h.dir.file("x.wav");
+    zelktest::writeSineWav(x, kSecond);
+    const std::string bank = h.dir.file("old.mid");
+    zelktest::writeBank(bank, {zelktest::codeRun(1000), zelktest::codeRun(2000, 5)});
+    QVERIFY(h.dropFiles({x, bank}));
+    // The bank's sounds deleted: only the history holds them now.
+    h.clickRow(1);
+    h.clickRow(2, Qt::ControlModifier);
+    QTest::keyClick(h->tv, Qt::Key_Delete);
+    QCOMPARE(h->slotTable().file_total_number(), 1);
+    QVERIFY(h.window().undoStack()->canUndo());
+
+    const std::string output = overTheBank ? bank : h.dir.file("other.mid");
+    h.saveAnswer = QString::fromStdString(output);
+    QVERIFY(h.exportAndWait());
+    QCOMPARE(h.window().undoStack()->canUndo(), !overTheBank);
+    QCOMPARE(h->message_label->toolTip().contains(QStringLiteral("元に戻せません")), overTheBank);
+    trigger(h, "action_undo");
+    QCOMPARE(h->slotTable().file_total_number(), overTheBank ? 1 : 3);
+    QVERIFY(namesOnlySoundsOnDisk(h));
+    QVERIFY(h.window().isWindowModified());
 }
 
 void DocumentTest::closingDuringAReadWaitsForNoFile_data() {

@@ -1,8 +1,11 @@
 // ファイルを探す: a missing slot pointed at a file the user chose (through the injected dialog),
 // its edits kept, the other missing slots found beside it by name in the same step; a bank's
 // sound takes the same number from the chosen bank; a file shorter than the slot's trim is
-// refused with the list left as it was; undo makes the slots missing again.
+// refused with the list left as it was; undo makes the slots missing again. Only files that sat
+// beside the chosen slot's follow it, and a bank's sound is found under any number of a bank
+// written again, when relinking, looking again and opening a project.
 #include "bank_fixture.hpp"
+#include "core/project/project_file.hpp"
 #include "intake/intake_controller.hpp"
 #include "list/missing_recheck.hpp"
 #include "list/relink_controller.hpp"
@@ -111,6 +114,10 @@ class RelinkTest : public QObject {
     void aFileShorterThanTheTrimIsRefused();
     void aFileThatWouldPassFiftySecondsIsRefused();
     void anAnswerForASlotChangedMeanwhileIsDropped();
+    void onlyFilesBesideTheChosenSlotsFollowIt();
+    void aBankHoldingTheSoundUnderAnotherNumberIsTaken();
+    void aProjectWhoseBankWasWrittenAgainOpensWithAStepToTheNewNumbers();
+    void lookingAgainFindsABankSoundUnderItsNewNumber();
 };
 
 void RelinkTest::entryOnlyForAMissingSlot() {
@@ -250,6 +257,137 @@ void RelinkTest::anAnswerForASlotChangedMeanwhileIsDropped() {
     QVERIFY(settled(h));
     QCOMPARE(h->slotTable().soundlessSlots(), (std::vector<int>{1, 2}));
     QCOMPARE(h.window().undoStack()->count(), steps);
+}
+
+void RelinkTest::onlyFilesBesideTheChosenSlotsFollowIt() {
+    WindowHarness h;
+    namespace fs = std::filesystem;
+    fs::create_directories(h.dir.file("kitA"));
+    fs::create_directories(h.dir.file("kitB"));
+    const std::string kick = h.dir.file("kitA/kick.wav");
+    const std::string snare = h.dir.file("kitA/snare.wav");
+    const std::string hat = h.dir.file("kitA/hat.wav");
+    const std::string otherKick = h.dir.file("kitB/kick.wav");
+    zelktest::writeSineWav(kick, 2400);
+    zelktest::writeSineWav(snare, 9600);
+    zelktest::writeSineWav(hat, 2400);
+    zelktest::writeSineWav(otherKick, 4800);
+    QVERIFY(h.dropFiles({kick, snare, hat, otherKick}));
+    QVERIFY(h.window().edit_slot(1, trimmed(100, 4000), QStringLiteral("トリミング")));
+    const std::string project = h.dir.file("set.zsc");
+    h.projectSaveAnswer = QString::fromStdString(project);
+    trigger(h, "action_save");
+    // kitA moved (its snare made shorter than the slot's trim meanwhile), kitB gone.
+    fs::rename(h.dir.file("kitA"), h.dir.file("new"));
+    zelktest::writeSineWav(h.dir.file("new/snare.wav"), 2000);
+    fs::remove_all(h.dir.file("kitB"));
+    trigger(h, "action_new");
+    h.openAnswer = {QString::fromStdString(project)};
+    h.window().open_files();
+    QVERIFY(settled(h));
+    QCOMPARE(h->slotTable().soundlessSlots(), (std::vector<int>{0, 1, 2, 3}));
+
+    // new/kick.wav is there, but kitB's kick is another sound than kitA's.
+    Fixture f(h);
+    f.answer(h, h.dir.file("new/kick.wav"));
+    h.clickRow(0);
+    trigger(h, "action_relink");
+    QVERIFY(settled(h));
+    QCOMPARE(status(h), QStringLiteral("2個の音声のファイルを探しました。"));
+    QCOMPARE(h->slotTable().soundlessSlots(), (std::vector<int>{1, 3}));
+    QCOMPARE(pathCell(h, 2), h.dir.file("new/hat.wav"));
+    QCOMPARE(h->slotTable().row(1).source.file, snare);
+    QCOMPARE(h->slotTable().row(3).source.file, otherKick);
+    const QString tip = h->message_label->toolTip();
+    QVERIFY2(tip.contains(QStringLiteral("00: ") + QString::fromStdString(kick)), qPrintable(tip));
+    QVERIFY2(tip.contains(QString::fromStdString(h.dir.file("new/hat.wav"))), qPrintable(tip));
+    QVERIFY2(!tip.contains(QStringLiteral("01: ")) && !tip.contains(QStringLiteral("03: ")),
+             qPrintable(tip));
+}
+
+void RelinkTest::aBankHoldingTheSoundUnderAnotherNumberIsTaken() {
+    WindowHarness h;
+    Fixture f(h);
+    f.make(h);
+    // The bank written again with a sound in front of the list's two.
+    const std::string rebuilt = h.dir.file("rebuilt.mid");
+    zelktest::writeBank(
+        rebuilt, {zelktest::codeRun(100, 3), zelktest::codeRun(300), zelktest::codeRun(500, 7)});
+    f.answer(h, rebuilt);
+    h.clickRow(2);
+    trigger(h, "action_relink");
+    QVERIFY(settled(h));
+    QCOMPARE(status(h), QStringLiteral("2個の音声のファイルを探しました。"));
+    QCOMPARE(h->slotTable().soundlessSlots(), (std::vector<int>{1}));
+    QCOMPARE(h->slotTable().row(2).source.bankSound, 1);
+    QCOMPARE(h->slotTable().row(3).source.bankSound, 2);
+    QCOMPARE(*h->slotTable().row(3).source.codes, zelktest::codeRun(500, 7));
+    QCOMPARE(h->slotTable().row(3).source.edits, trimmed(20, 400));
+}
+
+/// A project naming both sounds of a bank, then the bank written again with another sound in
+/// front: the same two sounds, numbers 1 and 2 now.
+struct RenumberedBank {
+    explicit RenumberedBank(WindowHarness& h)
+        : bank(h.dir.file("old.mid")), project(h.dir.file("set.zsc")) {}
+
+    void make(WindowHarness& h) {
+        zelktest::writeBank(bank, {zelktest::codeRun(300), zelktest::codeRun(500, 7)});
+        QVERIFY(h.dropFiles({bank}));
+        QVERIFY(h.window().edit_slot(1, trimmed(20, 400), QStringLiteral("トリミング")));
+        h.projectSaveAnswer = QString::fromStdString(project);
+        trigger(h, "action_save");
+        trigger(h, "action_new");
+    }
+    void writeAgain() const {
+        zelktest::writeBank(
+            bank, {zelktest::codeRun(100, 3), zelktest::codeRun(300), zelktest::codeRun(500, 7)});
+    }
+
+    std::string bank, project;
+};
+
+void RelinkTest::aProjectWhoseBankWasWrittenAgainOpensWithAStepToTheNewNumbers() {
+    WindowHarness h;
+    RenumberedBank f(h);
+    f.make(h);
+    f.writeAgain();
+    h.openAnswer = {QString::fromStdString(f.project)};
+    h.window().open_files();
+    QVERIFY(settled(h));
+    QCOMPARE(h->slotTable().soundlessCount(), 0);
+    QCOMPARE(pathCell(h, 0), f.bank + " #01");
+    QCOMPARE(pathCell(h, 1), f.bank + " #02");
+    QCOMPARE(h->slotTable().row(1).source.edits, trimmed(20, 400));
+    // The new numbers are a change: saved, the project names them.
+    QVERIFY(h.window().isWindowModified());
+    h.window().undo();
+    QCOMPARE(h->slotTable().soundlessSlots(), (std::vector<int>{0, 1}));
+    QVERIFY(!h.window().isWindowModified());
+    h.window().redo();
+    trigger(h, "action_save");
+    const zelk::project::Project saved = zelk::project::readProject(f.project);
+    QCOMPARE(saved.filledSlots[0].bankSound, 1);
+    QCOMPARE(saved.filledSlots[1].bankSound, 2);
+}
+
+void RelinkTest::lookingAgainFindsABankSoundUnderItsNewNumber() {
+    WindowHarness h;
+    RenumberedBank f(h);
+    f.make(h);
+    std::filesystem::remove(f.bank);
+    h.openAnswer = {QString::fromStdString(f.project)};
+    h.window().open_files();
+    QVERIFY(settled(h));
+    QCOMPARE(h->slotTable().soundlessSlots(), (std::vector<int>{0, 1}));
+    const int steps = h.window().undoStack()->count();
+    f.writeAgain();
+    h.window().missingRecheck().start(h->slotTable());
+    QVERIFY(settled(h));
+    QCOMPARE(h->slotTable().soundlessCount(), 0);
+    QCOMPARE(pathCell(h, 1), f.bank + " #02");
+    QCOMPARE(h.window().undoStack()->count(), steps + 1);
+    QVERIFY(h.window().isWindowModified());
 }
 
 ZELK_WINDOW_TEST_MAIN(RelinkTest)

@@ -134,7 +134,7 @@ TEST(CliProject, NamesEveryMissingSoundAndWritesNothing) {
     EXPECT_NE(info.out.find("(missing)"), std::string::npos) << info.out;
 }
 
-TEST(CliProject, ABankExportedOverSinceIsRefusedNotReadAsOtherSounds) {
+TEST(CliProject, ABankWrittenAgainIsSearchedForItsSoundsAndOnlyOneGoneIsChanged) {
     TempDir dir;
     const std::string a = dir.file("a.wav");
     const std::string b = dir.file("b.wav");
@@ -150,8 +150,25 @@ TEST(CliProject, ABankExportedOverSinceIsRefusedNotReadAsOtherSounds) {
     ASSERT_EQ(before.exitCode, kExitOk) << before.err;
     EXPECT_NE(before.out.find("(144000 samples)"), std::string::npos) << before.out;
 
-    // The project exported onto the very bank two of its sounds come from.
-    ASSERT_EQ(runCli({"build", "-o", bank, project}).exitCode, kExitOk);
+    // The bank written again with another sound in front: its sounds are the same, one number on.
+    ASSERT_EQ(runCli({"build", "-o", bank, x, bank}).exitCode, kExitOk);
+    const CliRun moved = runCli({"info", "--json", project});
+    ASSERT_EQ(moved.exitCode, kExitOk) << moved.err;
+    EXPECT_NE(moved.out.find("\"bank_sound\":1"), std::string::npos) << moved.out;
+    EXPECT_NE(moved.out.find("\"bank_sound\":2"), std::string::npos) << moved.out;
+    EXPECT_NE(moved.out.find("\"length\":144000"), std::string::npos) << moved.out;
+    EXPECT_NE(runCli({"info", project}).out.find("old.mid #02"), std::string::npos);
+    const std::string out = dir.file("out.mid");
+    const CliRun built = runCli({"build", "--verbose", "-o", out, project});
+    ASSERT_EQ(built.exitCode, kExitOk) << built.err;
+    EXPECT_NE(built.err.find(bank + ": the sound of slot 1 is now sound 1 (it was sound 0)"),
+              std::string::npos)
+        << built.err;
+    // The same three sounds in the same order: the very bank.
+    EXPECT_EQ(zelktest::readBytes(out), zelktest::readBytes(bank));
+
+    // Written again without the first one: that one is gone, the other is found where it is.
+    ASSERT_EQ(runCli({"build", "-o", bank, b, x}).exitCode, kExitOk);
     const std::string changed = ": sound 0 is not the sound slot 1 was saved with";
     const CliRun info = runCli({"info", project});
     EXPECT_EQ(info.exitCode, kExitFailure);
@@ -159,14 +176,12 @@ TEST(CliProject, ABankExportedOverSinceIsRefusedNotReadAsOtherSounds) {
     ASSERT_NE(shown, std::string::npos) << info.out;
     EXPECT_EQ(info.out.find("(changed)", shown), info.out.find_first_of('(', shown)) << info.out;
     EXPECT_NE(info.err.find(bank + changed), std::string::npos) << info.err;
-    EXPECT_NE(info.err.find(bank + ": sound 1 is not the sound slot 2 was saved with"),
-              std::string::npos)
-        << info.err;
-    const std::string out = dir.file("out.mid");
-    const CliRun built = runCli({"build", "-o", out, project});
-    EXPECT_EQ(built.exitCode, kExitFailure);
-    EXPECT_NE(built.err.find(bank + changed), std::string::npos) << built.err;
-    EXPECT_FALSE(fs::exists(out));
+    EXPECT_EQ(info.err.find("slot 2 was saved with"), std::string::npos) << info.err;
+    const std::string refused = dir.file("refused.mid");
+    const CliRun failed = runCli({"build", "-o", refused, project});
+    EXPECT_EQ(failed.exitCode, kExitFailure);
+    EXPECT_NE(failed.err.find(bank + changed), std::string::npos) << failed.err;
+    EXPECT_FALSE(fs::exists(refused));
 }
 
 TEST(CliProject, NamesEverySlotThatDoesNotFitTheBank) {

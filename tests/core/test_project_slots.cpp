@@ -1,5 +1,6 @@
-// A project's slots against the sounds they name: a bank's sound that is no longer the one the
-// project was saved with is refused, and the rule that decides which sounds fit a bank together.
+// A project's slots against the sounds they name: a bank's sound is found by its fingerprint
+// under whatever number it has now, one that is no longer in the bank is refused, and the rule
+// that decides which sounds fit a bank together.
 #include "bank_fixture.hpp"
 #include "error.hpp"
 #include "limits.hpp"
@@ -19,7 +20,7 @@ using namespace zelk::project;
 using zelk::ErrorKind;
 using zelk::SoundFingerprint;
 
-TEST(ProjectSlots, ABankSoundThatChangedSinceIsRefusedNamingItsBankAndNumber) {
+TEST(ProjectSlots, ABankSoundIsFoundByItsFingerprintUnderAnyNumberOrRefusedAsChanged) {
     zelktest::TempDir dir;
     const std::string bank = dir.file("old.mid");
     const std::vector<std::uint8_t> first = zelktest::codeRun(5000);
@@ -30,23 +31,31 @@ TEST(ProjectSlots, ABankSoundThatChangedSinceIsRefusedNamingItsBankAndNumber) {
     otherCodes.digest = zelk::fingerprintOf(zelktest::codeRun(7000, 31)).digest;
     SoundFingerprint otherLength = saved;
     otherLength.frames = 7001;
+    constexpr int kChanged = -1;
     const struct {
         const char* what;
+        int number;
         std::optional<SoundFingerprint> recorded;
-        bool changed;
+        int foundAt;
     } cases[] = {
-        {"recorded as it is", saved, false},
-        {"an older project, by number alone", std::nullopt, false},
-        {"the same length, other codes", otherCodes, true},
-        {"another length", otherLength, true},
+        {"recorded as it is", 1, saved, 1},
+        {"an older project, by number alone", 1, std::nullopt, 1},
+        {"the same length, other codes", 1, otherCodes, kChanged},
+        {"another length", 1, otherLength, kChanged},
+        {"moved to a lower number", 0, zelk::fingerprintOf(second), 1},
+        {"moved to a higher number", 1, zelk::fingerprintOf(first), 0},
+        {"a number past the bank's end, the sound still in it", 7, saved, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Slot slot{bank, 1, {}, c.recorded};
+        Slot slot{bank, c.number, {}, c.recorded};
         const SlotCheck check = checkSlot(slot, 4, dir.file("set.zsc"), {});
-        if (!c.changed) {
+        if (c.foundAt != kChanged) {
             ASSERT_TRUE(check.ok()) << check.refusal;
-            EXPECT_EQ(*check.source.codes, second);
+            EXPECT_EQ(check.source.bankSound, c.foundAt);
+            EXPECT_EQ(*check.source.codes, c.foundAt == 0 ? first : second);
+            EXPECT_EQ(check.diagnostics.find("is now sound") != std::string::npos,
+                      c.foundAt != c.number);
             continue;
         }
         EXPECT_FALSE(check.ok());

@@ -13,6 +13,7 @@ Document::Document(QObject* parent) : QObject(parent) {
     undoStack_ = new QUndoStack(this);
     connect(model_, &SlotTableModel::slotsChanged, this, [this] {
         ++revision_;
+        noteBanks();
         emit changed();
     });
     connect(undoStack_, &QUndoStack::cleanChanged, this, [this] { emit identityChanged(); });
@@ -30,9 +31,30 @@ project::Project Document::asProject() const {
     return projectOf(model_->table(), options_);
 }
 
+void Document::noteBanks() {
+    const SlotTable& table = model_->table();
+    for (int k = 0; k < table.file_total_number(); ++k) {
+        const SoundSource& source = table.row(k).source;
+        if (source.isBankSound()) {
+            banksOfHistory_.insert(source.file);
+        }
+    }
+}
+
+void Document::cutHistory() {
+    const bool saved = undoStack_->isClean();
+    undoStack_->clear();
+    if (!saved) {
+        undoStack_->resetClean();
+    }
+    banksOfHistory_.clear();
+    noteBanks();
+}
+
 void Document::replace(const SlotTable& table, const project::Options& options,
                        std::string projectPath, bool saved) {
     undoStack_->clear();
+    banksOfHistory_.clear();
     model_->restore(table);
     ++revision_;
     putOptions(options);

@@ -13,6 +13,7 @@
 
 #include <QObject>
 #include <cstdint>
+#include <set>
 #include <string>
 
 class QUndoStack;
@@ -36,6 +37,9 @@ class Document : public QObject {
     /// Changes with every change of the slots (also one undone or redone).
     std::uint64_t revision() const { return revision_; }
     bool isModified() const;
+    /// Every bank file whose sounds some slot has held since the history began: what an undo or
+    /// redo may bring back into the list.
+    const std::set<std::string>& banksOfHistory() const { return banksOfHistory_; }
     /// What saving the document now would write.
     project::Project asProject() const;
 
@@ -48,6 +52,10 @@ class Document : public QObject {
     void clear();
     /// Saved as `path`: the document is that project's now, and unchanged.
     void markSaved(std::string path);
+
+    /// The history ends here: the list as it is becomes where it begins, modified or not as it
+    /// is now. For a change after which the earlier states would name sounds that no file holds.
+    void cutHistory();
 
     /// For the undo stack's commands only: puts `options` in place.
     void putOptions(const project::Options& options);
@@ -68,6 +76,9 @@ class Document : public QObject {
     project::Options options_;
     std::string projectPath_;
     std::uint64_t revision_ = 0;
+    std::set<std::string> banksOfHistory_;
+
+    void noteBanks();
 };
 
 } // namespace zelk::app

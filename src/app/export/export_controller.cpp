@@ -19,6 +19,7 @@ void ExportController::start(ExportJob job) {
             ExportResult result;
             // Asked before the old bank goes: afterwards its file is another file.
             result.rewrittenSlots = slotsReadFromFile(job->sources, job->output);
+            result.replacedHistoryBank = isOneOfFiles(job->banksOfHistory, job->output);
             exportBank(job->output, job->sources, job->options, context.diag(), loader);
             return result;
         },

@@ -28,12 +28,17 @@ struct ExportJob {
     std::vector<std::string> paths;
     std::vector<SoundSource> sources;
     BankOptions options;
+    /// The bank files the list's history has held sounds of (Document::banksOfHistory).
+    std::vector<std::string> banksOfHistory;
 };
 
 /// What the worker hands back besides its diagnostic lines (written by the job service).
 struct ExportResult {
     /// The slots whose bank the export has replaced (see replaced_bank.hpp).
     std::vector<int> rewrittenSlots;
+    /// The output was one of the history's banks: the sounds an undo or redo would bring back
+    /// from it are no longer in any file.
+    bool replacedHistoryBank = false;
 };
 
 class ExportController : public QObject {

@@ -22,6 +22,13 @@ std::vector<int> slotsReadFromFile(const std::vector<SoundSource>& sources,
     return slots;
 }
 
+bool isOneOfFiles(const std::vector<std::string>& files, const std::string& output) {
+    const std::optional<FileIdentity> written = identityOf(output);
+    return written && std::any_of(files.begin(), files.end(), [&](const std::string& file) {
+               return identityOf(file) == written;
+           });
+}
+
 SlotTable::Slot slotOfRewrittenSound(const SoundSource& was, int slot) {
     const std::vector<std::uint8_t>& codes = *was.codes;
     const auto size = static_cast<std::int64_t>(codes.size());

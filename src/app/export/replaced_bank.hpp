@@ -17,6 +17,10 @@ namespace zelk::app {
 std::vector<int> slotsReadFromFile(const std::vector<SoundSource>& sources,
                                    const std::string& output);
 
+/// Whether `output` is one of `files`, however either is spelled. Asks the file system: for a
+/// worker, before the output is written.
+bool isOneOfFiles(const std::vector<std::string>& files, const std::string& output);
+
 /// What slot `slot` becomes once its bank sound `was` has been written as sound `slot` of the
 /// same bank file: the codes it exported (its trim applied), no edits of its own.
 SlotTable::Slot slotOfRewrittenSound(const SoundSource& was, int slot);

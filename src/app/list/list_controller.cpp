@@ -15,6 +15,7 @@
 
 #include <QItemSelectionModel>
 #include <QUndoStack>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -173,7 +174,12 @@ void ListController::takeRelooked(const RelookedSlots& found) {
         // for; but the saved project names these sounds as before, so a saved list stays
         // saved.
         QUndoStack* const stack = hooks_.document->undoStack();
-        const bool wasSaved = stack->isClean();
+        // A sound found under another number of its bank is saved with that number: a change.
+        const bool renumbered =
+            std::any_of(decision.found.begin(), decision.found.end(), [](const auto& each) {
+                return each.before.row.source.bankSound != each.after.row.source.bankSound;
+            });
+        const bool wasSaved = stack->isClean() && !renumbered;
         pushStep(stack,
                  std::make_unique<PutSlotsCommand>(hooks_.document->model(), std::move(changes),
                                                    texts::translated(texts::kStepSoundsFound)));
@@ -186,7 +192,8 @@ void ListController::takeRelooked(const RelookedSlots& found) {
 }
 
 void ListController::takeRewrittenBank(const std::vector<SoundSource>& exported,
-                                       const std::vector<int>& rewritten) {
+                                       const std::vector<int>& rewritten,
+                                       bool historyBankReplaced) {
     guarded(texts::kStatusActionFailed, [&] {
         const SlotTable& table = hooks_.document->table();
         std::vector<PutSlotsCommand::Change> changes;
@@ -203,6 +210,12 @@ void ListController::takeRewrittenBank(const std::vector<SoundSource>& exported,
                 hooks_.document->undoStack(),
                 std::make_unique<PutSlotsCommand>(hooks_.document->model(), std::move(changes),
                                                   texts::translated(texts::kStepBankRewritten)));
+        }
+        if (historyBankReplaced) {
+            // The states before the export name the old bank's sounds, which are gone: the
+            // history starts again with the list that names the new bank's. The list keeps a copy
+            // of each sound, but a project saved from those states would name what is nowhere.
+            hooks_.document->cutHistory();
         }
     });
 }

@@ -76,9 +76,11 @@ class ListController : public QObject {
     /// The missing slots still the same take what looking again found, as one step.
     void takeRelooked(const RelookedSlots& found);
     /// An export of `exported` has replaced the bank of the slots `rewritten`: those still
-    /// holding the same sound now name it in the new bank, as one step.
+    /// holding the same sound now name it in the new bank. When the bank was one the history
+    /// holds sounds of (`historyBankReplaced`), the history is cut there, so that no undo or
+    /// redo brings back a sound that no file holds any more.
     void takeRewrittenBank(const std::vector<SoundSource>& exported,
-                           const std::vector<int>& rewritten);
+                           const std::vector<int>& rewritten, bool historyBankReplaced);
 
     /// Applies `step` and keeps it as one undo step; false when it failed (the list is then as
     /// it was, and the status line says `failure` with the reason).

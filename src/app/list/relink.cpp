@@ -5,7 +5,9 @@
 #include "list/missing_recheck.hpp"
 
 #include <filesystem>
+#include <optional>
 #include <system_error>
+#include <utility>
 
 namespace zelk::app {
 
@@ -16,14 +18,23 @@ bool stillAsksFor(const SlotTable::Row& row, const RelinkLook& look) {
     return stillAsks(row, Relooked{look.slot, look.asked, {}});
 }
 
-std::string relinkedFileOf(const project::Slot& other, const project::Slot& chosen,
-                           const std::string& chosenFile) {
+std::filesystem::path folderOf(const std::string& file) {
+    return std::filesystem::path(file).lexically_normal().parent_path();
+}
+
+/// Where `other` looks once `chosen` is found as `chosenFile`; none when the choice says nothing
+/// of it. Only a file that sat beside the chosen slot's follows it: a file of the same name from
+/// another folder is another sound.
+std::optional<std::string> relinkedFileOf(const project::Slot& other, const project::Slot& chosen,
+                                          const std::string& chosenFile) {
     // Sounds of one bank move together: the chosen bank holds them all, whatever its name.
     if (other.isBankSound() && chosen.isBankSound() && other.file == chosen.file) {
         return chosenFile;
     }
-    const std::filesystem::path folder = std::filesystem::path(chosenFile).parent_path();
-    return (folder / std::filesystem::path(other.file).filename()).string();
+    if (folderOf(other.file) != folderOf(chosen.file)) {
+        return std::nullopt;
+    }
+    return (folderOf(chosenFile) / std::filesystem::path(other.file).filename()).string();
 }
 
 } // namespace
@@ -41,8 +52,9 @@ std::vector<RelinkLook> relinkLooksFor(const SlotTable& table, int slot,
             continue;
         }
         const project::Slot other = project::slotFor(table.row(k).source);
-        looks.push_back(
-            {k, other, relinkedFileOf(other, chosen, chosenFile), false, false, {}, false});
+        if (std::optional<std::string> file = relinkedFileOf(other, chosen, chosenFile)) {
+            looks.push_back({k, other, std::move(*file), false, false, {}, false});
+        }
     }
     return looks;
 }

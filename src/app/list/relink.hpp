@@ -1,7 +1,7 @@
 // ファイルを探す: a missing slot pointed at a file the user chose, keeping its edits, and the
-// other missing slots whose files sit under the same new folder with the same names pointed
-// there too. The files are checked on a worker as the intake checks them; the answers are
-// decided on the window's thread against the list as it is when they arrive.
+// other missing slots whose files sat in the same folder as its own pointed at the files of the
+// same names in the chosen file's folder. The files are checked on a worker as the intake checks
+// them; the answers are decided on the window's thread against the list as it is when they arrive.
 #pragma once
 
 #include "audio/sound_loader.hpp"
@@ -32,8 +32,9 @@ struct RelinkLook {
 };
 
 /// The looks for choosing `chosenFile` for the missing `slot` of `table`: that slot first, then
-/// every other missing slot, with the file of the same name in `chosenFile`'s folder (a sound of
-/// the same bank as `slot` looks in the chosen bank itself).
+/// every other missing slot whose file was in the same folder as `slot`'s, with the file of the
+/// same name in `chosenFile`'s folder (a sound of the same bank as `slot` looks in the chosen
+/// bank itself).
 std::vector<RelinkLook> relinkLooksFor(const SlotTable& table, int slot,
                                        const std::string& chosenFile);
 

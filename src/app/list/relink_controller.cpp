@@ -3,12 +3,30 @@
 #include "file_dialogs.hpp"
 #include "list/relink_texts.hpp"
 #include "list/slot_commands.hpp"
+#include "path_text.hpp"
 #include "reason_texts.hpp"
 #include "relabel.hpp"
 
 #include <QFileDialog>
+#include <QStringList>
 
 namespace zelk::app {
+namespace {
+
+QString relinkedTip(const RelinkDecision& decision) {
+    // Which slots took which file, one a line, numbered as the list numbers them: a neighbour
+    // found beside the chosen file is never a surprise.
+    QStringList lines;
+    for (const RelinkDecision::Found& each : decision.found) {
+        lines << QStringLiteral("%1: %2 \u2192 %3")
+                     .arg(QString::fromStdString(SlotTable::numberText(each.slot)),
+                          textOf(each.before.row.source.shownPath()),
+                          textOf(each.after.row.source.shownPath()));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
 
 std::unique_ptr<QFileDialog> makeRelinkDialog(QWidget* parent, const QString& startFolder) {
     std::unique_ptr<QFileDialog> dialog = makeOpenDialog(parent, startFolder);
@@ -84,7 +102,7 @@ void RelinkController::checked(const std::vector<RelinkLook>& answers) {
         rememberFolderOf(QString::fromStdString(answers.front().newFile));
         hooks_.showStatus(texts::translated(texts::kStatusRelinked)
                               .arg(static_cast<qsizetype>(decision.found.size())),
-                          {});
+                          relinkedTip(decision));
     }
 }
 

@@ -202,6 +202,12 @@ void ProjectController::finishBusy() {
     }
 }
 
+void ProjectController::takeMoved(const ProjectReading& reading) {
+    if (!reading.moved.empty() && hooks_.takeFound) {
+        hooks_.takeFound(reading.moved);
+    }
+}
+
 void ProjectController::takeReading(const ProjectReading& reading) {
     try {
         *hooks_.diag << reading.diagText;
@@ -234,10 +240,12 @@ void ProjectController::takeReading(const ProjectReading& reading) {
         // Changes nobody saved: the list stays marked as such, under its project's name.
         restored_ = true;
         hooks_.document->replace(reading.table, reading.options, restoredProject_, false);
+        takeMoved(reading);
         status(texts::kStatusSessionRestored);
         return;
     }
     hooks_.document->replace(reading.table, reading.options, readingPath_, true);
+    takeMoved(reading);
     rememberFolderOf(textOf(readingPath_));
     emit projectFileUsed(readingPath_);
     if (!reading.missing.empty()) {

@@ -49,6 +49,8 @@ struct ProjectHooks {
     /// Where the project is read.
     JobService* jobs = nullptr;
     std::ostream* diag = nullptr;
+    /// Takes sounds found for the opened list's slots without their sound, as one step.
+    std::function<void(const RelookedSlots&)> takeFound;
 };
 
 class ProjectController : public QObject {
@@ -100,6 +102,8 @@ class ProjectController : public QObject {
     bool saveTo(const std::string& path);
     void readingDone();
     void takeReading(const ProjectReading& reading);
+    /// The bank sounds the reading found under new numbers, as a step after the opening.
+    void takeMoved(const ProjectReading& reading);
     void finishBusy();
     void updateTitle();
     void status(const char* text, const QString& why = {});

@@ -11,6 +11,19 @@
 #include <utility>
 
 namespace zelk::app {
+namespace {
+
+/// A slot kept as the project names it, so that saving loses nothing of it.
+SoundSource keptAsNamed(const project::Slot& named, const project::SlotCheck& slot) {
+    SoundSource kept = SoundSource::wav(named.file);
+    kept.bankSound = named.bankSound;
+    kept.edits = named.edits;
+    // Of the sound found when there is one, so that an older project gains it.
+    kept.recordedFingerprint = slot.ok() ? fingerprintOf(slot.source) : named.fingerprint;
+    return kept;
+}
+
+} // namespace
 
 ProjectReading readProjectForList(const std::string& path, const SoundLoader& load) {
     ProjectReading reading;
@@ -30,7 +43,8 @@ ProjectReading readProjectForList(const std::string& path, const SoundLoader& lo
         for (std::size_t i = 0; i < checks.size(); ++i) {
             project::SlotCheck& slot = checks[i];
             const project::Slot& named = read.filledSlots[i];
-            if (slot.ok() && !pastTheTotal[i]) {
+            const bool moved = slot.ok() && slot.source.bankSound != named.bankSound;
+            if (slot.ok() && !pastTheTotal[i] && !moved) {
                 reading.table.append(std::move(slot.source), secondsText(slot.frames),
                                      slot.uneditedFrames);
                 continue;
@@ -41,16 +55,19 @@ ProjectReading readProjectForList(const std::string& path, const SoundLoader& lo
                 continue;
             }
             SlotTable::Absence why = SlotTable::Absence::refused(slot.refusal, slot.kind);
+            if (moved && !pastTheTotal[i]) {
+                // Opened as saved; the new number is a change of its own, which undo can take back.
+                why = SlotTable::Absence::refused(named.file + ": the sound has another number now",
+                                                  ErrorKind::BankSoundChanged);
+                reading.moved.push_back({static_cast<int>(i), named, slot});
+                reading.table.appendSoundless(keptAsNamed(named, slot), std::move(why));
+                continue;
+            }
             if (pastTheTotal[i]) {
                 // Kept as a window keeps a sound found again while the list was full.
                 why = SlotTable::Absence::noRoom(pastTheTotalText(named.file, slot.frames));
             }
-            // Kept as the project names it, so that saving loses nothing of it.
-            SoundSource kept = SoundSource::wav(named.file);
-            kept.bankSound = named.bankSound;
-            kept.edits = named.edits;
-            // Of the sound found when there is one, so that an older project gains it.
-            kept.recordedFingerprint = slot.ok() ? fingerprintOf(slot.source) : named.fingerprint;
+            SoundSource kept = keptAsNamed(named, slot);
             // A bank's sound by its number, as the list shows it.
             std::string shown = kept.shownPath();
             reading.missing.push_back({std::move(shown), Refusal::Err, why.kind, why.reason});

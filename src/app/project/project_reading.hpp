@@ -11,6 +11,7 @@
 #include "core/intake/slot_table.hpp"
 #include "core/project/project_file.hpp"
 #include "core/project/project_slot_check.hpp"
+#include "list/missing_recheck.hpp"
 #include "reason_texts.hpp"
 
 #include <exception>
@@ -29,6 +30,10 @@ struct ProjectReading {
     /// Every slot whose trim reaches past its sound: the project is not taken, as a project
     /// holding a value out of its range is not.
     std::vector<RefusedFile> trimsPastEnd;
+    /// Bank sounds found under another number than the project names (their bank written again
+    /// since): the table keeps them as the project names them, without their sound, and these
+    /// answers take them with their new numbers as a step of their own once the list is open.
+    RelookedSlots moved;
     /// The project file itself could not be read (a zelk::Error naming it, with its kind).
     std::exception_ptr failure;
     std::string diagText;

@@ -2,6 +2,7 @@
 
 #include "shaping/apply_edits.hpp"
 
+#include <optional>
 #include <sstream>
 #include <utility>
 #include <vector>
@@ -40,26 +41,65 @@ void checkWav(const Slot& slot, const FileCheck& checkFile, const SoundLoader& l
     check.source = SoundSource::wav(slot.file);
 }
 
+void refuseNumber(const Slot& slot, std::size_t held, SlotCheck& check) {
+    check.refusal = slot.file + ": the bank has no sound " + std::to_string(slot.bankSound) +
+                    " (it holds " + std::to_string(held) + ")";
+    check.kind = ErrorKind::NotBank;
+}
+
+bool isRecordedSound(const SoundSource& sound, const SoundFingerprint& recorded) {
+    // The length first: a sound of another length needs no digest to tell it apart.
+    return static_cast<std::int64_t>(sound.codes->size()) == recorded.frames &&
+           fingerprintOf(*sound.codes) == recorded;
+}
+
+/// Where in `sounds` the sound `slot` recorded is now: under its own number when it is still
+/// there, else under the first number that holds the very same codes (a bank written again with
+/// sounds before it). None when no sound of the bank is the recorded one.
+std::optional<std::size_t> placeOfRecordedSound(const std::vector<SoundSource>& sounds,
+                                                const Slot& slot) {
+    const auto own = static_cast<std::size_t>(slot.bankSound);
+    if (own < sounds.size() && isRecordedSound(sounds[own], *slot.fingerprint)) {
+        return own;
+    }
+    for (std::size_t k = 0; k < sounds.size(); ++k) {
+        if (k != own && isRecordedSound(sounds[k], *slot.fingerprint)) {
+            return k;
+        }
+    }
+    return std::nullopt;
+}
+
 void checkBankSound(const Slot& slot, std::size_t index, SlotCheck& check) {
     std::vector<SoundSource> sounds = soundsOfBank(slot.file);
-    if (static_cast<std::size_t>(slot.bankSound) >= sounds.size()) {
-        check.refusal = slot.file + ": the bank has no sound " + std::to_string(slot.bankSound) +
-                        " (it holds " + std::to_string(sounds.size()) + ")";
-        check.kind = ErrorKind::NotBank;
+    const auto own = static_cast<std::size_t>(slot.bankSound);
+    if (!slot.fingerprint) {
+        // An older project names its sounds by number alone.
+        if (own >= sounds.size()) {
+            refuseNumber(slot, sounds.size(), check);
+            return;
+        }
+        check.source = std::move(sounds[own]);
         return;
     }
-    SoundSource& found = sounds[static_cast<std::size_t>(slot.bankSound)];
-    // The length first: a sound of another length needs no digest to tell it apart.
-    if (slot.fingerprint &&
-        (static_cast<std::int64_t>(found.codes->size()) != slot.fingerprint->frames ||
-         fingerprintOf(*found.codes) != *slot.fingerprint)) {
+    const std::optional<std::size_t> place = placeOfRecordedSound(sounds, slot);
+    if (!place && own >= sounds.size()) {
+        refuseNumber(slot, sounds.size(), check);
+        return;
+    }
+    if (!place) {
         check.refusal = slot.file + ": sound " + std::to_string(slot.bankSound) +
                         " is not the sound slot " + std::to_string(index) +
                         " was saved with (it has changed since)";
         check.kind = ErrorKind::BankSoundChanged;
         return;
     }
-    check.source = std::move(found);
+    if (*place != own) {
+        check.diagnostics += slot.file + ": the sound of slot " + std::to_string(index) +
+                             " is now sound " + std::to_string(*place) + " (it was sound " +
+                             std::to_string(slot.bankSound) + ")\n";
+    }
+    check.source = std::move(sounds[*place]);
 }
 
 } // namespace

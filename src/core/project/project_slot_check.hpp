@@ -1,7 +1,8 @@
 // Checking one slot of a project against the sound it names, as a drop checks a file: a WAV
 // file through the intake's check (a file too long for a bank passes when the slot's trim keeps
-// less), a bank's sound read from its bank (and refused when it is no longer the sound the
-// project recorded), and the slot's trim against the sound's length.
+// less), a bank's sound read from its bank (found by the fingerprint the project recorded under
+// whatever number it has now, and refused when no sound of the bank is that sound any more), and
+// the slot's trim against the sound's length.
 #pragma once
 
 #include "audio/sound.hpp"
