@@ -1085,5 +1085,9 @@ With 7-bit µ-law compression, loud sounds lose S/N and sound rough, so some low
         <source>合計が50秒を超えるため登録できない音声があります。%1個の音声を削除するか、ほかの音声を短くして下さい。</source>
         <translation>Sounds found without room in the 50 seconds: %1. Delete them or shorten others.</translation>
     </message>
+    <message>
+        <source>ファイルが途中で切れています（ヘッダーの%2フレームのうち%1フレームしかありません）。</source>
+        <translation>The file is cut off: it holds %1 of the %2 frames its header gives.</translation>
+    </message>
 </context>
 </TS>

@@ -1,5 +1,6 @@
 #include "audio/sound_file.hpp"
 
+#include "audio/cut_short.hpp"
 #include "audio/ogg_vorbis_headers.hpp"
 #include "audio/sndfile_open.hpp"
 #include "audio/sound_formats.hpp"
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <limits>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -116,6 +118,10 @@ SoundFile::SoundFile(const std::string& path, const SoundFormat& expected)
     }
     if (const std::string why = damagedOggVorbisHeaders(fd_.get(), size_); !why.empty()) {
         throwUnreadable(path, expected, ErrorKind::Damaged, why);
+    }
+    // Worded as a cut-off FLAC file's refusal, which its decoder finds only at the end.
+    if (const std::optional<CutShort> cut = cutShortData(fd_.get(), size_)) {
+        throw Error(ErrorKind::Damaged, path + ": " + cutShortText(*cut));
     }
 
     SF_VIRTUAL_IO io{&SoundFile::getFileLength, &SoundFile::seek, &SoundFile::read,
