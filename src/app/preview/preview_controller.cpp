@@ -321,7 +321,9 @@ void PreviewController::trimSilence(int slot, double thresholdDbfs, bool isSnapp
                 const std::shared_ptr<const Sound> working = pipeline->workingSound(source);
                 found.span = shaping::silenceTrim(*working, thresholdDbfs);
                 if (found.span && isSnapped) {
-                    found.span = shaping::snapSpan(working->samples, *found.span);
+                    found.span = shaping::snapSpan(
+                        working->samples, *found.span, 1, shaping::SnappedEnds::Both,
+                        shaping::writtenZero(working->samples, source.edits, *found.span));
                 }
             } catch (const Error& e) {
                 found.failure = e.what();
