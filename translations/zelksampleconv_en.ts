@@ -1254,5 +1254,9 @@ With 7-bit µ-law compression, loud sounds lose S/N and sound rough, so some low
         <source>上書きしたバンクの元の音声はもうないため、これより前の操作は元に戻せません。</source>
         <translation>The bank written over no longer holds its former sounds, so nothing before this can be undone.</translation>
     </message>
+    <message>
+        <source>ファイルが途中で切れています（ヘッダーの%2フレームのうち%1フレームしかありません）。</source>
+        <translation>The file is cut off: it holds %1 of the %2 frames its header gives.</translation>
+    </message>
 </context>
 </TS>

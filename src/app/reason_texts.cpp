@@ -1,5 +1,6 @@
 #include "reason_texts.hpp"
 
+#include "audio/cut_short.hpp"
 #include "audio/sound_formats.hpp"
 #include "path_text.hpp"
 #include "translated_text.hpp"
@@ -73,6 +74,15 @@ QString reasonText(ErrorKind kind) {
 }
 
 QString reasonText(ErrorKind kind, const std::string& detail) {
+    if (kind == ErrorKind::Damaged) {
+        if (const auto cut = cutShortIn(detail)) {
+            return texts::translated(
+                       QT_TRANSLATE_NOOP("texts", "ファイルが途中で切れています（ヘッダーの%"
+                                                  "2フレームのうち%1フレームしかありません）。"))
+                .arg(cut->held)
+                .arg(cut->promised);
+        }
+    }
     if (kind == ErrorKind::NotWav || kind == ErrorKind::NotItsFormat) {
         if (const auto mismatch = formatMismatchIn(detail)) {
             return texts::translated(

@@ -19,7 +19,8 @@ QString reasonText(ErrorKind kind);
 
 /// The Japanese reason for a failure of `kind` whose English text is `detail`: as reasonText(kind),
 /// but naming the formats where the detail tells what a file holds instead of what its name
-/// announces ("WAVファイルではありません（FLACのデータです）。").
+/// announces ("WAVファイルではありません（FLACのデータです）。"), and both lengths of a file cut
+/// off before the end of its data.
 QString reasonText(ErrorKind kind, const std::string& detail);
 
 /// The kind of any exception: a zelk::Error's own, a failed allocation's, else Other.

@@ -243,7 +243,10 @@ ShapedEdits editsFor(const Sound& working, const Shaping& shaping) {
     if (shaping.silenceThresholdDbfs) {
         if (auto span = shaping::silenceTrim(working, *shaping.silenceThresholdDbfs)) {
             if (shaping.isSnapZero) {
-                span = shaping::snapSpan(working.samples, *span);
+                // On the sound as it will be written: DC removal moves where it passes zero.
+                span =
+                    shaping::snapSpan(working.samples, *span, 1, shaping::SnappedEnds::Both,
+                                      shaping::writtenZero(working.samples, shaped.edits, *span));
             }
             shaped.edits = shaping::withTrim(shaped.edits, *span);
         } else {

@@ -8,7 +8,9 @@
 #include "preview/preview_controller.hpp"
 #include "preview/preview_window.hpp"
 #include "preview/trim_view.hpp"
+#include "shaping/apply_edits.hpp"
 #include "shaping/silence_trim.hpp"
+#include "shaping/zero_crossing.hpp"
 #include "wav_fixture.hpp"
 #include "window_harness.hpp"
 
@@ -127,6 +129,7 @@ class PreviewZeroSnapTest : public QObject {
     void trimsLandOnZeroCrossings_data();
     void trimsLandOnZeroCrossings();
     void theExportCarriesTheSnappedTrim();
+    void withDcRemovalTheTrimLandsWhereTheWrittenSoundCrosses();
     void crossingsAreMarkedOnceFramesShow();
 };
 
@@ -255,6 +258,39 @@ void PreviewZeroSnapTest::theExportCarriesTheSnappedTrim() {
                                     h.window().isApplyGain()};
     QVERIFY(zelktest::readBytes(h.dir.file("out.mid")) ==
             zelk::buildBank({source}, options, diag).bytes);
+}
+
+void PreviewZeroSnapTest::withDcRemovalTheTrimLandsWhereTheWrittenSoundCrosses() {
+    WindowHarness h;
+    // The whole sound lifted by 3000: raw, it crosses zero only in its loud part, where the
+    // written sound stands 3000 steps away from its zero.
+    Samples lifted = quietLoudQuiet();
+    for (std::int16_t& s : lifted) {
+        s = static_cast<std::int16_t>(s + 3000);
+    }
+    const std::string wav = h.dir.file("lifted.wav");
+    zelktest::writeWav16(wav, lifted, 24000, 1);
+    const Samples x = zelk::loadWorkingSound(wav).samples;
+    QVERIFY(h.dropFiles({wav}));
+    SoundEdits dc;
+    dc.isRemoveDc = true;
+    QVERIFY(h.window().edit_slot(0, dc, QStringLiteral("DC")));
+    PreviewWindow& window = previewOf(h, 0);
+    QVERIFY(focusedTrimView(window) != nullptr);
+
+    type(window.findChild<QDoubleSpinBox*>("preview_trim_start"), QStringLiteral("0.4"));
+
+    const int zero = zelk::shaping::writtenZero(x, dc, {9600, 24000});
+    const std::int64_t start = trimOf(h).start;
+    QVERIFY(start != 9600);
+    QVERIFY(start != modelSnap(x, 9600));
+    // The written sound starts within one step of the 37 Hz wave of 8000 (about 78) of zero.
+    const SoundEdits kept = h->slotTable().row(0).source.edits;
+    QVERIFY(kept.isRemoveDc);
+    const zelk::Sound written = zelk::shaping::applyEdits(zelk::Sound{x}, kept);
+    QVERIFY2(std::abs(written.samples.front()) <= 80,
+             qPrintable(QString::number(written.samples.front())));
+    QVERIFY(std::abs(x[static_cast<std::size_t>(start)] - zero) <= 80);
 }
 
 void PreviewZeroSnapTest::crossingsAreMarkedOnceFramesShow() {

@@ -11,6 +11,7 @@
 #include "run_cli.hpp"
 #include "shaping/apply_edits.hpp"
 #include "shaping/silence_trim.hpp"
+#include "shaping/zero_crossing.hpp"
 #include "source/sound_source.hpp"
 #include "temp_dir.hpp"
 #include "wav_fixture.hpp"
@@ -31,6 +32,7 @@
 
 namespace {
 
+using zelk::shaping::FrameSpan;
 using zelk::shaping::Level;
 using zelk::shaping::SoundEdits;
 using zelktest::CliRun;
@@ -456,6 +458,35 @@ TEST_P(CliBuildSnapZero, TrimsWhereTheModelPutsTheBoundsAndOnlyWhenAsked) {
 
 INSTANTIATE_TEST_SUITE_P(Sounds, CliBuildSnapZero, testing::ValuesIn(kSnapCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CliBuildSnapZero, WithDcRemovalSnapsOnTheSoundAsItWillBeWritten) {
+    // The tone rides on an offset the quiet around it has not: raw, its crossings are where
+    // the written sound stands thousands of steps from zero.
+    std::vector<std::int16_t> x = toneInQuiet(20.0, 0.0, 340.0);
+    for (std::size_t i = 3000; i < 7800; ++i) {
+        x[i] = static_cast<std::int16_t>(3000 + x[i] / 2);
+    }
+    TempDir dir;
+    const std::string wav = dir.file("take.wav");
+    zelktest::writeWav16(wav, x, kRate, 1);
+    const zelk::Sound working = zelk::loadWorkingSound(wav);
+    const auto trimmed = zelk::shaping::silenceTrim(working, -60.0);
+    ASSERT_TRUE(trimmed);
+    SoundEdits dc;
+    dc.isRemoveDc = true;
+    const FrameSpan written =
+        zelk::shaping::snapSpan(working.samples, *trimmed, 1, zelk::shaping::SnappedEnds::Both,
+                                zelk::shaping::writtenZero(working.samples, dc, *trimmed));
+    const FrameSpan raw = zelk::shaping::snapSpan(working.samples, *trimmed);
+    ASSERT_NE(written, raw);
+    const std::string out = dir.file("out.mid");
+
+    const CliRun run =
+        runCli({"build", "--trim-silence", "--snap-zero", "--remove-dc", "-o", out, wav});
+
+    ASSERT_EQ(run.exitCode, kExitOk) << run.err;
+    EXPECT_EQ(readBytes(out), coreBank({wav}, std::nullopt, zelk::shaping::withTrim(dc, written)));
+}
 
 TEST(CliBuildSnapZero, AProjectKeepsTheSnappedFramesAndOpeningItMovesNothing) {
     TempDir dir;

@@ -101,7 +101,8 @@ class SoundFormats : public ::testing::Test {
         std::filesystem::copy_file(file("tone.flac"), file("flac-inside.wav"));
         std::filesystem::copy_file(file("tone.wav"), file("wav-inside.mp3"));
         std::filesystem::copy_file(file("tone.ogg"), file("vorbis-inside.opus"));
-        for (const char* name : {"tone.flac", "tone.mp3"}) {
+        for (const char* name :
+             {"tone.flac", "tone.mp3", "tone.wav", "tone.aiff", "tone.w64", "tone.caf"}) {
             auto bytes = readBytes(file(name));
             bytes.resize(bytes.size() / 2);
             zelktest::writeBytes(file(std::string("cut-") + name), bytes);
@@ -167,6 +168,12 @@ TEST_F(SoundFormats, RefusesContentOtherThanTheNameSaysAndCutOffFiles) {
         {"wav-inside.mp3", ": not an MP3 file (it holds WAV"},
         {"vorbis-inside.opus", ": not an Opus file (it holds Ogg Vorbis data)"},
         {"cut-tone.flac", ": the file ends after "},
+        // The header's length against the whole frames of 16-bit stereo left after it: half
+        // the file, less the header's share (sox's CAF header is padded to 4 KiB).
+        {"cut-tone.wav", ": the file ends after 22044 of the 44100 frames its header gives"},
+        {"cut-tone.aiff", ": the file ends after 22039 of the 44100 frames its header gives"},
+        {"cut-tone.w64", ": the file ends after 22037 of the 44100 frames its header gives"},
+        {"cut-tone.caf", ": the file ends after "},
     };
     for (const Case& c : cases) {
         const auto run = runCli({"build", "-o", file("refused.mid"), file(c.name)});

@@ -155,14 +155,15 @@ std::vector<HostileCase> hostileCases() {
         {"rate_0_hz", handMadeWavHeader(1, 0, 16, 4000), 4000, 0, Expect::Refused, 0},
         {"rate_2_ghz", handMadeWavHeader(1, 2'000'000'000u, 16, 4000), 4000, 0, Expect::Refused, 0},
         {"rate_4_ghz", handMadeWavHeader(1, 4'000'000'000u, 16, 4000), 4000, 0, Expect::Refused, 0},
-        // The data chunk claims 1 MB and 2 GB; 200 bytes (100 frames) follow.
+        // The data chunk claims 1 MB; 200 bytes (100 frames) follow: a file cut off.
         {"data_longer_than_file", handMadeWavHeader(1, 24000, 16, 1'000'000), 200, 0,
-         Expect::ReadWhatIsThere, 100},
+         Expect::Refused, 0},
+        // 2 GB is the length a writer that could not seek back leaves: what follows is read.
         {"data_2gb_in_a_small_file", handMadeWavHeader(1, 24000, 16, k2GB), 200, 0,
          Expect::ReadWhatIsThere, 100},
         // Channels that do not divide the data: the last partial frame is dropped.
-        {"data_longer_stereo_odd", handMadeWavHeader(2, 48000, 16, 1'000'000), 4002, 0,
-         Expect::ReadWhatIsThere, 500},
+        {"data_stereo_odd", handMadeWavHeader(2, 48000, 16, 4002), 4002, 0, Expect::ReadWhatIsThere,
+         500},
     };
 }
 

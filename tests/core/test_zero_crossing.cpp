@@ -1,8 +1,10 @@
 // Snapping trims to zero crossings: cases worked out by hand, then a plain reference model that
 // lists every crossing and picks the nearest, compared on random signals.
+#include "shaping/apply_edits.hpp"
 #include "shaping/zero_crossing.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -240,6 +242,61 @@ TEST(ZeroCrossing, AgreesWithTheReferenceOnRandomSignals) {
                 << "round " << round << ", span " << start << "-" << end;
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+/// A 100 Hz wave of 8,000 riding on an offset of 4,000, one second long: raw, it passes zero
+/// only where the wave is at −4,000, which DC removal leaves at about −18 dBFS.
+Samples waveOnAnOffset() {
+    Samples x(24000);
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        x[i] = static_cast<std::int16_t>(
+            std::lround(4000.0 + 8000.0 * std::sin(2.0 * M_PI * 100.0 * i / 24000.0 + 0.3)));
+    }
+    return x;
+}
+
+TEST(WrittenZero, WithDcRemovalTheCutLandsWhereTheWrittenSoundPassesZero) {
+    const Samples x = waveOnAnOffset();
+    zelk::shaping::SoundEdits edits;
+    edits.isRemoveDc = true;
+    edits.level = zelk::shaping::Level::Gain;
+    edits.levelDb = 6.0;
+    // 63 whole periods of the wave: their mean is the offset.
+    const FrameSpan asked{5000, 20120};
+    const int zero = zelk::shaping::writtenZero(x, edits, asked);
+    EXPECT_NEAR(zero, 4000, 1);
+
+    const auto writtenEnds = [&](const FrameSpan& trim) {
+        const zelk::Sound written =
+            zelk::shaping::applyEdits(zelk::Sound{x}, zelk::shaping::withTrim(edits, trim));
+        return std::pair(std::abs(written.samples.front()), std::abs(written.samples.back()));
+    };
+    // One step of the wave, doubled by the gain: 8,000 · 2π · 100 / 24,000 · 2 ≈ 420.
+    constexpr int kOneStep = 420;
+    const auto [snappedFirst, snappedLast] =
+        writtenEnds(snapSpan(x, asked, 1, SnappedEnds::Both, zero));
+    EXPECT_LE(snappedFirst, kOneStep);
+    EXPECT_LE(snappedLast, kOneStep);
+    // The raw sound's crossings put both cuts near 8,000 after the gain.
+    const auto [rawFirst, rawLast] = writtenEnds(snapSpan(x, asked));
+    EXPECT_GT(rawFirst, 6000);
+    EXPECT_GT(rawLast, 6000);
+}
+
+TEST(WrittenZero, WithoutDcRemovalItIsTheRawZero) {
+    const Samples x = waveOnAnOffset();
+    zelk::shaping::SoundEdits edits;
+    edits.level = zelk::shaping::Level::Normalize;
+    edits.levelDb = -1.0;
+    edits.fadeInMs = 20.0;
+    EXPECT_EQ(zelk::shaping::writtenZero(x, edits, {5000, 20000}), 0);
+    // An empty trim has no mean to take away.
+    edits.isRemoveDc = true;
+    EXPECT_EQ(zelk::shaping::writtenZero(x, edits, {30000, zelk::shaping::kSoundEnd}), 0);
 }
 
 } // namespace

@@ -98,12 +98,15 @@ void IntakeController::startNext() {
         JobKind::ReadPaths,
         [table = table_(), paths = running_->paths, loader = loader_, stop = stop_,
          done = filesDone_](JobContext&) { return readRequest(table, paths, loader, stop, done); },
-        [this](const JobOutcome<IntakeResult>& outcome) { finishRunning(outcome.value); });
+        [this](const JobOutcome<IntakeResult>& outcome) {
+            finishRunning(outcome.value, outcome.failure);
+        });
     progressTimer_->start();
     emit progressed(0, static_cast<int>(running_->paths.size()));
 }
 
-void IntakeController::finishRunning(const IntakeResult& result) {
+void IntakeController::finishRunning(const IntakeResult& result,
+                                     const std::exception_ptr& jobFailure) {
     if (running_ == nullptr) {
         return;
     }
@@ -116,7 +119,9 @@ void IntakeController::finishRunning(const IntakeResult& result) {
         startNext();
         return;
     }
-    std::exception_ptr failure = result.failure;
+    // A job that failed outside its own catch answers with an empty outcome: a failure, not
+    // a drop that brought nothing.
+    std::exception_ptr failure = result.failure ? result.failure : jobFailure;
     try {
         // The decision's own lines, written when it is taken.
         diag_ << result.diagText;

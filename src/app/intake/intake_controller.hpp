@@ -76,7 +76,7 @@ class IntakeController : public QObject {
         std::uint64_t revision = 0;
     };
     void startNext();
-    void finishRunning(const IntakeResult& result);
+    void finishRunning(const IntakeResult& result, const std::exception_ptr& jobFailure);
     /// abandon() without a word: no signal.
     void forgetAll();
 

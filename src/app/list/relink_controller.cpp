@@ -1,6 +1,7 @@
 #include "list/relink_controller.hpp"
 
 #include "file_dialogs.hpp"
+#include "jobs/job_failure_text.hpp"
 #include "list/relink_texts.hpp"
 #include "list/slot_commands.hpp"
 #include "path_text.hpp"
@@ -73,7 +74,18 @@ void RelinkController::relink(int slot) {
         [looks = std::move(looks), load = hooks_.load](JobContext&) mutable {
             return checkRelinks(std::move(looks), load);
         },
-        [this](const JobOutcome<std::vector<RelinkLook>>& outcome) { checked(outcome.value); });
+        [this](const JobOutcome<std::vector<RelinkLook>>& outcome) {
+            if (outcome.failure) {
+                // No answer is no relinking: nothing of the list changes, and the user is told.
+                busy_ = false;
+                emit busyChanged(false);
+                hooks_.showStatus(texts::translated(texts::kStatusRelinkRefused)
+                                      .arg(reasonText(ErrorKind::Other)),
+                                  QString::fromStdString(jobFailureText(outcome.failure)));
+                return;
+            }
+            checked(outcome.value);
+        });
     emit busyChanged(true);
 }
 
@@ -96,6 +108,10 @@ void RelinkController::checked(const std::vector<RelinkLook>& answers) {
     std::vector<PutSlotsCommand::Change> changes;
     for (const RelinkDecision::Found& each : decision.found) {
         changes.push_back({each.slot, each.before, each.after});
+    }
+    if (changes.empty()) {
+        hooks_.showStatus({}, {});
+        return;
     }
     if (hooks_.push(std::make_unique<PutSlotsCommand>(hooks_.model, std::move(changes),
                                                       texts::translated(texts::kStepRelink)))) {

@@ -5,6 +5,7 @@
 #include "core/limits.hpp"
 #include "core/shaping/apply_edits.hpp"
 #include "core/shaping/zero_crossing.hpp"
+#include "jobs/job_failure_text.hpp"
 #include "preview/clip_mark_delegate.hpp"
 #include "preview/preview_texts.hpp"
 #include "preview/preview_window.hpp"
@@ -222,7 +223,12 @@ void PreviewController::startMaking(const SoundSource& source, bool gain) {
             }
             return made;
         },
-        [this](const JobOutcome<Made>& outcome) { madeEnded(outcome.value); });
+        [this, source, gain](const JobOutcome<Made>& outcome) {
+            // A job that failed outside its own catch answers with no sound and no reason.
+            madeEnded(outcome.failure
+                          ? Made{source, gain, nullptr, nullptr, jobFailureText(outcome.failure)}
+                          : outcome.value);
+        });
 }
 
 void PreviewController::madeEnded(Made made) {
@@ -351,24 +357,30 @@ void PreviewController::trimSilence(int slot, double thresholdDbfs, bool isSnapp
         return;
     }
     silenceRunning_ = true;
+    const SoundSource source = sources[static_cast<std::size_t>(slot)];
     // The working sound is kept after the drop, but a changed file is read again: never here.
     hooks_.jobs->start<SilenceFound>(
         JobKind::FindSilence,
-        [slot, source = sources[static_cast<std::size_t>(slot)], thresholdDbfs, isSnapped,
-         pipeline = hooks_.pipeline](JobContext&) {
+        [slot, source, thresholdDbfs, isSnapped, pipeline = hooks_.pipeline](JobContext&) {
             SilenceFound found{slot, source, std::nullopt, {}};
             try {
                 const std::shared_ptr<const Sound> working = pipeline->workingSound(source);
                 found.span = shaping::silenceTrim(*working, thresholdDbfs);
                 if (found.span && isSnapped) {
-                    found.span = shaping::snapSpan(working->samples, *found.span);
+                    found.span = shaping::snapSpan(
+                        working->samples, *found.span, 1, shaping::SnappedEnds::Both,
+                        shaping::writtenZero(working->samples, source.edits, *found.span));
                 }
             } catch (const Error& e) {
                 found.failure = e.what();
             }
             return found;
         },
-        [this](const JobOutcome<SilenceFound>& outcome) { silenceFound(outcome.value); });
+        [this, slot, source](const JobOutcome<SilenceFound>& outcome) {
+            silenceFound(outcome.failure ? SilenceFound{slot, source, std::nullopt,
+                                                        jobFailureText(outcome.failure)}
+                                         : outcome.value);
+        });
 }
 
 void PreviewController::silenceFound(const SilenceFound& found) {
@@ -480,7 +492,14 @@ void PreviewController::countClipping() {
             count.diagText = diag.str();
             return count;
         },
-        [this](const JobOutcome<Count>& outcome) { countingEnded(outcome.value); });
+        [this](const JobOutcome<Count>& outcome) {
+            // A count that failed says why and keeps the figures shown; it tells nothing of
+            // which sounds clip.
+            countingEnded(outcome.failure
+                              ? Count{clipped_, "counting the clipped samples failed: " +
+                                                    jobFailureText(outcome.failure) + "\n"}
+                              : outcome.value);
+        });
 }
 
 void PreviewController::countingEnded(Count count) {

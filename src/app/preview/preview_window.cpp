@@ -452,7 +452,9 @@ shaping::FrameSpan PreviewWindow::snappedTrim(shaping::FrameSpan trim,
     if (!isSnapping()) {
         return trim;
     }
-    return shaping::snapSpan(trimView_->sound()->samples, trim, 1, ends);
+    // The crossings of the sound as it will be written, with the slot's DC removal.
+    const std::vector<std::int16_t>& x = trimView_->sound()->samples;
+    return shaping::snapSpan(x, trim, 1, ends, shaping::writtenZero(x, shownEdits_, trim));
 }
 
 void PreviewWindow::requestEdit(const char* step,

@@ -119,7 +119,16 @@ void ProjectController::newProject() {
 }
 
 void ProjectController::open(const std::string& path) {
-    if (busy_ || !confirmDiscard()) {
+    if (busy_) {
+        return;
+    }
+    if (hooks_.resultsPending()) {
+        // Files still being read would land after the question and be replaced unasked: they
+        // go in first, as a step of their own, and the question follows (listFreed).
+        openWaits_ = path;
+        return;
+    }
+    if (!confirmDiscard()) {
         return;
     }
     busy_ = true;
@@ -165,6 +174,10 @@ void ProjectController::readingDone() {
 }
 
 void ProjectController::listFreed() {
+    if (openWaits_ && !hooks_.resultsPending()) {
+        open(*std::exchange(openWaits_, std::nullopt));
+        return;
+    }
     if (readingWaits_ && !hooks_.resultsPending()) {
         readingWaits_ = false;
         readingDone();
@@ -173,6 +186,7 @@ void ProjectController::listFreed() {
 
 void ProjectController::abandon() {
     afterReading_.clear();
+    openWaits_.reset();
     if (busy_) {
         // The file being read is left to its worker; nothing of it reaches the list.
         hooks_.jobs->cancel(job_);

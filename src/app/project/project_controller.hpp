@@ -69,7 +69,8 @@ class ProjectController : public QObject {
     /// 新規: an empty list and no project, once unsaved changes are saved or given up.
     void newProject();
     /// Opens the project file `path` in place of the list and the options, once unsaved
-    /// changes are saved or given up; read on a worker.
+    /// changes are saved or given up; read on a worker. While dropped files are still being
+    /// read, it waits for them to go in before it asks.
     void open(const std::string& path);
     /// Reads the recovery file `recoveryPath` as open() reads a project, and shows its list as
     /// unsaved changes to `projectPath` (empty: to no project). restoreEnded follows.
@@ -120,6 +121,8 @@ class ProjectController : public QObject {
     std::string restoredProject_;
     std::vector<std::function<void()>> afterReading_;
     JobService::JobId job_ = 0;
+    /// A project to open once the files being read are in the list.
+    std::optional<std::string> openWaits_;
     /// The project read, until the list is free to take it.
     std::optional<ProjectReading> read_;
 };

@@ -1,5 +1,6 @@
 #include "audio/checked_sound_file.hpp"
 
+#include "audio/cut_short.hpp"
 #include "audio/working_format.hpp"
 #include "error.hpp"
 
@@ -93,12 +94,10 @@ Sound CheckedSoundFile::decodeWorkingSound() {
                     path_ + ": error while decoding: " + sf_strerror(file_.get()));
     }
     // The decoders of these formats end quietly where a cut-off file ends, so a file that gives
-    // less than its header's length is taken as damaged rather than as a shorter sound. A WAV
-    // file's length comes from its size, as it always has.
+    // less than its header's length is taken as damaged rather than as a shorter sound. WAV,
+    // AIFF, W64 and CAF files cut off in their data were refused when opened (cutShortData).
     if (&format_ != &wavFormat() && format_.exactHeaderLength && framesRead < info.frames) {
-        throw Error(ErrorKind::Damaged,
-                    path_ + ": the file ends after " + std::to_string(framesRead) + " of the " +
-                        std::to_string(info.frames) + " frames its header gives");
+        throw Error(ErrorKind::Damaged, path_ + ": " + cutShortText({framesRead, info.frames}));
     }
     return sound;
 }

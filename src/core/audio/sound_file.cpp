@@ -1,5 +1,6 @@
 #include "audio/sound_file.hpp"
 
+#include "audio/cut_short.hpp"
 #include "audio/ogg_vorbis_headers.hpp"
 #include "audio/sndfile_open.hpp"
 #include "audio/sound_formats.hpp"
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <limits>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -117,6 +119,10 @@ SoundFile::SoundFile(const std::string& path, const SoundFormat& expected)
     if (const std::string why = damagedOggVorbisHeaders(fd_.get(), size_); !why.empty()) {
         throwUnreadable(path, expected, ErrorKind::Damaged, why);
     }
+    // Worded as a cut-off FLAC file's refusal, which its decoder finds only at the end.
+    if (const std::optional<CutShort> cut = cutShortData(fd_.get(), size_)) {
+        throw Error(ErrorKind::Damaged, path + ": " + cutShortText(*cut));
+    }
 
     SF_VIRTUAL_IO io{&SoundFile::getFileLength, &SoundFile::seek, &SoundFile::read,
                      &SoundFile::write, &SoundFile::tell};
@@ -165,6 +171,12 @@ sf_count_t SoundFile::seek(sf_count_t offset, int whence, void* self) {
 sf_count_t SoundFile::read(void* dst, sf_count_t count, void* self) {
     auto& f = *static_cast<SoundFile*>(self);
     char* out = static_cast<char*>(dst);
+    // libsndfile may ask again and again at the end of a damaged file (tens of thousands of
+    // times for one of a few hundred bytes); the answer is known without asking the system.
+    if (f.pos_ >= f.size_) {
+        return 0;
+    }
+    count = std::min<sf_count_t>(count, f.size_ - f.pos_);
     sf_count_t done = 0;
     while (done < count) {
         const std::int64_t inBuffer = f.pos_ - f.bufferStart_;
@@ -190,7 +202,9 @@ sf_count_t SoundFile::read(void* dst, sf_count_t count, void* self) {
             f.pos_ += got;
             continue;
         }
-        const ssize_t got = readAt(f.fd_.get(), f.buffer_.data(), f.buffer_.size(), f.pos_);
+        const auto ahead =
+            static_cast<std::size_t>(std::min<std::int64_t>(f.buffer_.size(), f.size_ - f.pos_));
+        const ssize_t got = readAt(f.fd_.get(), f.buffer_.data(), ahead, f.pos_);
         if (got < 0) {
             f.readErrno_ = errno;
         }

@@ -14,6 +14,8 @@ namespace zelk {
 /// A file opened for decoding with libsndfile. libsndfile's own file access reads 8 KiB at a
 /// time with a seek before many reads; here the bytes come through a 64 KiB buffer filled by
 /// positioned reads, which roughly halves the cost of reading a file from the page cache.
+/// The file's length when it was opened is its end: a read there or past it is answered as the
+/// end without a system call, and no read-ahead reaches past it.
 /// Only regular files are opened (not folders, pipes or devices), and never with a blocking
 /// open, so that a named pipe given as a sound cannot stall the program.
 class SoundFile {
