@@ -5,6 +5,7 @@
 #include "record/record_dialog.hpp"
 #include "record/take_header.hpp"
 #include "record/take_place.hpp"
+#include "window_style.hpp"
 
 #include <QStandardPaths>
 #include <algorithm>
@@ -39,6 +40,8 @@ void RecordController::repairTakes() {
 void RecordController::open() {
     if (dialog_ == nullptr) {
         dialog_ = new RecordDialog(owner_);
+        dialog_->addActions(windowKeys_);
+        style::styleDialog(dialog_);
         connect(dialog_, &RecordDialog::recordingChanged, this,
                 [this] { emit recordingChanged(); });
         connect(dialog_, &RecordDialog::takeRecorded, this,

@@ -7,12 +7,14 @@
 #include "document/document.hpp"
 #include "jobs/job_service.hpp"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <filesystem>
 #include <functional>
 
+class QAction;
 class QWidget;
 
 namespace zelk::app {
@@ -28,6 +30,8 @@ class RecordController : public QObject {
     RecordController(QWidget* owner, const Document& document, JobService& jobs,
                      std::function<int()> chosenSlot, QObject* parent);
 
+    /// The main window's keys that work in the recording window too (saving, undoing…).
+    void setWindowKeys(const QList<QAction*>& keys) { windowKeys_ = keys; }
     /// Shows the recording window, made ready for a new take unless one is being recorded.
     void open();
     bool isRecording() const;
@@ -50,6 +54,7 @@ class RecordController : public QObject {
     JobService& jobs_;
     std::function<int()> chosenSlot_;
     QPointer<RecordDialog> dialog_;
+    QList<QAction*> windowKeys_;
     int onto_ = -1;
 };
 
