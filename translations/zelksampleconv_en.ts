@@ -1258,5 +1258,59 @@ With 7-bit µ-law compression, loud sounds lose S/N and sound rough, so some low
         <source>ファイルが途中で切れています（ヘッダーの%2フレームのうち%1フレームしかありません）。</source>
         <translation>The file is cut off: it holds %1 of the %2 frames its header gives.</translation>
     </message>
+    <message>
+        <source>音声</source>
+        <translation>Sound</translation>
+    </message>
+    <message>
+        <source>表示</source>
+        <translation>View</translation>
+    </message>
+    <message>
+        <source>ヘルプ</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>MIDIファイルを出力…</source>
+        <translation>Export MIDI File…</translation>
+    </message>
+    <message>
+        <source>ZelkSampleConvを終了</source>
+        <translation>Quit ZelkSampleConv</translation>
+    </message>
+    <message>
+        <source>バージョン情報</source>
+        <translation>About ZelkSampleConv</translation>
+    </message>
+    <message>
+        <source>ZelkSampleConvについて</source>
+        <translation>About ZelkSampleConv</translation>
+    </message>
+    <message>
+        <source>ZelkSampleConv %1
+ZelkSynth mini用サンプリング音声登録ツール
+
+ライセンス: GNU General Public License 第3版以降 (GPL-3.0-or-later)
+このプログラムは無保証です。
+
+使用しているライブラリ:
+%2</source>
+        <translation>ZelkSampleConv %1
+Sampled-sound registration tool for the ZelkSynth mini
+
+License: GNU General Public License, version 3 or later (GPL-3.0-or-later)
+This program comes with no warranty.
+
+Libraries used:
+%2</translation>
+    </message>
+    <message>
+        <source>ZelkSampleConvの使い方</source>
+        <translation>ZelkSampleConv Usage</translation>
+    </message>
+    <message>
+        <source>音声が50秒を超えています。1つの音声は50秒以内に収めて下さい。</source>
+        <translation>The sound is longer than 50 seconds. Keep each sound within 50 seconds.</translation>
+    </message>
 </context>
 </TS>

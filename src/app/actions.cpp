@@ -1,6 +1,7 @@
 #include "actions.hpp"
 
 #include "list/relink_texts.hpp"
+#include "menu_bar_texts.hpp"
 #include "project/project_texts.hpp"
 #include "record/record_texts.hpp"
 #include "relabel.hpp"
@@ -51,6 +52,10 @@ QList<QAction*> WindowActions::fileMenuEntries() const {
     return {newProject, open, save, saveAs};
 }
 
+QList<QAction*> WindowActions::sharedWindowKeys() const {
+    return {undo, redo, open, newProject, save, saveAs, record, exportBank};
+}
+
 WindowActions createActions(QWidget* window, QWidget* list) {
     WindowActions actions;
     // Keys that act on rows only while the list has the focus, as the Delete key always has.
@@ -88,11 +93,16 @@ WindowActions createActions(QWidget* window, QWidget* list) {
                                 {QKeySequence(Qt::CTRL | Qt::Key_R)}, Qt::WindowShortcut);
     actions.undo = makeAction(window, "action_undo", texts::kMenuUndo, keysOf(QKeySequence::Undo),
                               Qt::WindowShortcut);
+    // Ctrl+Shift+Z first: the key the menus show, whatever the desktop lists first.
+    QList<QKeySequence> redoKeys{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)};
+    for (const QKeySequence& key :
+         keysOf(QKeySequence::Redo, {QKeySequence(Qt::CTRL | Qt::Key_Y)})) {
+        if (!redoKeys.contains(key)) {
+            redoKeys.push_back(key);
+        }
+    }
     actions.redo =
-        makeAction(window, "action_redo", texts::kMenuRedo,
-                   keysOf(QKeySequence::Redo, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
-                                               QKeySequence(Qt::CTRL | Qt::Key_Y)}),
-                   Qt::WindowShortcut);
+        makeAction(window, "action_redo", texts::kMenuRedo, redoKeys, Qt::WindowShortcut);
     actions.open = makeAction(window, "action_open", texts::kMenuOpen, keysOf(QKeySequence::Open),
                               Qt::WindowShortcut);
     // The project: the whole list with its edits and options, as one document.
@@ -111,6 +121,16 @@ WindowActions createActions(QWidget* window, QWidget* list) {
         window, "action_send", texts::kMenuSend,
         {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)},
         Qt::WindowShortcut);
+    // The menu bar's own: the export button's command, leaving, and help.
+    actions.exportBank = makeAction(window, "action_export", texts::kMenuExport,
+                                    {QKeySequence(Qt::CTRL | Qt::Key_E)}, Qt::WindowShortcut);
+    actions.quit = makeAction(window, "action_quit", texts::kMenuQuit,
+                              keysOf(QKeySequence::Quit, {QKeySequence(Qt::CTRL | Qt::Key_Q)}),
+                              Qt::WindowShortcut);
+    actions.usage = makeAction(window, "action_usage", texts::kMenuUsage,
+                               keysOf(QKeySequence::HelpContents, {QKeySequence(Qt::Key_F1)}),
+                               Qt::WindowShortcut);
+    actions.about = makeAction(window, "action_about", texts::kMenuAbout, {}, Qt::WindowShortcut);
     return actions;
 }
 

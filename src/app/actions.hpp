@@ -48,11 +48,18 @@ struct WindowActions {
     QAction* save = nullptr;       ///< "保存" the project, Ctrl+S
     QAction* saveAs = nullptr;     ///< "名前を付けて保存…" the project, Ctrl+Shift+S
     QAction* clearRecent = nullptr; ///< "履歴を消去", ends the 最近使ったファイル submenu
+    QAction* exportBank = nullptr; ///< "MIDIファイルを出力…", as the export button, Ctrl+E
+    QAction* quit = nullptr;       ///< "終了", closes the window as its close button, Ctrl+Q
+    QAction* usage = nullptr;      ///< "使い方", the usage in a window of its own, F1
+    QAction* about = nullptr;      ///< "バージョン情報": version, licence, libraries
 
     /// The entries of the list's context menu, in order; nullptr stands for a separator.
     QList<QAction*> contextMenuEntries() const;
     /// The entries of the context menu's "ファイル" submenu, at its end.
     QList<QAction*> fileMenuEntries() const;
+    /// The keys that act in the window's other windows (the preview, the batch edit, the
+    /// recording) as they do in the main window: saving, opening, undoing, recording.
+    QList<QAction*> sharedWindowKeys() const;
 };
 
 /// Makes every action, owned by `window`, and adds each to the widget its key acts on.

@@ -9,6 +9,7 @@
 #include "relabel.hpp"
 #include "translated_text.hpp"
 #include "user_settings.hpp"
+#include "window_style.hpp"
 #include "window_texts.hpp"
 
 #include <QDir>
@@ -88,6 +89,7 @@ std::unique_ptr<QFileDialog> makeDialog(QWidget* parent, const QString& startFol
     std::unique_ptr<QFileDialog> dialog = std::make_unique<Dialog>(parent, QString(), folder);
     // Also makes the dialog's widgets and its folder list, which the provider needs to exist.
     dialog->setOption(QFileDialog::DontUseNativeDialog);
+    style::styleDialog(dialog.get());
     dialog->setIconProvider(&(new IconProviderHolder(dialog.get()))->provider);
     dialog->setOption(QFileDialog::DontUseCustomDirectoryIcons);
     dialog->setHistory(usableOnly(dialog->history()));

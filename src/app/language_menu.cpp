@@ -12,7 +12,7 @@
 
 namespace zelk::app {
 
-void addLanguageMenu(QMenu* menu) {
+QMenu* addLanguageMenu(QMenu* menu) {
     QMenu* languageMenu = menu->addMenu(QString());
     languageMenu->setObjectName("rmenu_language");
     labelled(languageMenu, texts::kMenuLanguage);
@@ -34,6 +34,7 @@ void addLanguageMenu(QMenu* menu) {
             applyUiLanguage(choice);
         });
     }
+    return languageMenu;
 }
 
 } // namespace zelk::app

@@ -6,7 +6,7 @@ class QMenu;
 
 namespace zelk::app {
 
-/// Adds the language submenu to `menu`.
-void addLanguageMenu(QMenu* menu);
+/// Adds the language submenu to `menu` and returns it, for the menu bar to show it too.
+QMenu* addLanguageMenu(QMenu* menu);
 
 } // namespace zelk::app

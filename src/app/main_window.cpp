@@ -18,6 +18,7 @@
 #include "list/relink_controller.hpp"
 #include "list/slot_table_model.hpp"
 #include "list/sound_list_view.hpp"
+#include "menu_bar.hpp"
 #include "path_text.hpp"
 #include "preview/preview_controller.hpp"
 #include "project/project_texts.hpp"
@@ -49,6 +50,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
@@ -123,9 +125,6 @@ MainWindow::MainWindow(SaveDialog saveDialog, std::ostream& diag, OpenDialog ope
 
     setObjectName("root");
     setWindowTitle(QStringLiteral("ZelkSampleConv Ver.") + QString::fromUtf8(VER_STRINGS));
-    resize(900, 400);
-    setMinimumSize(900, 300);
-    restoreWindowGeometry(*this);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, style::theme_back);
     palette.setColor(QPalette::WindowText, style::theme_string);
@@ -148,6 +147,11 @@ MainWindow::MainWindow(SaveDialog saveDialog, std::ostream& diag, OpenDialog ope
     createProject(std::move(projectDialogs));
     createRecovery();
     connectActions();
+    // The menu bar sits above the window as it always was: the window grows by its height.
+    const int barHeight = layout()->menuBar()->sizeHint().height();
+    resize(900, 400 + barHeight);
+    setMinimumSize(900, 300 + barHeight);
+    restoreWindowGeometry(*this);
     attachTooltips();
     connect(model_, &SlotTableModel::slotsChanged, this,
             [this](int first, int last) { afterChange(first, last); });
@@ -337,7 +341,7 @@ void MainWindow::createPreview() {
     hooks.diag = &diag_;
     hooks.owner = this;
     preview_ = new PreviewController(std::move(hooks), this);
-    preview_->previewWindow().addActions({actions_.undo, actions_.redo});
+    preview_->previewWindow().addActions(actions_.sharedWindowKeys());
     connect(tv_, &QAbstractItemView::doubleClicked, preview_, &PreviewController::openPreview);
     connect(&preview_->player(), &Player::started, this, [this] { updateActions(); });
     connect(&preview_->player(), &Player::stopped, this, [this] { updateActions(); });
@@ -393,6 +397,7 @@ void MainWindow::createRecorder() {
             return chosen.isValid() && !selectedSlots().isEmpty() ? chosen.row() : -1;
         },
         this);
+    recorder_->setWindowKeys(actions_.sharedWindowKeys());
     connect(recorder_, &RecordController::recordingChanged, this, [this] { updateActions(); });
     connect(recorder_, &RecordController::takeRecorded, this, &MainWindow::takeInTake);
 }
@@ -445,6 +450,8 @@ void MainWindow::editChosenSlots() {
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(listEdits_, &ListEditsController::loudnessMatchEnded, dialog,
             &BatchEditDialog::matchEnded);
+    style::styleDialog(dialog);
+    dialog->addActions(actions_.sharedWindowKeys());
     dialog->open();
 }
 
@@ -564,6 +571,10 @@ void MainWindow::connectActions() {
     connect(actions_.batchEdit, &QAction::triggered, this, [this] { editChosenSlots(); });
     connect(actions_.relink, &QAction::triggered, this, [this] { relinkChosenSlot(); });
     connect(actions_.record, &QAction::triggered, this, [this] { recorder_->open(); });
+    connect(actions_.exportBank, &QAction::triggered, this, [this] { output_midi(); });
+    connect(actions_.quit, &QAction::triggered, this, [this] { close(); });
+    connect(actions_.usage, &QAction::triggered, this, [this] { showUsageWindow(this); });
+    connect(actions_.about, &QAction::triggered, this, [this] { showAboutBox(this); });
     for (QAction* entry : actions_.contextMenuEntries()) {
         if (entry == nullptr) {
             rmenu_->addSeparator();
@@ -582,7 +593,9 @@ void MainWindow::connectActions() {
     connect(recentMenu, &RecentProjectsMenu::projectChosen, this,
             [this](const std::string& path) { takeProject({path}); });
     connect(actions_.clearRecent, &QAction::triggered, this, [] { forgetRecentProjects(); });
-    addLanguageMenu(rmenu_);
+    QMenu* languageMenu = addLanguageMenu(rmenu_);
+    layout()->setMenuBar(
+        createMenuBar(this, actions_, {recentMenu, languageMenu, [this] { updateActions(); }}));
 }
 
 void MainWindow::retranslate() {
@@ -591,9 +604,7 @@ void MainWindow::retranslate() {
     attachTooltips();
     update_subMessage();
     model_->headerDataChanged(Qt::Horizontal, 0, model_->columnCount() - 1);
-    if (auto* overlay = tv_->findChild<QLabel*>(QStringLiteral("front_mes_label"))) {
-        overlay->setText(overlayText());
-    }
+    tv_->fitHeadings();
 }
 
 void MainWindow::createExporter() {
@@ -688,6 +699,7 @@ void MainWindow::updateActions() {
     actions_.batchEdit->setEnabled(canChange && chosen.size() >= 2);
     actions_.relink->setEnabled(canChange && relink_ != nullptr && !relink_->isBusy() &&
                                 chosenSoundlessSlot() >= 0);
+    actions_.exportBank->setEnabled(save_button_->isEnabled());
     actions_.undo->setToolTip(undoStack()->undoText());
     actions_.redo->setToolTip(undoStack()->redoText());
 }
@@ -750,6 +762,9 @@ void MainWindow::manageDrawings() {
     tv_->showOverlay(empty);
     // One export at a time: the button comes back when the running one has ended.
     save_button_->setEnabled(!empty && !exporter_->isRunning());
+    if (actions_.exportBank != nullptr) {
+        actions_.exportBank->setEnabled(save_button_->isEnabled());
+    }
 }
 
 void MainWindow::update_subMessage() {
@@ -856,14 +871,21 @@ void MainWindow::redo() {
 }
 
 void MainWindow::right_click_menu_show(const QPoint& globalPos) {
-    updateActions();
-    // A right-click leaves the selection alone, so 削除 acts on the rows chosen before it; over
-    // an empty slot with no sound chosen it would remove nothing the pointer shows.
+    // The menu acts on the row under the pointer, as in any file list: a sound not chosen is
+    // chosen first (and only it), a chosen one keeps the choice, and an empty slot clears it,
+    // so that 削除 never removes a sound the pointer was not on.
     const QModelIndex under = tv_->indexAt(tv_->viewport()->mapFromGlobal(globalPos));
-    if (under.isValid() && under.row() >= model_->table().file_total_number() &&
-        selectedSlots().isEmpty()) {
-        actions_.deleteSelected->setEnabled(false);
+    if (under.isValid()) {
+        QItemSelectionModel* choice = tv_->selectionModel();
+        if (under.row() >= model_->table().file_total_number()) {
+            choice->clearSelection();
+        } else if (!choice->isRowSelected(under.row())) {
+            choice->setCurrentIndex(model_->index(under.row(), 0),
+                                    QItemSelectionModel::ClearAndSelect |
+                                        QItemSelectionModel::Rows);
+        }
     }
+    updateActions();
     rmenu_->popup(globalPos);
 }
 

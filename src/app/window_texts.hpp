@@ -32,6 +32,9 @@ inline constexpr TextKey kStatusTooMany =
     QT_TRANSLATE_NOOP("texts", "ファイル数が多すぎます。登録できるのは32ファイルまでです。");
 inline constexpr TextKey kStatusTooLong =
     QT_TRANSLATE_NOOP("texts", "音声が長すぎます。全ファイルの合計を50秒以内に収めて下さい。");
+// One file over 50 s by itself: readable, but never fits.
+inline constexpr TextKey kStatusFileTooLong =
+    QT_TRANSLATE_NOOP("texts", "音声が50秒を超えています。1つの音声は50秒以内に収めて下さい。");
 inline constexpr TextKey kStatusAdded = QT_TRANSLATE_NOOP("texts", "ファイルを追加しました。");
 inline constexpr TextKey kStatusExported =
     QT_TRANSLATE_NOOP("texts", "MIDIファイルの出力が完了しました。");

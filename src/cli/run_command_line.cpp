@@ -1,5 +1,6 @@
 #include "run_command_line.hpp"
 
+#include "about/version_text.hpp"
 #include "build_shaping.hpp"
 #include "cli_output.hpp"
 #include "help_footer.hpp"
@@ -44,7 +45,7 @@ int parseAndRun(int argc, char** argv, const CoreFunctions& core) {
     CLI::App app{"Registers sound files as sampled sounds for the ZelkSynth mini: writes one "
                  "Standard MIDI File that carries every sound.",
                  kProgramName};
-    app.set_version_flag("--version", zelk::VER_STRINGS);
+    app.set_version_flag("--version", zelk::versionAndLicenceText());
     app.failure_message(usageFailure);
     app.require_subcommand(1);
 

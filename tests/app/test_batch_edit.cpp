@@ -135,6 +135,8 @@ void BatchEditTest::planSkipsWhatCannotTakeTheEdit_data() {
     QTest::addColumn<int>("banksLeft");
     // Slots: 0 a file with fades, 1 a trimmed bank sound, 2 missing, 3 a plain file.
     QTest::newRow("gain") << int(BatchEditKind::Gain) << 3.0 << 2 << 1;
+    // 0 dB changes no sound: no step, no mark.
+    QTest::newRow("gain 0 dB") << int(BatchEditKind::Gain) << 0.0 << 0 << 1;
     QTest::newRow("normalize") << int(BatchEditKind::Normalize) << -1.0 << 2 << 1;
     QTest::newRow("dc") << int(BatchEditKind::RemoveDc) << 0.0 << 2 << 1;
     // Slot 0 already fades in over 10 ms: no change there.

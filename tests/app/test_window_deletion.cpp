@@ -162,9 +162,9 @@ void DeletionTest::rightClickShowsTheMenuAtThePointer() {
     WindowHarness::rightClick(h->tv->viewport(), at);
     QTRY_VERIFY(h->rmenu->isVisible());
     QCOMPARE(h->rmenu->pos(), h->tv->viewport()->mapToGlobal(at));
-    // The right click leaves the selection as it was.
+    // The right click chooses the row under the pointer, and only it.
     QCOMPARE(h.selectedRowCount(), 1);
-    QVERIFY(h->tv->selectionModel()->isRowSelected(0));
+    QVERIFY(h->tv->selectionModel()->isRowSelected(2));
     h->rmenu->hide();
     // Dismissing the menu changes nothing.
     QCOMPARE(h->slotTable().file_total_number(), 3);
@@ -175,8 +175,9 @@ void DeletionTest::menuDeleteRemovesTheSelection() {
     const std::vector<std::string> p = dropSounds(h, 3);
     h.clickRow(0);
     h.clickRow(2, Qt::ControlModifier);
+    // On a chosen row: the whole choice stays.
     WindowHarness::rightClick(h->tv->viewport(),
-                              h->tv->visualRect(h->tv->model()->index(1, 1)).center());
+                              h->tv->visualRect(h->tv->model()->index(2, 1)).center());
     QTRY_VERIFY(h->rmenu->isVisible());
     h->rmenu->actions()[0]->trigger();
     h->rmenu->hide();

@@ -1,5 +1,6 @@
 // Files dropped onto the window: the file check, the order of the refusals, the status line,
 // the counters, the look of the list and the width of the path column.
+#include "list/path_column_delegate.hpp"
 #include "offscreen_test_main.hpp"
 #include "wav_fixture.hpp"
 #include "window_harness.hpp"
@@ -154,7 +155,9 @@ void IntakeTest::oneFileOverFiftySeconds() {
     const std::string path = wav(h, "long.wav", 1200001);
     h.takeDiag();
     QVERIFY(h.dropFiles({path}));
-    QCOMPARE(h->message_label->text(), kUnsupported);
+    // A file read well, but too long by itself: said so, not "対応外".
+    QCOMPARE(h->message_label->text(),
+             QStringLiteral("音声が50秒を超えています。1つの音声は50秒以内に収めて下さい。"));
     QCOMPARE(h->slotTable().file_total_number(), 0);
     QVERIFY(contains(h.takeDiag(), "ERROR:Frame number is too big."));
 }
@@ -297,19 +300,33 @@ void IntakeTest::pathColumnFitsTheLongestPath() {
     const std::string shortPath = wav(h, "s.wav", 2400);
     QVERIFY(metrics.horizontalAdvance(QString::fromStdString(shortPath)) + 20 <= 600);
 
+    const int filled = h->tv->viewport()->width() - header->sectionSize(0) - header->sectionSize(1);
     QVERIFY(h.dropFiles({shortPath, longPath}));
-    QCOMPARE(header->sectionSize(2), wide);
     QVERIFY(contains(h.takeDiag(), QString::asprintf("val_max = %d", wide).toStdString()));
+    // The column keeps filling the list: the long path loses the middle of its folder, its file
+    // name stays whole, and its tooltip is the whole path.
+    QCOMPARE(header->sectionSize(2), filled);
+    const QString shown = zelk::app::PathColumnDelegate::shownPath(QString::fromStdString(longPath),
+                                                                   metrics, filled - 10);
+    QVERIFY2(shown.endsWith(QStringLiteral("/long.wav")) && shown.contains(QStringLiteral("…")),
+             qPrintable(shown));
+    QVERIFY(shown.startsWith(QString::fromStdString(h.dir.path()).left(5)));
+    QCOMPARE(zelk::app::PathColumnDelegate::shownPath(QString::fromStdString(shortPath), metrics,
+                                                      filled - 10),
+             QString::fromStdString(shortPath));
 
-    // Deleting the widest path leaves the column as it is ...
-    h.clickRow(1);
+    // A file name wider than the list: the column widens for it, and scrolls.
+    const std::string longName = h.dir.file(std::string(150, 'n') + ".wav");
+    zelktest::writeSineWav(longName, 2400);
+    QVERIFY(h.dropFiles({longName}));
+    QVERIFY(header->sectionSize(2) >=
+            metrics.horizontalAdvance(QString::fromStdString(std::string(150, 'n') + ".wav")));
+    // Deleting it leaves the column as it is until the next drop, even one that adds nothing.
+    h.clickRow(2);
     QTest::keyClick(h->tv, Qt::Key_Delete);
-    QCOMPARE(h->slotTable().file_total_number(), 1);
-    QCOMPARE(header->sectionSize(2), wide);
-    // ... until the next drop, even one that adds nothing.
+    QVERIFY(header->sectionSize(2) > filled);
     QVERIFY(h.dropFiles({textFile(h, "b.txt", "")}));
-    QCOMPARE(header->sectionSize(2), 600);
-    QVERIFY(contains(h.takeDiag(), "val_max = 600"));
+    QCOMPARE(header->sectionSize(2), filled);
 }
 
 void IntakeTest::badInputKeepsEverySlot() {

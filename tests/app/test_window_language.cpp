@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QTreeView>
 #include <filesystem>
@@ -346,6 +347,46 @@ class LanguageTest : public QObject {
         }
     }
 
+    // The menu bar, each of its menus shown, the about box and the usage window; and the bar
+    // relabelled by a change of language made while they are open.
+    void menuBarAndHelpSpeakEnglish() {
+        speakEnglish();
+        WindowHarness h;
+        auto* bar = h.window().findChild<QMenuBar*>(QStringLiteral("menubar"));
+        QVERIFY(bar != nullptr);
+        QStringList titles;
+        for (QAction* title : bar->actions()) {
+            titles << title->text();
+            QMenu* menu = title->menu();
+            menu->popup(QPoint(0, 0));
+            QVERIFY(QTest::qWaitForWindowExposed(menu));
+            for (QAction* entry : menu->actions()) {
+                QVERIFY2(entry->isSeparator() || !entry->text().isEmpty(),
+                         qPrintable(menu->objectName()));
+                QVERIFY2(!hasJapanese(entry->text()), qPrintable(entry->text()));
+            }
+            menu->hide();
+        }
+        QCOMPARE(titles, (QStringList{"File", "Edit", "Sound", "View", "Help"}));
+        h.window().findChild<QAction*>(QStringLiteral("action_about"))->trigger();
+        h.window().findChild<QAction*>(QStringLiteral("action_usage"))->trigger();
+        for (const char* name : {"about_box", "usage_window"}) {
+            auto* window = h.window().findChild<QWidget*>(QString::fromLatin1(name));
+            QVERIFY2(window != nullptr && QTest::qWaitForWindowExposed(window), name);
+            const QStringList found = japaneseTexts(window);
+            QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+        }
+        QVERIFY(h.window()
+                    .findChild<QMessageBox*>(QStringLiteral("about_box"))
+                    ->text()
+                    .contains(QStringLiteral("License")));
+        languageEntry(h, 1)->trigger(); // 日本語, with both open
+        QTRY_COMPARE(bar->actions().value(0)->text(), QStringLiteral("ファイル"));
+        QTRY_VERIFY(
+            hasJapanese(h.window().findChild<QMessageBox*>(QStringLiteral("about_box"))->text()));
+        languageEntry(h, 0)->trigger();
+    }
+
     void refusalsSpeakEnglish_data() {
         QTest::addColumn<QString>("refusal");
         QTest::addColumn<QByteArray>("status"); // the refusal's text, untranslated
@@ -441,6 +482,14 @@ class LanguageTest : public QObject {
         QVERIFY(!hasJapanese(harness->chkbox_isApplyGain->toolTip()));
         QVERIFY(!hasJapanese(headings(harness->tv).join(QString())));
         QCOMPARE(languages->title(), QStringLiteral("Language"));
+        // Each heading whole in its column, and the empty list's hint whole.
+        QHeaderView* header = harness->tv->header();
+        for (int column = 0; column < header->count(); ++column) {
+            const QString heading = headings(harness->tv).value(column);
+            QVERIFY2(header->fontMetrics().horizontalAdvance(heading) < header->sectionSize(column),
+                     qPrintable(heading));
+        }
+        QVERIFY(harness->front_mes_label->sizeHint().width() <= harness->front_mes_label->width());
 
         languages->actions().at(1)->trigger();
         QTRY_COMPARE(harness->title_label->text(),

@@ -5,14 +5,18 @@
 #include "counter_texts.hpp"
 #include "file_dialogs.hpp"
 #include "jobs/job_service.hpp"
+#include "list/relink_controller.hpp"
 #include "list/relink_texts.hpp"
+#include "menu_bar.hpp"
 #include "offscreen_test_main.hpp"
 #include "preview/preview_controller.hpp"
 #include "preview/preview_texts.hpp"
 #include "preview/preview_window.hpp"
 #include "project/project_texts.hpp"
+#include "project/unsaved_question.hpp"
 #include "send/send_dialog.hpp"
 #include "send/send_texts.hpp"
+#include "shaping/batch_edit_dialog.hpp"
 #include "shaping/batch_edit_texts.hpp"
 #include "ui_language.hpp"
 #include "wav_fixture.hpp"
@@ -20,9 +24,14 @@
 #include "window_texts.hpp"
 
 #include <QAbstractSpinBox>
+#include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QHeaderView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -64,6 +73,11 @@ double strongestAgainst(const QImage& image, const QRect& area, const QColor& ba
 }
 
 const QColor kBack(0x1f, 0x1f, 0x1f);
+
+/// The window grows by its menu bar's height; the specified window below it keeps its size.
+int menuBarHeight(WindowHarness& h) {
+    return h->root->findChild<QMenuBar*>(QStringLiteral("menubar"))->height();
+}
 
 /// The colour most pixels of `image` have: a control's face or background.
 QColor commonest(const QImage& image) {
@@ -121,12 +135,16 @@ QStringList statusTexts() {
     namespace t = zelk::app::texts;
     const QString path = QStringLiteral("/home/user/Music/drums/kick.wav");
     QStringList all;
-    for (const char* text :
-         {t::kStatusUnsupported, t::kStatusTooMany, t::kStatusTooLong, t::kStatusAdded,
-          t::kStatusExported, t::kStatusExporting, t::kStatusReading, t::kStatusExportFailed,
-          t::kStatusDropFailed, t::kStatusActionFailed, t::kStatusDeleted, t::kStatusDeletedAll,
-          t::kStatusMoved, t::kStatusTrimmedSilence, t::kStatusFindingSilence, t::kStatusEditsReset,
-          t::kStatusRelinking, t::kStatusProjectReading, t::kStatusNoSoundAboveThreshold}) {
+    for (const char* text : {t::kStatusUnsupported,    t::kStatusTooMany,
+                             t::kStatusTooLong,        t::kStatusFileTooLong,
+                             t::kStatusAdded,          t::kStatusExported,
+                             t::kStatusExporting,      t::kStatusReading,
+                             t::kStatusExportFailed,   t::kStatusDropFailed,
+                             t::kStatusActionFailed,   t::kStatusDeleted,
+                             t::kStatusDeletedAll,     t::kStatusMoved,
+                             t::kStatusTrimmedSilence, t::kStatusFindingSilence,
+                             t::kStatusEditsReset,     t::kStatusRelinking,
+                             t::kStatusProjectReading, t::kStatusNoSoundAboveThreshold}) {
         all << t::translated(text);
     }
     static const QRegularExpression figure(QStringLiteral("%[0-9]"));
@@ -155,11 +173,14 @@ class LookTest : public QObject {
     void selectingNeverScrollsSideways();
     void dialogsStartInTheFolderUsedLast();
     void theSendDialogTakesTheDarkLook();
+    void theMenuBarAndTheAboutBoxReadWhole_data();
+    void theMenuBarAndTheAboutBoxReadWhole();
+    void everyOtherDialogTakesTheDarkLook();
 };
 
 void LookTest::everyTextIsWholeAtTheDefaultSize() {
     WindowHarness h;
-    QCOMPARE(h->root->size(), QSize(900, 400));
+    QCOMPARE(h->root->size(), QSize(900, 400 + menuBarHeight(h)));
     for (QLabel* label : h->root->findChildren<QLabel*>()) {
         if (!label->isVisible()) {
             continue;
@@ -200,7 +221,7 @@ void LookTest::everyEnglishTextIsWholeAtTheDefaultSize() {
     const auto japaneseAgain =
         qScopeGuard([] { zelk::app::applyUiLanguage(zelk::app::UiLanguageChoice::Automatic); });
     WindowHarness h;
-    QCOMPARE(h->root->size(), QSize(900, 400));
+    QCOMPARE(h->root->size(), QSize(900, 400 + menuBarHeight(h)));
     QVERIFY(h->chkbox_isApplyGain->text().startsWith(QLatin1String("Lower")));
     QStringList cut = cutOffTexts(h->root);
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
@@ -240,6 +261,21 @@ void LookTest::everyEnglishTextIsWholeAtTheDefaultSize() {
     preview.showEditRefused(zelk::app::texts::kStatusTooLong);
     cut = cutOffTexts(&preview);
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
+    // A bank's sound: its note under the figures, whole at the default size.
+    auto* gainNote = preview.findChild<QLabel*>("preview_gain_label");
+    gainNote->setText(zelk::app::texts::translated(zelk::app::texts::kPreviewUnchanged));
+    QTRY_VERIFY2(cutOffTexts(&preview).isEmpty(), qPrintable(cutOffTexts(&preview).join('\n')));
+    // With no slot, the fields keep the width they have with a value.
+    QList<int> widths;
+    const QList<QAbstractSpinBox*> fields = preview.findChildren<QAbstractSpinBox*>();
+    for (QAbstractSpinBox* field : fields) {
+        widths << field->width();
+    }
+    preview.showNothing();
+    QTest::qWait(0);
+    for (qsizetype k = 0; k < fields.size(); ++k) {
+        QVERIFY2(fields[k]->width() >= widths[k], qPrintable(fields[k]->objectName()));
+    }
 
     // The send dialog, ready to send, at the size it opens with.
     std::ostringstream diag;
@@ -422,6 +458,92 @@ void LookTest::theSendDialogTakesTheDarkLook() {
                      (qobject_cast<QLabel*>(widget) != nullptr &&
                       qobject_cast<QLabel*>(widget)->text().isEmpty()),
                  qPrintable(widget->objectName()));
+    }
+}
+
+void LookTest::theMenuBarAndTheAboutBoxReadWhole_data() {
+    QTest::addColumn<bool>("english");
+    QTest::newRow("Japanese") << false;
+    QTest::newRow("English") << true;
+}
+
+// The bar's titles and every entry, at the window's default size, in both languages; the bar
+// dark as the window, its titles readable; the about box whole.
+void LookTest::theMenuBarAndTheAboutBoxReadWhole() {
+    QFETCH(bool, english);
+    if (english) {
+        zelk::app::applyUiLanguage(zelk::app::UiLanguageChoice::English);
+    }
+    const auto japaneseAgain =
+        qScopeGuard([] { zelk::app::applyUiLanguage(zelk::app::UiLanguageChoice::Automatic); });
+    WindowHarness h;
+    auto* bar = h->root->findChild<QMenuBar*>(QStringLiteral("menubar"));
+    QVERIFY(bar != nullptr);
+    QCOMPARE(bar->width(), h->root->width());
+    const QList<QAction*> titles = bar->actions();
+    QCOMPARE(titles.size(), 5);
+    for (QAction* title : titles) {
+        const QRect place = bar->actionGeometry(title);
+        QVERIFY2(place.right() < bar->width(), qPrintable(title->text()));
+        QVERIFY2(bar->fontMetrics().horizontalAdvance(title->text().remove('&')) < place.width(),
+                 qPrintable(title->text()));
+        QMenu* menu = title->menu();
+        menu->popup(h->root->mapToGlobal(QPoint(0, 0)));
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        for (QAction* entry : menu->actions()) {
+            if (entry->isSeparator()) {
+                continue;
+            }
+            QVERIFY2(!entry->text().isEmpty(), qPrintable(menu->objectName()));
+            QVERIFY2(menu->fontMetrics().horizontalAdvance(entry->text()) <
+                         menu->actionGeometry(entry).width(),
+                     qPrintable(entry->text()));
+        }
+        menu->hide();
+    }
+    const QImage shot = bar->grab().toImage();
+    const QColor back = commonest(shot);
+    QVERIFY2(luminance(back) < 0.1, qPrintable(back.name()));
+    QVERIFY(strongestAgainst(shot, shot.rect(), back) >= 4.5);
+
+    h->root->findChild<QAction*>(QStringLiteral("action_about"))->trigger();
+    auto* about = h->root->findChild<QMessageBox*>(QStringLiteral("about_box"));
+    QVERIFY(about != nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(about));
+    const QStringList cut = cutOffTexts(about);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
+    QVERIFY(luminance(commonest(about->grab().toImage())) < 0.1);
+    about->close();
+}
+
+// The batch edit, the recording window, the questions and the file dialogs open from the dark
+// window: dark too, as the preview and the send windows are.
+void LookTest::everyOtherDialogTakesTheDarkLook() {
+    WindowHarness h;
+    h.dropSines({2400, 4800});
+    h.clickRow(0);
+    h.clickRow(1, Qt::ControlModifier);
+    h->root->findChild<QAction*>(QStringLiteral("action_batch_edit"))->trigger();
+    h->root->findChild<QAction*>(QStringLiteral("action_record"))->trigger();
+    const std::unique_ptr<QMessageBox> question =
+        zelk::app::makeUnsavedQuestion(h->root, QString());
+    question->show();
+    const std::unique_ptr<QFileDialog> files =
+        zelk::app::makeRelinkDialog(h->root, QString::fromStdString(h.dir.path()));
+    files->show();
+    const std::pair<const char*, QWidget*> dialogs[] = {
+        {"batch edit", h.window().batchEditDialog()},
+        {"recording", h->root->findChild<QWidget*>(QStringLiteral("recordDialog"))},
+        {"question", question.get()},
+        {"file dialog", files.get()},
+    };
+    for (const auto& [name, dialog] : dialogs) {
+        QVERIFY2(dialog != nullptr, name);
+        QVERIFY2(QTest::qWaitForWindowExposed(dialog), name);
+        const QImage shot = dialog->grab().toImage();
+        QVERIFY2(shot.pixelColor(2, 2) == kBack, name);
+        QVERIFY2(luminance(commonest(shot)) < 0.1, name);
+        QVERIFY2(strongestAgainst(shot, shot.rect(), kBack) >= 4.5, name);
     }
 }
 

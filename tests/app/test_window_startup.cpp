@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
@@ -60,10 +61,13 @@ void StartupTest::firstLinesListTheEmptySlotsAndTheStyles() {
 void StartupTest::windowTitleSizeAndMinimumSize() {
     WindowHarness h;
     QCOMPARE(h->root->windowTitle(), QStringLiteral("ZelkSampleConv Ver.1.0.1_mac(20231230)"));
-    QCOMPARE(h->root->size(), QSize(900, 400));
-    QCOMPARE(h->root->minimumSize(), QSize(900, 300));
+    // The menu bar above the window as it was: the window grows by the bar's height.
+    const int bar = h->root->findChild<QMenuBar*>(QStringLiteral("menubar"))->height();
+    QVERIFY(bar > 0);
+    QCOMPARE(h->root->size(), QSize(900, 400 + bar));
+    QCOMPARE(h->root->minimumSize(), QSize(900, 300 + bar));
     h->root->resize(600, 200);
-    QCOMPARE(h->root->size(), QSize(900, 300));
+    QCOMPARE(h->root->size(), QSize(900, 300 + bar));
 }
 
 void StartupTest::emptyListWithOverlayAndDisabledExport() {
@@ -189,9 +193,15 @@ void StartupTest::columnsKeepTheirMinimumWidths() {
     const int numberWidth = metrics.horizontalAdvance(QStringLiteral("サウンド番号")) + 10;
     const int secWidth = metrics.horizontalAdvance(QStringLiteral("秒数(sec)")) + 10;
     QCOMPARE(header->font().pixelSize(), 12);
+    // The path column fills what the others leave of the list's width, and at least 600.
+    const auto fills = [&h, header] {
+        return header->sectionSize(0) + header->sectionSize(1) + header->sectionSize(2) ==
+               h->tv->viewport()->width();
+    };
     QCOMPARE(header->sectionSize(0), numberWidth);
     QCOMPARE(header->sectionSize(1), secWidth);
-    QCOMPARE(header->sectionSize(2), 600);
+    QVERIFY(header->sectionSize(2) >= 600);
+    QVERIFY(fills());
     QVERIFY(!header->stretchLastSection());
     for (int column = 0; column < 3; ++column) {
         QCOMPARE(header->sectionResizeMode(column), QHeaderView::Interactive);
@@ -199,10 +209,12 @@ void StartupTest::columnsKeepTheirMinimumWidths() {
     }
     QCOMPARE(header->sectionSize(0), numberWidth);
     QCOMPARE(header->sectionSize(1), secWidth);
-    QCOMPARE(header->sectionSize(2), 600);
-    // No column grows with the list either.
+    QVERIFY(header->sectionSize(2) >= 600);
+    // The path column grows with the list; the others keep their widths.
     h->root->resize(1600, 400);
-    QCOMPARE(header->sectionSize(2), 600);
+    QCOMPARE(header->sectionSize(0), numberWidth);
+    QVERIFY(fills());
+    QVERIFY(header->sectionSize(2) > 1200);
 }
 
 void StartupTest::onlyTheListTakesExtraSpace() {
@@ -216,12 +228,13 @@ void StartupTest::onlyTheListTakesExtraSpace() {
     const QPoint counterAt = h->file_num_label->pos();
 
     // Wide enough that every row of the top shows whole; from there on only the list and the
-    // status line widen.
-    h->root->resize(1300, 400);
+    // status line widen. Heights count below the menu bar.
+    const int bar = h->root->findChild<QMenuBar*>(QStringLiteral("menubar"))->height();
+    h->root->resize(1300, 400 + bar);
     const QPoint buttonAt = h->save_button->pos();
     const int listWidth = h->tv->width();
     const int statusWidth = h->message_label->width();
-    h->root->resize(1500, 600);
+    h->root->resize(1500, 600 + bar);
     QCOMPARE(h->frame_title->height(), titleHeight);
     QCOMPARE(h->frame_top->height(), topHeight);
     QCOMPARE(h->frame_ex_bottom->height(), countersHeight);

@@ -144,8 +144,11 @@ void StatusTest::deleteIsOffOverAnEmptySlotWithNoSoundChosen() {
     h.clickRow(5); // an empty slot chosen: nothing 削除 could take away
     QCOMPARE(rightClickRow(5), Seen(true, false));
     h.clickRow(1);
-    QCOMPARE(rightClickRow(5), Seen(true, true)); // the chosen sound goes, not the row pointed at
-    QCOMPARE(rightClickRow(0), Seen(true, true));
+    // The empty slot under the pointer clears the choice: 削除 has nothing to take away.
+    QCOMPARE(rightClickRow(5), Seen(true, false));
+    QVERIFY(h.window().selectedSlots().isEmpty());
+    QCOMPARE(rightClickRow(0), Seen(true, true)); // the sound under the pointer, chosen
+    QCOMPARE(h.window().selectedSlots(), QList<int>{0});
 }
 
 ZELK_WINDOW_TEST_MAIN(StatusTest)

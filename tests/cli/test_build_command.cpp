@@ -440,7 +440,9 @@ TEST(CliUsageText, AnUnknownOptionIsReportedAsAnError) {
 TEST(CliHelpAndVersion, VersionPrintsTheVersionText) {
     const CliRun run = runCli({"--version"});
     EXPECT_EQ(run.exitCode, kExitOk);
-    EXPECT_EQ(run.out, "1.0.1_mac(20231230)\n");
+    // The version text alone on the first line, as scripts read it; the licence after it.
+    EXPECT_EQ(run.out.substr(0, run.out.find('\n') + 1), "1.0.1_mac(20231230)\n");
+    EXPECT_NE(run.out.find("License GPL-3.0-or-later"), std::string::npos) << run.out;
     EXPECT_EQ(run.err, "");
 }
 

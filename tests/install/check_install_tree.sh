@@ -42,7 +42,10 @@ done
 # ---- the programs run from the installed tree ----
 for program in zelksampleconv zelksampleconv-cli; do
     out=$("$top/bin/$program" --version 2>&1) || fail "$program --version exited with $?"
-    [ "$out" = "$version_text" ] || fail "$program --version printed '$out', not '$version_text'"
+    # The version text alone on the first line, then the licence.
+    [ "$(head -n 1 <<<"$out")" = "$version_text" ] ||
+        fail "$program --version printed '$out', not '$version_text' first"
+    grep -q '^License GPL-3.0-or-later' <<<"$out" || fail "$program --version names no licence"
 done
 
 # ---- desktop entry and metainfo ----
@@ -63,6 +66,10 @@ appstreamcli validate --no-net "$metainfo" >"$work/appstream.txt" 2>&1 ||
 grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
     fail "metainfo does not launch $app_id.desktop"
 grep -q '<release version="[0-9.]*" date="[0-9-]*"' "$metainfo" || fail "metainfo: no release"
+grep -q '<project_license>GPL-3.0-or-later</project_license>' "$metainfo" ||
+    fail "metainfo: no project licence"
+grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+    "$top/share/doc/zelksampleconv/copyright" || fail "copyright: not in the machine-readable format"
 
 # ---- the icon ----
 file "$top/share/icons/hicolor/64x64/apps/$app_id.png" | grep -q 'PNG image data, 64 x 64,' ||

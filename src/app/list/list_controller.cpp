@@ -42,9 +42,27 @@ void pushStep(QUndoStack* stack, std::unique_ptr<QUndoCommand> step) {
     step.release(); // the stack's now, or already merged and deleted by it
 }
 
-QString statusTextOf(Refusal refusal) {
-    switch (refusal) {
+/// Whether every file refused for a fault of its own was refused for being over 50 s alone: a
+/// file the tool reads well, so "対応外" would send the user looking for the wrong cause.
+bool onlyTooLongFiles(const std::vector<RefusedFile>& refused) {
+    bool any = false;
+    for (const RefusedFile& file : refused) {
+        if (file.refusal == Refusal::Err) {
+            if (file.kind != ErrorKind::TooLong) {
+                return false;
+            }
+            any = true;
+        }
+    }
+    return any;
+}
+
+QString statusTextOf(const IntakeOutcome& outcome) {
+    switch (outcome.event_err) {
     case Refusal::Err:
+        if (onlyTooLongFiles(outcome.refused)) {
+            return texts::kStatusFileTooLong;
+        }
         return unsupportedStatusText();
     case Refusal::ErrMany:
         return texts::kStatusTooMany;
@@ -142,7 +160,7 @@ int ListController::takeIntake(const IntakeOutcome& outcome, const std::exceptio
         const SlotTable& table = hooks_.document->table();
         line("file_num = " + std::to_string(table.file_total_number()) +
              " totalsize=" + std::to_string(table.file_total_size()));
-        setStatus(statusTextOf(outcome.event_err), intakeTip(added, outcome.refused));
+        setStatus(statusTextOf(outcome), intakeTip(added, outcome.refused));
         QList<QString> shown;
         for (const std::string& path : table.paths()) {
             shown.push_back(textOf(path));

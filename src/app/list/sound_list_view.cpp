@@ -1,6 +1,7 @@
 #include "list/sound_list_view.hpp"
 
 #include "format_texts.hpp"
+#include "list/path_column_delegate.hpp"
 #include "window_style.hpp"
 
 #include <QContextMenuEvent>
@@ -45,21 +46,14 @@ SoundListView::SoundListView(SlotTableModel* model, QWidget* parent)
     header->setStretchLastSection(false);
     header->setSectionsMovable(false);
     header->setSectionResizeMode(QHeaderView::Interactive);
-    const QFontMetrics headingMetrics(style::fonts().font_title);
-    for (int column = 0; column < SlotTableModel::ColumnCount; ++column) {
-        int width = default_filepath_col_width;
-        if (column != SlotTableModel::col_Filepath) {
-            const QString heading = model->headerData(column, Qt::Horizontal).toString();
-            width = headingMetrics.horizontalAdvance(heading) + 10;
-        }
-        minimumColumnWidth_[column] = width;
-        header->resizeSection(column, width);
-    }
-    header->setMinimumSectionSize(
-        *std::min_element(std::begin(minimumColumnWidth_), std::end(minimumColumnWidth_)));
+    fitHeadings(true);
     connect(header, &QHeaderView::sectionResized, this, [this](int column, int, int newSize) {
         keepColumnWidthsAtLeastMinimum(column, newSize);
+        if (column != SlotTableModel::col_Filepath) {
+            fillPathColumn();
+        }
     });
+    setItemDelegateForColumn(SlotTableModel::col_Filepath, new PathColumnDelegate(this));
 
     // The context menu: anywhere on the rows or the headings, by mouse or by key. Item views
     // report the position in their viewport's coordinates.
@@ -123,13 +117,14 @@ bool SoundListView::event(QEvent* event) {
 
 void SoundListView::resizeEvent(QResizeEvent* event) {
     QTreeView::resizeEvent(event);
+    fillPathColumn();
     if (front_mes_label_->isVisibleTo(this)) {
         showOverlay(true);
     }
 }
 
 void SoundListView::mousePressEvent(QMouseEvent* event) {
-    // A right click only asks for the menu: "削除" then acts on the rows chosen before it.
+    // A right click only asks for the menu; the window then chooses the row under the pointer.
     if (event->button() == Qt::RightButton) {
         event->accept();
         return;
@@ -137,14 +132,57 @@ void SoundListView::mousePressEvent(QMouseEvent* event) {
     QTreeView::mousePressEvent(event);
 }
 
+void SoundListView::fitHeadings(bool exactly) {
+    QHeaderView* header = this->header();
+    const QFontMetrics headingMetrics(style::fonts().font_title);
+    for (int column = 0; column < SlotTableModel::ColumnCount; ++column) {
+        int width = default_filepath_col_width;
+        if (column != SlotTableModel::col_Filepath) {
+            const QString heading = model_->headerData(column, Qt::Horizontal).toString();
+            width = headingMetrics.horizontalAdvance(heading) + 10;
+        }
+        minimumColumnWidth_[column] = width;
+        // Widened for a longer heading, never narrowed below what the user made it.
+        if (exactly || header->sectionSize(column) < width) {
+            header->resizeSection(column, width);
+        }
+    }
+    header->setMinimumSectionSize(
+        *std::min_element(std::begin(minimumColumnWidth_), std::end(minimumColumnWidth_)));
+    if (front_mes_label_ != nullptr) {
+        front_mes_label_->setText(overlayText());
+        if (front_mes_label_->isVisibleTo(this)) {
+            showOverlay(true);
+        }
+    }
+}
+
 int SoundListView::fitPathColumn(const QList<QString>& paths) {
     const QFontMetrics itemMetrics(style::fonts().font_item);
     int width = default_filepath_col_width;
+    int namesWidth = default_filepath_col_width;
     for (const QString& path : paths) {
         width = std::max(width, itemMetrics.horizontalAdvance(path) + 20);
+        // Enough for every file name whole behind an elided folder.
+        const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+        namesWidth =
+            std::max(namesWidth, itemMetrics.horizontalAdvance(QStringLiteral("…/") + name) + 20);
     }
-    header()->resizeSection(SlotTableModel::col_Filepath, width);
+    pathNeeded_ = namesWidth;
+    fillPathColumn();
     return width;
+}
+
+void SoundListView::fillPathColumn() {
+    QHeaderView* header = this->header();
+    int others = 0;
+    for (int column = 0; column < SlotTableModel::ColumnCount; ++column) {
+        if (column != SlotTableModel::col_Filepath) {
+            others += header->sectionSize(column);
+        }
+    }
+    header->resizeSection(SlotTableModel::col_Filepath,
+                          std::max(pathNeeded_, viewport()->width() - others));
 }
 
 void SoundListView::keepColumnWidthsAtLeastMinimum(int column, int newSize) {

@@ -31,9 +31,15 @@ class SoundListView : public QTreeView {
     QScrollBar* makeOuterHorizontalBar(QWidget* parent);
     /// Shows the overlay at 15 % of the list's width and 40 % of its height, or hides it.
     void showOverlay(bool shown);
-    /// The path column as wide as the widest of `paths` in the row font plus 20 px, never
-    /// narrower than 600; returns the width.
+    /// The path column wide enough for every file name of `paths` whole (its folder elided in
+    /// the middle when the column is narrower than the path), never narrower than 600, and
+    /// filling the list's width; returns the width the widest path would need whole, in the
+    /// row font plus 20 px (at least 600).
     int fitPathColumn(const QList<QString>& paths);
+    /// Widens the number and seconds columns to their headings as the language now has them,
+    /// and the overlay to its text: after a change of language, nothing is cut. `exactly`
+    /// narrows them to their headings too, as the list starts.
+    void fitHeadings(bool exactly = false);
 
     /// Selected rows, top to bottom.
     QList<int> selectedRows() const;
@@ -66,10 +72,13 @@ class SoundListView : public QTreeView {
     bool isOwnRowDrag(const QDropEvent* event) const;
     int rowBefore(const QPoint& viewportPos) const;
     void keepColumnWidthsAtLeastMinimum(int column, int newSize);
+    /// The path column as wide as the room the other columns leave, or as its file names need.
+    void fillPathColumn();
 
     SlotTableModel* model_;
     QLabel* front_mes_label_ = nullptr;
     int minimumColumnWidth_[SlotTableModel::ColumnCount] = {};
+    int pathNeeded_ = default_filepath_col_width;
 };
 
 } // namespace zelk::app

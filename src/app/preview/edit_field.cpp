@@ -15,6 +15,8 @@ void EditField::setBlank(bool blank) {
     }
     // The change of the unit is what makes the spin box write its text again.
     if (blank) {
+        shownHint_ = sizeHint();
+        shownMinimumHint_ = minimumSizeHint();
         suffix_ = suffix();
         blank_ = true;
         setSuffix({});
@@ -62,6 +64,16 @@ bool EditField::event(QEvent* event) {
         }
     }
     return QDoubleSpinBox::event(event);
+}
+
+QSize EditField::sizeHint() const {
+    const QSize hint = QDoubleSpinBox::sizeHint();
+    return blank_ ? hint.expandedTo(shownHint_) : hint;
+}
+
+QSize EditField::minimumSizeHint() const {
+    const QSize hint = QDoubleSpinBox::minimumSizeHint();
+    return blank_ ? hint.expandedTo(shownMinimumHint_) : hint;
 }
 
 QString EditField::textFromValue(double value) const {

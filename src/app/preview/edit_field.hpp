@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QDoubleSpinBox>
+#include <QSize>
 #include <QString>
 
 namespace zelk::app {
@@ -19,6 +20,9 @@ class EditField : public QDoubleSpinBox {
     bool isBlank() const { return blank_; }
     /// The unit: the translation of `source`, written again when the language changes.
     void setUnit(const char* source);
+    /// As wide blank as with a value: an empty preview keeps its fields' width.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
   protected:
     bool event(QEvent* event) override;
@@ -30,6 +34,9 @@ class EditField : public QDoubleSpinBox {
     /// The unit, kept while the field is blank.
     QString suffix_;
     const char* unitSource_ = nullptr;
+    /// The size hints with a value shown, kept while the field is blank.
+    QSize shownHint_;
+    QSize shownMinimumHint_;
 };
 
 } // namespace zelk::app

@@ -173,6 +173,8 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     figuresLabel_ = style::plainLabel("preview_figures_label", this, fontOf(13, false));
     loudnessLabel_ = style::plainLabel("preview_loudness_label", this, fontOf(13, false));
     gainLabel_ = style::plainLabel("preview_gain_label", this, item);
+    // The note on a bank's sound is a sentence: wrapped, it stays whole at the default size.
+    gainLabel_->setWordWrap(true);
     playHeld_ = button("preview_play_held", texts::kPreviewPlayHeld, this);
     playConverted_ = button("preview_play_converted", texts::kPreviewPlayConverted, this);
     connect(playHeld_, &QPushButton::clicked, this, [this] { emit takeRequested(Take::Held); });

@@ -5,6 +5,7 @@
 #include "project/project_controller.hpp"
 #include "project/recovery_autosave.hpp"
 #include "project/recovery_texts.hpp"
+#include "window_style.hpp"
 
 #include <QAbstractButton>
 #include <QMessageBox>
@@ -18,6 +19,7 @@ std::unique_ptr<QMessageBox> makeRecoveryQuestion(QWidget* parent, const LeftSes
         QMessageBox::Question, texts::translated(texts::kRecoveryTitle),
         texts::translated(texts::kRecoveryQuestion), QMessageBox::NoButton, parent);
     box->setObjectName("recovery_question");
+    style::styleDialog(box.get());
     QString details = texts::translated(texts::kRecoveryDetails)
                           .arg(session.savedAt.toLocalTime().toString(
                                    texts::translated(texts::kRecoveryTimeFormat)),

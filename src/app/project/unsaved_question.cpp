@@ -1,6 +1,7 @@
 #include "project/unsaved_question.hpp"
 
 #include "project/project_texts.hpp"
+#include "window_style.hpp"
 
 #include <QAbstractButton>
 #include <QMessageBox>
@@ -16,6 +17,7 @@ std::unique_ptr<QMessageBox> makeUnsavedQuestion(QWidget* parent, const QString&
         std::make_unique<QMessageBox>(QMessageBox::Warning, texts::translated(texts::kUnsavedTitle),
                                       question, QMessageBox::NoButton, parent);
     box->setObjectName("unsaved_question");
+    style::styleDialog(box.get());
     QPushButton* save =
         box->addButton(texts::translated(texts::kUnsavedSave), QMessageBox::AcceptRole);
     save->setObjectName("unsaved_save");

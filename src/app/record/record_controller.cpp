@@ -6,6 +6,7 @@
 #include "record/record_texts.hpp"
 #include "record/take_header.hpp"
 #include "record/take_place.hpp"
+#include "window_style.hpp"
 
 #include <QStandardPaths>
 #include <optional>
@@ -76,6 +77,8 @@ void RecordController::takeSettled(const QString& path, bool taken, const QStrin
 void RecordController::open() {
     if (dialog_ == nullptr) {
         dialog_ = new RecordDialog(owner_);
+        dialog_->addActions(windowKeys_);
+        style::styleDialog(dialog_);
         connect(dialog_, &RecordDialog::recordingChanged, this,
                 [this] { emit recordingChanged(); });
         connect(dialog_, &RecordDialog::takeRecorded, this,

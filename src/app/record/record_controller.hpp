@@ -10,6 +10,7 @@
 #include "jobs/job_service.hpp"
 #include "record/record_dialog.hpp"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -18,6 +19,7 @@
 #include <map>
 #include <vector>
 
+class QAction;
 class QWidget;
 
 namespace zelk::app {
@@ -31,6 +33,8 @@ class RecordController : public QObject {
     RecordController(QWidget* owner, const Document& document, JobService& jobs,
                      std::function<int()> chosenSlot, QObject* parent);
 
+    /// The main window's keys that work in the recording window too (saving, undoing…).
+    void setWindowKeys(const QList<QAction*>& keys) { windowKeys_ = keys; }
     /// Shows the recording window, made ready for a new take unless one is being recorded.
     void open();
     bool isRecording() const;
@@ -63,6 +67,7 @@ class RecordController : public QObject {
     QPointer<RecordDialog> dialog_;
     /// Takes recorded but not yet counted by the list, with the frames each will count.
     std::map<QString, std::int64_t> pending_;
+    QList<QAction*> windowKeys_;
 };
 
 } // namespace zelk::app

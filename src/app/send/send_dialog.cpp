@@ -37,9 +37,11 @@ QString u8(const char* text) {
 }
 
 bool askWithMessageBox(QWidget* parent) {
-    return QMessageBox::question(parent, u8(texts::kSendTitle), u8(texts::kSendAskStop),
-                                 QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::No) == QMessageBox::Yes;
+    QMessageBox box(QMessageBox::Question, u8(texts::kSendTitle), u8(texts::kSendAskStop),
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::No);
+    style::styleDialog(&box);
+    return box.exec() == QMessageBox::Yes;
 }
 
 /// The status line for a failed send, by its kind.

@@ -10,8 +10,9 @@ shaping::SoundEdits withBatchEdit(const shaping::SoundEdits& edits, const BatchE
     shaping::SoundEdits after = edits;
     switch (edit.kind) {
     case BatchEditKind::Gain:
-        after.level = shaping::Level::Gain;
-        after.levelDb = edit.value;
+        // 0 dB leaves the level as it is: no mark, and no step when nothing else changes.
+        after.level = edit.value == 0.0 ? shaping::Level::Unchanged : shaping::Level::Gain;
+        after.levelDb = edit.value == 0.0 ? 0.0 : edit.value;
         break;
     case BatchEditKind::Normalize:
         after.level = shaping::Level::Normalize;

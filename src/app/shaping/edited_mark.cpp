@@ -2,9 +2,11 @@
 
 #include "window_style.hpp"
 
+#include <QApplication>
 #include <QPainter>
 #include <QPixmap>
 #include <QPolygonF>
+#include <QStyle>
 
 namespace zelk::app {
 
@@ -45,6 +47,25 @@ void EditedMarkDelegate::initStyleOption(QStyleOptionViewItem* option,
                                          const QModelIndex& index) const {
     QStyledItemDelegate::initStyleOption(option, index);
     option->decorationPosition = QStyleOptionViewItem::Right;
+    // No taller than the text beside it.
+    const int side = option->fontMetrics.height();
+    if (option->decorationSize.height() > side) {
+        option->decorationSize = QSize(side, side);
+    }
+}
+
+QSize EditedMarkDelegate::sizeHint(const QStyleOptionViewItem& option,
+                                   const QModelIndex& index) const {
+    QSize hint = QStyledItemDelegate::sizeHint(option, index);
+    QStyleOptionViewItem plain(option);
+    QStyledItemDelegate::initStyleOption(&plain, index);
+    plain.features &= ~QStyleOptionViewItem::HasDecoration;
+    plain.icon = QIcon();
+    const QWidget* widget = option.widget;
+    const QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
+    hint.setHeight(
+        style->sizeFromContents(QStyle::CT_ItemViewItem, &plain, QSize(), widget).height());
+    return hint;
 }
 
 } // namespace zelk::app
