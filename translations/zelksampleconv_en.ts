@@ -1085,5 +1085,37 @@ With 7-bit µ-law compression, loud sounds lose S/N and sound rough, so some low
         <source>合計が50秒を超えるため登録できない音声があります。%1個の音声を削除するか、ほかの音声を短くして下さい。</source>
         <translation>Sounds found without room in the 50 seconds: %1. Delete them or shorten others.</translation>
     </message>
+    <message>
+        <source>変わっているバンクの音声が%1個あります。</source>
+        <translation> Changed bank sounds: %1.</translation>
+    </message>
+    <message>
+        <source>トリミングの範囲より短くなった音声が%1個あります。</source>
+        <translation> Sounds shorter than their trim: %1.</translation>
+    </message>
+    <message>
+        <source>合計が50秒を超えるため登録できない音声が%1個あります。</source>
+        <translation> Sounds without room in the 50 seconds: %1.</translation>
+    </message>
+    <message>
+        <source>音声は見つかりましたが、トリミングの範囲より短くなっています。</source>
+        <translation>The sound was found, but it is now shorter than its trim.</translation>
+    </message>
+    <message>
+        <source>変わっているバンクの音声があります。%1個の音声を削除するか、ファイルを探す…で選び直して下さい。</source>
+        <translation>Changed bank sounds: %1. Delete them or choose them again with Find File….</translation>
+    </message>
+    <message>
+        <source>トリミングの範囲より短くなった音声があります。%1個の音声を削除するか、ファイルを探す…で選び直して下さい。</source>
+        <translation>Sounds shorter than their trim: %1. Delete them or choose them again with Find File….</translation>
+    </message>
+    <message>
+        <source>変更されたファイルの読み直し</source>
+        <translation>Reread changed files</translation>
+    </message>
+    <message>
+        <source>ファイルが変更された音声が%1個あり、読み直しました。</source>
+        <translation>Files changed on disk: %1 sounds read again.</translation>
+    </message>
 </context>
 </TS>

@@ -458,6 +458,11 @@ void MainWindow::createList() {
     recheck_ = new MissingRecheck(
         *jobs_, loaderThrough(pipeline_),
         [this](const RelookedSlots& found) { list_->takeRelooked(found); }, this);
+    recheck_->alsoRemeasure(
+        [pipeline = pipeline_](const SoundSource& source) {
+            return pipeline->workingSound(source)->frameCount();
+        },
+        [this](const RemeasuredSlots& measured) { list_->takeRemeasured(measured); });
     const auto follow = [this](QCheckBox* box, ExportOption which) {
         connect(box, &QCheckBox::toggled, this, [this, which](bool checked) {
             list_->setOption(which, checked);
@@ -858,12 +863,16 @@ void MainWindow::output_midi() {
         return;
     }
     setStatus(QString());
-    const SlotTable& table = model_->table();
-    if (table.file_total_number() == 0) {
+    if (model_->table().file_total_number() == 0) {
         return;
     }
-    if (table.soundlessCount() > 0) {
-        withNoneMissing([this] { output_midi(); });
+    // The list's files measured again first: the export writes the sounds the list shows.
+    withNoneMissing([this] { exportChecked(); });
+}
+
+void MainWindow::exportChecked() {
+    const SlotTable& table = model_->table();
+    if (exporter_->isRunning() || table.file_total_number() == 0) {
         return;
     }
     try {
@@ -944,6 +953,9 @@ void MainWindow::send_to_synth() {
         return;
     }
     sender_->open();
+    // The dialog makes its bank again when the list changes: a file rewritten since it was read
+    // reaches it as the step that takes the new sound.
+    recheck_->start(model_->table());
 }
 
 void MainWindow::withNoneMissing(const std::function<void()>& go) {
@@ -961,8 +973,9 @@ void MainWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange) {
         retranslate();
     }
+    // Back from another program: a file may have come back, or been rewritten, meanwhile.
     if (event->type() == QEvent::ActivationChange && isActiveWindow() &&
-        model_->table().soundlessCount() > 0) {
+        model_->table().file_total_number() > 0) {
         recheck_->start(model_->table());
     }
 }

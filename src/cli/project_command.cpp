@@ -8,6 +8,7 @@
 #include "error.hpp"
 #include "help_footer.hpp"
 #include "intake/seconds_text.hpp"
+#include "intake/slot_table.hpp"
 #include "json_output.hpp"
 #include "limits.hpp"
 #include "project/project_file.hpp"
@@ -19,6 +20,7 @@
 
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -85,15 +87,34 @@ std::string editsText(const shaping::SoundEdits& edits) {
     return text;
 }
 
-// What keeps a slot out of the bank, after its path in the table.
-std::string stateMark(const project::SlotCheck& check, bool pastTheTotal) {
-    if (check.kind == ErrorKind::BankSoundChanged) {
-        return "  (changed)";
-    }
+// Why a slot is kept out of the bank, by the window's causes; none for a slot that is in.
+std::optional<SlotTable::Absence::Cause> absenceOf(const project::SlotCheck& check,
+                                                   bool pastTheTotal) {
     if (!check.ok()) {
-        return "  (missing)";
+        return SlotTable::Absence::refused(check.refusal, check.kind).cause;
     }
-    return pastTheTotal ? "  (does not fit)" : "";
+    if (pastTheTotal) {
+        return SlotTable::Absence::Cause::NoRoom;
+    }
+    return std::nullopt;
+}
+
+// What keeps a slot out of the bank, after its path in the table.
+std::string stateMark(const std::optional<SlotTable::Absence::Cause>& absence) {
+    if (!absence) {
+        return "";
+    }
+    switch (*absence) {
+    case SlotTable::Absence::Cause::Changed:
+        return "  (changed)";
+    case SlotTable::Absence::Cause::NoRoom:
+        return "  (does not fit)";
+    case SlotTable::Absence::Cause::PastEnd:
+        return "  (past the end)";
+    case SlotTable::Absence::Cause::Missing:
+        break;
+    }
+    return "  (missing)";
 }
 
 } // namespace
@@ -107,13 +128,18 @@ int runProjectInfo(const std::string& path, bool json) {
         return kExitFailure;
     }
     const std::vector<project::SlotCheck> checks = checkSlots(read, path, CoreFunctions{});
-    const std::vector<bool> pastTheTotal = project::slotsPastTheTotal(checks);
+    const std::vector<bool> pastTheTotal = project::slotsPastTheTotal(checks, read.filledSlots);
+    std::vector<std::optional<SlotTable::Absence::Cause>> absences;
+    // Only the sounds that are in count, as in the window's counters.
     std::int64_t total = 0;
     std::vector<std::string> refusals;
-    for (const project::SlotCheck& check : checks) {
-        total += check.frames;
-        if (!check.refusal.empty()) {
-            refusals.push_back(check.refusal);
+    for (std::size_t i = 0; i < checks.size(); ++i) {
+        absences.push_back(absenceOf(checks[i], pastTheTotal[i]));
+        if (!absences.back()) {
+            total += checks[i].frames;
+        }
+        if (!checks[i].refusal.empty()) {
+            refusals.push_back(checks[i].refusal);
         }
     }
     const project::Options& o = read.options;
@@ -130,6 +156,9 @@ int runProjectInfo(const std::string& path, bool json) {
                 entry["seconds"] = secondsNumber(checks[i].frames);
             } else {
                 entry["missing"] = checks[i].refusal;
+            }
+            if (absences[i]) {
+                entry["absence"] = causeName(*absences[i]);
             }
             slots.push_back(std::move(entry));
         }
@@ -152,7 +181,7 @@ int runProjectInfo(const std::string& path, bool json) {
                 const std::string edits =
                     slot.edits.isEmpty() ? "" : "  [" + editsText(slot.edits) + "]";
                 table.addRow(static_cast<int>(i), checks[i].frames,
-                             {where + edits + stateMark(checks[i], pastTheTotal[i])});
+                             {where + edits + stateMark(absences[i])});
             }
             table.print(std::cout);
         }
