@@ -621,9 +621,18 @@ void MainWindow::createSender() {
         if (model_->table().file_total_number() == 0) {
             throw Error("the list holds no sound"); // nothing worth sending
         }
+        using Cause = SlotTable::Absence::Cause;
         if (const int missing = model_->table().missingCount(); missing > 0) {
             throw Error(ErrorKind::NotFound,
                         std::to_string(missing) + " sounds of the list are missing");
+        }
+        if (const int changed = model_->table().soundlessCount(Cause::Changed); changed > 0) {
+            throw Error(ErrorKind::BankSoundChanged,
+                        std::to_string(changed) + " bank sounds of the list have changed");
+        }
+        if (const int pastEnd = model_->table().soundlessCount(Cause::PastEnd); pastEnd > 0) {
+            throw Error(ErrorKind::TrimPastEnd,
+                        std::to_string(pastEnd) + " sounds of the list end before their trim");
         }
         if (const int soundless = model_->table().soundlessCount(); soundless > 0) {
             throw Error(ErrorKind::TooLong,
