@@ -1312,5 +1312,37 @@ Libraries used:
         <source>音声が50秒を超えています。1つの音声は50秒以内に収めて下さい。</source>
         <translation>The sound is longer than 50 seconds. Keep each sound within 50 seconds.</translation>
     </message>
+    <message>
+        <source>変わっているバンクの音声が%1個あります。</source>
+        <translation> Changed bank sounds: %1.</translation>
+    </message>
+    <message>
+        <source>トリミングの範囲より短くなった音声が%1個あります。</source>
+        <translation> Sounds shorter than their trim: %1.</translation>
+    </message>
+    <message>
+        <source>合計が50秒を超えるため登録できない音声が%1個あります。</source>
+        <translation> Sounds without room in the 50 seconds: %1.</translation>
+    </message>
+    <message>
+        <source>音声は見つかりましたが、トリミングの範囲より短くなっています。</source>
+        <translation>The sound was found, but it is now shorter than its trim.</translation>
+    </message>
+    <message>
+        <source>変わっているバンクの音声があります。%1個の音声を削除するか、ファイルを探す…で選び直して下さい。</source>
+        <translation>Changed bank sounds: %1. Delete them or choose them again with Find File….</translation>
+    </message>
+    <message>
+        <source>トリミングの範囲より短くなった音声があります。%1個の音声を削除するか、ファイルを探す…で選び直して下さい。</source>
+        <translation>Sounds shorter than their trim: %1. Delete them or choose them again with Find File….</translation>
+    </message>
+    <message>
+        <source>変更されたファイルの読み直し</source>
+        <translation>Reread changed files</translation>
+    </message>
+    <message>
+        <source>ファイルが変更された音声が%1個あり、読み直しました。</source>
+        <translation>Files changed on disk: %1 sounds read again.</translation>
+    </message>
 </context>
 </TS>

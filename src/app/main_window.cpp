@@ -478,6 +478,11 @@ void MainWindow::createList() {
     recheck_ = new MissingRecheck(
         *jobs_, loaderThrough(pipeline_),
         [this](const RelookedSlots& found) { list_->takeRelooked(found); }, this);
+    recheck_->alsoRemeasure(
+        [pipeline = pipeline_](const SoundSource& source) {
+            return pipeline->workingSound(source)->frameCount();
+        },
+        [this](const RemeasuredSlots& measured) { list_->takeRemeasured(measured); });
     const auto follow = [this](QCheckBox* box, ExportOption which) {
         connect(box, &QCheckBox::toggled, this, [this, which](bool checked) {
             list_->setOption(which, checked);
@@ -641,9 +646,18 @@ void MainWindow::createSender() {
         if (model_->table().file_total_number() == 0) {
             throw Error("the list holds no sound"); // nothing worth sending
         }
+        using Cause = SlotTable::Absence::Cause;
         if (const int missing = model_->table().missingCount(); missing > 0) {
             throw Error(ErrorKind::NotFound,
                         std::to_string(missing) + " sounds of the list are missing");
+        }
+        if (const int changed = model_->table().soundlessCount(Cause::Changed); changed > 0) {
+            throw Error(ErrorKind::BankSoundChanged,
+                        std::to_string(changed) + " bank sounds of the list have changed");
+        }
+        if (const int pastEnd = model_->table().soundlessCount(Cause::PastEnd); pastEnd > 0) {
+            throw Error(ErrorKind::TrimPastEnd,
+                        std::to_string(pastEnd) + " sounds of the list end before their trim");
         }
         if (const int soundless = model_->table().soundlessCount(); soundless > 0) {
             throw Error(ErrorKind::TooLong,
@@ -894,12 +908,16 @@ void MainWindow::output_midi() {
         return;
     }
     setStatus(QString());
-    const SlotTable& table = model_->table();
-    if (table.file_total_number() == 0) {
+    if (model_->table().file_total_number() == 0) {
         return;
     }
-    if (table.soundlessCount() > 0) {
-        withNoneMissing([this] { output_midi(); });
+    // The list's files measured again first: the export writes the sounds the list shows.
+    withNoneMissing([this] { exportChecked(); });
+}
+
+void MainWindow::exportChecked() {
+    const SlotTable& table = model_->table();
+    if (exporter_->isRunning() || table.file_total_number() == 0) {
         return;
     }
     try {
@@ -985,6 +1003,9 @@ void MainWindow::send_to_synth() {
         return;
     }
     sender_->open();
+    // The dialog makes its bank again when the list changes: a file rewritten since it was read
+    // reaches it as the step that takes the new sound.
+    recheck_->start(model_->table());
 }
 
 void MainWindow::withNoneMissing(const std::function<void()>& go) {
@@ -1002,8 +1023,9 @@ void MainWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange) {
         retranslate();
     }
+    // Back from another program: a file may have come back, or been rewritten, meanwhile.
     if (event->type() == QEvent::ActivationChange && isActiveWindow() &&
-        model_->table().soundlessCount() > 0) {
+        model_->table().file_total_number() > 0) {
         recheck_->start(model_->table());
     }
 }

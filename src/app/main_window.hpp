@@ -191,9 +191,12 @@ class MainWindow : public QWidget {
     /// list wait: what those are decided against must stay as it is.
     bool listHeld() const;
     void createSender();
-    /// When slots are missing, looks for their sounds again first; `go` runs once none is
-    /// missing, else the status line says how many are (nothing is written or sent).
+    /// Looks for the sounds of the slots without them again, and measures the list's sound
+    /// files again, first; `go` runs once every slot has its sound, else the status line says
+    /// how many have not and why (nothing is written or sent).
     void withNoneMissing(const std::function<void()>& go);
+    /// The export once the list's files have been looked at again: the file dialog, then the job.
+    void exportChecked();
     void intakeBusyChanged(bool busy);
     void setStatus(const QString& text, const QString& why = {});
     /// Where a file dialog starts: the folder used last, else the first sound's folder.

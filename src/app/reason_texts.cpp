@@ -110,37 +110,63 @@ QString failureTip(const std::exception& e) {
            textOf(e.what());
 }
 
-QString soundlessTip(const SlotTable::Absence& why, int bankSound) {
-    const ErrorKind kind = why.kind;
-    const std::string& detail = why.reason;
-    QString reason;
-    if (why.cause == SlotTable::Absence::Cause::NoRoom) {
+namespace {
+
+/// Why a slot is without its sound, one sentence: found but kept out (no room, or shorter than
+/// its trim), its bank's sound changed, or missing for the reason of its kind.
+QString soundlessReason(const SlotTable::Absence& why, int bankSound, bool isMissingMarked) {
+    switch (why.cause) {
+    case SlotTable::Absence::Cause::NoRoom:
         // A sound that would not fit was found: only its length keeps it out.
-        reason = texts::translated(QT_TRANSLATE_NOOP(
+        return texts::translated(QT_TRANSLATE_NOOP(
             "texts", "音声は見つかりましたが、合計が50秒を超えるため登録できません。"));
-    } else if (kind == ErrorKind::BankSoundChanged) {
+    case SlotTable::Absence::Cause::PastEnd:
+        // The file is there, but shorter than the part of it the slot keeps.
+        return texts::translated(QT_TRANSLATE_NOOP(
+            "texts", "音声は見つかりましたが、トリミングの範囲より短くなっています。"));
+    case SlotTable::Absence::Cause::Changed:
         // The bank is there, but not that sound: "not found" would send the user looking for it.
-        reason = bankSound < 0
-                     ? reasonText(kind)
-                     : texts::translated(
-                           QT_TRANSLATE_NOOP("texts", "バンクの音声が変わっています（#%1）。"))
-                           .arg(bankSound, 2, 10, QLatin1Char('0'));
-    } else {
-        reason = texts::translated(QT_TRANSLATE_NOOP("texts", "音声が見つかりません: ")) +
-                 reasonText(kind, detail);
+        return bankSound < 0
+                   ? reasonText(ErrorKind::BankSoundChanged)
+                   : texts::translated(
+                         QT_TRANSLATE_NOOP("texts", "バンクの音声が変わっています（#%1）。"))
+                         .arg(bankSound, 2, 10, QLatin1Char('0'));
+    case SlotTable::Absence::Cause::Missing:
+        break;
     }
-    return reason + QLatin1Char('\n') + texts::translated(kDetailHeading) + QLatin1Char(' ') +
-           textOf(detail);
+    const QString reason = reasonText(why.kind, why.reason);
+    return isMissingMarked
+               ? texts::translated(QT_TRANSLATE_NOOP("texts", "音声が見つかりません: ")) + reason
+               : reason;
+}
+
+} // namespace
+
+QString soundlessTip(const SlotTable::Absence& why, int bankSound) {
+    return soundlessReason(why, bankSound, true) + QLatin1Char('\n') +
+           texts::translated(kDetailHeading) + QLatin1Char(' ') + textOf(why.reason);
 }
 
 QString soundlessStatusText(const SlotTable& table) {
-    if (const int missing = table.missingCount(); missing > 0) {
+    using Cause = SlotTable::Absence::Cause;
+    // The cause the user can mend least by waiting first: a file to put back before a sound to
+    // choose again, before room to make.
+    if (const int missing = table.soundlessCount(Cause::Missing); missing > 0) {
         return texts::translated(texts::kStatusMissingSounds).arg(missing);
     }
-    return texts::translated(texts::kStatusNoRoomSounds).arg(table.soundlessCount());
+    if (const int changed = table.soundlessCount(Cause::Changed); changed > 0) {
+        return texts::translated(texts::kStatusChangedSounds).arg(changed);
+    }
+    if (const int pastEnd = table.soundlessCount(Cause::PastEnd); pastEnd > 0) {
+        return texts::translated(texts::kStatusPastEndSounds).arg(pastEnd);
+    }
+    return texts::translated(texts::kStatusNoRoomSounds).arg(table.soundlessCount(Cause::NoRoom));
 }
 
 QString refusalReasonText(const RefusedFile& file) {
+    if (file.cause) {
+        return soundlessReason({*file.cause, file.detail, file.kind}, -1, false);
+    }
     switch (file.refusal) {
     case Refusal::ErrMany:
         return texts::translated(

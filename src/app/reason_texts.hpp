@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,13 +30,15 @@ ErrorKind kindOf(const std::exception& e);
 /// The tooltip of a failed command: the Japanese reason, then the English detail.
 QString failureTip(const std::exception& e);
 
-/// The tooltip of a slot without its sound: why (missing and for what reason, or found but
-/// without room), in Japanese, then the core's English detail. A bank's sound that has changed
-/// is named by `bankSound` (its number in the bank) when one is given.
+/// The tooltip of a slot without its sound: why, by its cause (missing and for what reason, its
+/// bank's sound changed, found but without room, or found shorter than its trim), in Japanese,
+/// then the core's English detail. A bank's sound that has changed is named by `bankSound` (its
+/// number in the bank) when one is given.
 QString soundlessTip(const SlotTable::Absence& why, int bankSound = -1);
 
-/// Why no bank can be made from `table` now: how many of its sounds are missing, or else how
-/// many were found without room in the 50 s.
+/// Why no bank can be made from `table` now, by one cause: how many of its sounds are missing,
+/// else how many bank sounds changed, else how many sounds are shorter than their trim, else
+/// how many were found without room in the 50 s.
 QString soundlessStatusText(const SlotTable& table);
 
 /// One file a drop or an opening did not take.
@@ -44,6 +47,8 @@ struct RefusedFile {
     Refusal refusal = Refusal::Err;
     ErrorKind kind = ErrorKind::Other; ///< why the file itself was refused (Refusal::Err)
     std::string detail;                ///< the core's English text
+    /// For a slot kept without its sound: why, which words the reason by its cause.
+    std::optional<SlotTable::Absence::Cause> cause{};
 };
 
 /// The Japanese reason one refused file was not taken: its own fault, or the limits.

@@ -65,6 +65,14 @@ inline constexpr TextKey kStatusMissingSounds = QT_TRANSLATE_NOOP(
 inline constexpr TextKey kStatusNoRoomSounds = QT_TRANSLATE_NOOP(
     "texts", "合計が50秒を超えるため登録できない音声があります。%1個の音声を削除するか、"
              "ほかの音声を短くして下さい。");
+// Nor while a bank's sound is not the one its slot was made with, or a sound found is shorter
+// than its slot's trim; "%1" is how many.
+inline constexpr TextKey kStatusChangedSounds =
+    QT_TRANSLATE_NOOP("texts", "変わっているバンクの音声があります。%1個の音声を削除するか、"
+                               "ファイルを探す…で選び直して下さい。");
+inline constexpr TextKey kStatusPastEndSounds = QT_TRANSLATE_NOOP(
+    "texts", "トリミングの範囲より短くなった音声があります。%1個の音声を削除するか、"
+             "ファイルを探す…で選び直して下さい。");
 // Undo and redo name the step, as "%1を元に戻しました。" with the step's text.
 inline constexpr TextKey kStatusUndone = QT_TRANSLATE_NOOP("texts", "%1を元に戻しました。");
 inline constexpr TextKey kStatusRedone = QT_TRANSLATE_NOOP("texts", "%1をやり直しました。");
@@ -96,6 +104,12 @@ inline constexpr TextKey kStepOptionGain = QT_TRANSLATE_NOOP("texts", "音量の
 inline constexpr TextKey kStepSoundsFound = QT_TRANSLATE_NOOP("texts", "見つかった音声");
 inline constexpr TextKey kStatusSoundsFound =
     QT_TRANSLATE_NOOP("texts", "見つからなかった音声が%1個見つかりました。");
+// Sound files of the list rewritten since they were read (a sample rendered again elsewhere),
+// their new sounds taken; "%1" is how many.
+inline constexpr TextKey kStepFilesChanged =
+    QT_TRANSLATE_NOOP("texts", "変更されたファイルの読み直し");
+inline constexpr TextKey kStatusFilesChanged =
+    QT_TRANSLATE_NOOP("texts", "ファイルが変更された音声が%1個あり、読み直しました。");
 // An export replaced a bank whose sounds the list holds: they now name the new bank's sounds.
 inline constexpr TextKey kStepBankRewritten =
     QT_TRANSLATE_NOOP("texts", "書き出したバンクへの付け替え");

@@ -8,6 +8,7 @@
 #include "error.hpp"
 #include "help_footer.hpp"
 #include "intake/seconds_text.hpp"
+#include "intake/slot_table.hpp"
 #include "json_output.hpp"
 #include "limits.hpp"
 #include "loudness/momentary_loudness.hpp"
@@ -21,6 +22,7 @@
 
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -91,15 +93,34 @@ std::string editsText(const shaping::SoundEdits& edits) {
     return text;
 }
 
-// What keeps a slot out of the bank, after its path in the table.
-std::string stateMark(const project::SlotCheck& check, bool pastTheTotal) {
-    if (check.kind == ErrorKind::BankSoundChanged) {
-        return "  (changed)";
-    }
+// Why a slot is kept out of the bank, by the window's causes; none for a slot that is in.
+std::optional<SlotTable::Absence::Cause> absenceOf(const project::SlotCheck& check,
+                                                   bool pastTheTotal) {
     if (!check.ok()) {
-        return "  (missing)";
+        return SlotTable::Absence::refused(check.refusal, check.kind).cause;
     }
-    return pastTheTotal ? "  (does not fit)" : "";
+    if (pastTheTotal) {
+        return SlotTable::Absence::Cause::NoRoom;
+    }
+    return std::nullopt;
+}
+
+// What keeps a slot out of the bank, after its path in the table.
+std::string stateMark(const std::optional<SlotTable::Absence::Cause>& absence) {
+    if (!absence) {
+        return "";
+    }
+    switch (*absence) {
+    case SlotTable::Absence::Cause::Changed:
+        return "  (changed)";
+    case SlotTable::Absence::Cause::NoRoom:
+        return "  (does not fit)";
+    case SlotTable::Absence::Cause::PastEnd:
+        return "  (past the end)";
+    case SlotTable::Absence::Cause::Missing:
+        break;
+    }
+    return "  (missing)";
 }
 
 /// The loudness of a usable slot's sound as it will be written, before the export's gain.
@@ -126,13 +147,18 @@ int runProjectInfo(const std::string& path, bool json) {
         return kExitFailure;
     }
     const std::vector<project::SlotCheck> checks = checkSlots(read, path, CoreFunctions{});
-    const std::vector<bool> pastTheTotal = project::slotsPastTheTotal(checks);
+    const std::vector<bool> pastTheTotal = project::slotsPastTheTotal(checks, read.filledSlots);
+    std::vector<std::optional<SlotTable::Absence::Cause>> absences;
+    // Only the sounds that are in count, as in the window's counters.
     std::int64_t total = 0;
     std::vector<std::string> refusals;
-    for (const project::SlotCheck& check : checks) {
-        total += check.frames;
-        if (!check.refusal.empty()) {
-            refusals.push_back(check.refusal);
+    for (std::size_t i = 0; i < checks.size(); ++i) {
+        absences.push_back(absenceOf(checks[i], pastTheTotal[i]));
+        if (!absences.back()) {
+            total += checks[i].frames;
+        }
+        if (!checks[i].refusal.empty()) {
+            refusals.push_back(checks[i].refusal);
         }
     }
     const project::Options& o = read.options;
@@ -151,6 +177,9 @@ int runProjectInfo(const std::string& path, bool json) {
                 entry["loudness_lufs"] = loudnessNumber(slotLoudness(checks[i]));
             } else {
                 entry["missing"] = checks[i].refusal;
+            }
+            if (absences[i]) {
+                entry["absence"] = causeName(*absences[i]);
             }
             slots.push_back(std::move(entry));
         }
@@ -174,7 +203,7 @@ int runProjectInfo(const std::string& path, bool json) {
                 const std::string edits =
                     slot.edits.isEmpty() ? "" : "  [" + editsText(slot.edits) + "]";
                 table.addRow(static_cast<int>(i), checks[i].frames,
-                             {where + edits + stateMark(checks[i], pastTheTotal[i])});
+                             {where + edits + stateMark(absences[i])});
             }
             table.print(std::cout);
         }

@@ -21,7 +21,7 @@ std::vector<project::SlotCheck> checkSlots(const project::Project& project,
 CheckedInputs checkProject(const project::Project& project, const std::string& projectPath,
                            const CoreFunctions& core, std::ostream& diag) {
     std::vector<project::SlotCheck> checks = checkSlots(project, projectPath, core);
-    const std::vector<bool> pastTheTotal = project::slotsPastTheTotal(checks);
+    const std::vector<bool> pastTheTotal = project::slotsPastTheTotal(checks, project.filledSlots);
     CheckedInputs checked;
     for (std::size_t i = 0; i < checks.size(); ++i) {
         project::SlotCheck& check = checks[i];

@@ -1,6 +1,7 @@
 // Reading a project for the list, without a window: the slots that would take the list past a
-// bank's 50 seconds and the bank sounds that changed since are taken as missing slots, and what
-// the project said of them survives the next save and the recovery file.
+// bank's 50 seconds (or were saved as left out for want of room), the bank sounds that changed
+// since and the files now shorter than their trim are taken as slots without their sound, each
+// by its cause, and what the project said of them survives the next save and the recovery file.
 #include "bank_fixture.hpp"
 #include "core/project/project_file.hpp"
 #include "core/source/sound_fingerprint.hpp"
@@ -54,11 +55,14 @@ TEST(ProjectReading, SlotsPastFiftySecondsAreKeptWithoutRoomAndTheOthersTaken) {
     ASSERT_EQ(reading.missing.size(), 2u);
     EXPECT_EQ(reading.missing[1].path, dir.file("3.wav"));
 
-    // Saved again, the list is the project it was read from.
+    // Saved again, the list is the project it was read from, with the slots left out for want
+    // of room saved as such.
+    saved.filledSlots[1].noRoom = true;
+    saved.filledSlots[3].noRoom = true;
     EXPECT_EQ(zelk::app::projectOf(table, reading.options), saved);
 }
 
-TEST(ProjectReading, AChangedBankSoundIsMissingAndKeepsWhatTheProjectSaidOfIt) {
+TEST(ProjectReading, AChangedBankSoundIsKeptWithItsCauseAndWhatTheProjectSaidOfIt) {
     zelktest::TempDir dir;
     const std::string bank = dir.file("old.mid");
     const std::vector<std::uint8_t> first = zelktest::codeRun(5000);
@@ -76,7 +80,8 @@ TEST(ProjectReading, AChangedBankSoundIsMissingAndKeepsWhatTheProjectSaidOfIt) {
     ASSERT_TRUE(reading.ok());
     ASSERT_EQ(reading.table.file_total_number(), 2);
     EXPECT_FALSE(reading.table.row(0).isMissing());
-    ASSERT_TRUE(reading.table.row(1).isMissing());
+    ASSERT_TRUE(reading.table.row(1).isWithout(zelk::SlotTable::Absence::Cause::Changed));
+    EXPECT_EQ(reading.table.missingCount(), 0);
     const zelk::SlotTable::Absence& why = *reading.table.row(1).absence;
     EXPECT_EQ(why.kind, ErrorKind::BankSoundChanged);
     EXPECT_EQ(why.reason,
@@ -99,6 +104,59 @@ TEST(ProjectReading, AChangedBankSoundIsMissingAndKeepsWhatTheProjectSaidOfIt) {
     project::Project expected = saved;
     expected.filledSlots[0].fingerprint = zelk::fingerprintOf(first);
     EXPECT_EQ(recovered, expected);
+}
+
+TEST(ProjectReading, ASlotSavedWithoutRoomStaysOutAndTheOthersAreAsSaved) {
+    // Saved with slot 0 left out for want of room, not slot 1 as slot order would decide.
+    zelktest::TempDir dir;
+    project::Project saved;
+    for (const std::int64_t seconds : {30, 30}) {
+        const std::string wav = dir.file(std::to_string(saved.filledSlots.size()) + ".wav");
+        zelktest::writeSineWav(wav, seconds * kSecond);
+        saved.filledSlots.push_back({wav, -1, {}, std::nullopt});
+    }
+    saved.filledSlots[0].noRoom = true;
+    const std::string path = dir.file("set.zsc");
+    project::saveProject(path, saved);
+
+    const zelk::app::ProjectReading reading = readProjectForList(path, {});
+    ASSERT_TRUE(reading.ok());
+    EXPECT_TRUE(reading.table.row(0).lacksRoom());
+    EXPECT_TRUE(reading.table.row(1).hasSound());
+    EXPECT_EQ(zelk::app::projectOf(reading.table, reading.options), saved);
+    // Said as no room, not as a sound too long for a bank (each is 30 s).
+    const QString tip = zelk::app::intakeTip(0, reading.missing);
+    EXPECT_TRUE(tip.contains(QStringLiteral("合計が50秒を超えるため登録できません")))
+        << tip.toStdString();
+    EXPECT_FALSE(tip.contains(QStringLiteral("音声が50秒を超えています"))) << tip.toStdString();
+}
+
+TEST(ProjectReading, AFileShorterThanItsTrimKeepsItsSlotWithoutItsSound) {
+    zelktest::TempDir dir;
+    const std::string a = dir.file("a.wav");
+    const std::string b = dir.file("b.wav");
+    zelktest::writeSineWav(a, kSecond);
+    zelktest::writeSineWav(b, kSecond);
+    project::Project saved;
+    saved.filledSlots = {{a, -1, {}, std::nullopt}, {b, -1, {}, std::nullopt}};
+    saved.filledSlots[1].edits.trimStart = 100;
+    saved.filledSlots[1].edits.trimEnd = 20000;
+    const std::string path = dir.file("set.zsc");
+    project::saveProject(path, saved);
+    zelktest::writeSineWav(b, kSecond / 2); // edited elsewhere, now ending before the trim
+
+    const zelk::app::ProjectReading reading = readProjectForList(path, {});
+    ASSERT_TRUE(reading.ok());
+    ASSERT_EQ(reading.table.file_total_number(), 2);
+    EXPECT_TRUE(reading.table.row(0).hasSound());
+    const zelk::SlotTable::Row& shortened = reading.table.row(1);
+    ASSERT_TRUE(shortened.isWithout(zelk::SlotTable::Absence::Cause::PastEnd));
+    EXPECT_FALSE(shortened.isMissing());
+    EXPECT_EQ(shortened.source.edits, saved.filledSlots[1].edits);
+    EXPECT_TRUE(
+        zelk::app::soundlessTip(*shortened.absence)
+            .startsWith(QStringLiteral("音声は見つかりましたが、トリミングの範囲より短く")));
+    EXPECT_EQ(zelk::app::projectOf(reading.table, reading.options), saved);
 }
 
 } // namespace

@@ -6,7 +6,9 @@
 //   - undo and redo always take exactly one step and never fail;
 //   - every state reached by undo or redo is the project the model recorded for that step;
 //   - the window's modified mark is the model's: away from the step last saved or opened;
-//   - at the end of each sequence, the export is the bank built from the model's state.
+//   - at the end of each sequence, the export is the bank built from the model's state;
+//   - a project opened again while its files are as they were when it was saved is the window
+//     it was saved from, the slots left out for want of room included.
 #include "core/encoder/bank_build.hpp"
 #include "core/pipeline/sound_pipeline.hpp"
 #include "core/project/project_file.hpp"
@@ -33,6 +35,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <sstream>
 
@@ -151,6 +154,8 @@ struct Reached {
     long heldDrops = 0;
     long undone = 0;
     long fullList = 0;
+    long reopenedAsSaved = 0;
+    long reopenedWithoutRoom = 0;
 };
 
 class Runner {
@@ -278,6 +283,7 @@ class Runner {
 
     /// Puts every file back, so that the next sequence starts with all of them.
     void putEverythingBack() {
+        savedFrom_.reset();
         for (const std::string& file : files_) {
             if (std::filesystem::exists(file + ".away")) {
                 std::filesystem::rename(file + ".away", file);
@@ -385,8 +391,28 @@ class Runner {
         trigger(h_, "action_save_as");
         if (!h_.window().document().isModified()) {
             m_.clean = m_.now;
+            savedFrom_ = current();
         }
         return "save";
+    }
+
+    /// Whether the project just opened is the window it was saved from, as far as the files
+    /// allow it: none moved away or back since the save.
+    std::string reopenedAsSaved() {
+        if (!savedFrom_) {
+            return {};
+        }
+        if (!(current() == *savedFrom_)) {
+            return "the project opened is not the window it was saved from";
+        }
+        ++reached_.reopenedAsSaved;
+        for (const zelk::project::Slot& slot : savedFrom_->filledSlots) {
+            if (slot.noRoom) {
+                ++reached_.reopenedWithoutRoom;
+                break;
+            }
+        }
+        return {};
     }
 
     std::string open() {
@@ -401,6 +427,9 @@ class Runner {
         }
         if (h_.window().project().projectPath() == project_ &&
             !h_.window().document().isModified()) {
+            if (const std::string wrong = reopenedAsSaved(); !wrong.empty()) {
+                return broken("open", wrong.c_str());
+            }
             m_.restart(current(), true);
             ++reached_.opened;
             reached_.openedWithMissing += h_->slotTable().soundlessCount() > 0 ? 1 : 0;
@@ -409,6 +438,7 @@ class Runner {
     }
 
     std::string vanishOrReturn() {
+        savedFrom_.reset();
         const std::string file = someFile();
         if (std::filesystem::exists(file)) {
             std::filesystem::rename(file, file + ".away");
@@ -435,9 +465,38 @@ class Runner {
         if (pick(0, 1) == 0 && h_->slotTable().file_total_number() > 0) {
             const std::string gone = h_->slotTable().row(0).source.file;
             std::filesystem::rename(gone, gone + ".away");
+            savedFrom_.reset();
             what.append(", away ").append(std::filesystem::path(gone).filename().string());
             what.append(", ").append(open());
+            if (pick(0, 1) == 0) {
+                what.append(", ").append(leaveTheMissingOneOutForWantOfRoom());
+            }
         }
+        return what;
+    }
+
+    /// The missing long sound found again once the list has no room for it, then the project
+    /// saved and opened again: the slot left out must be the same one.
+    std::string leaveTheMissingOneOutForWantOfRoom() {
+        if (h_->slotTable().soundlessCount() == 0) {
+            return "room (nothing missing)";
+        }
+        // Two different files: two equal slots moved past each other make a step that changes
+        // no project, which the model cannot tell from nothing.
+        const std::string twin = h_.dir.file("room.wav");
+        if (!std::filesystem::exists(twin)) {
+            std::filesystem::copy_file(files_[4], twin);
+        }
+        h_.dropFiles({files_[4], twin});
+        if (!settled(h_)) {
+            return broken("room: drop", "never settled");
+        }
+        if (!(current() == m_.states[m_.now])) {
+            m_.push(current());
+        }
+        putEverythingBack();
+        std::string what = "drop s4.wav and its twin, every file back, " + recheck();
+        what.append(", ").append(save()).append(", ").append(open());
         return what;
     }
 
@@ -516,6 +575,8 @@ class Runner {
     std::vector<std::string> files_;
     std::string project_;
     int heldCopies_ = 0;
+    /// The window as it was last saved, while the files are as they were then.
+    std::optional<zelk::project::Project> savedFrom_;
 };
 
 } // namespace
@@ -574,11 +635,13 @@ void DocumentModelTest::randomSequencesKeepTheDocumentsRules() {
     }
     std::printf("[ figures  ] %ld checked steps, %ld exports compared; %ld projects opened (%ld "
                 "with missing sounds), %ld looks that found sounds, %ld held drops, %ld undos, "
-                "%ld steps past 45 s\n",
+                "%ld steps past 45 s; %ld reopened as saved (%ld with slots without room)\n",
                 steps, exports, reached.opened, reached.openedWithMissing, reached.found,
-                reached.heldDrops, reached.undone, reached.fullList);
+                reached.heldDrops, reached.undone, reached.fullList, reached.reopenedAsSaved,
+                reached.reopenedWithoutRoom);
     QVERIFY(reached.opened > 0 && reached.openedWithMissing > 0 && reached.found > 0);
     QVERIFY(reached.heldDrops > 0 && reached.undone > 0 && reached.fullList > 0);
+    QVERIFY(reached.reopenedWithoutRoom > 0);
 }
 
 ZELK_WINDOW_TEST_MAIN(DocumentModelTest)

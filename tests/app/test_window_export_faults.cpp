@@ -1,9 +1,10 @@
-// Exports that fail after the drop went well: a sound file that vanished, grew past the limit or
-// turned into something else since it was dropped, and an output that cannot be written (a
-// read-only folder, a path that is a folder, a full disk). Each shows the one failure text,
-// leaves a bank already at the path byte for byte as it was, leaves no temporary file, and
-// changes nothing in the list. An output that is one of the list's own WAV files, by whatever
-// name, is refused before anything is written; one of its banks may be replaced.
+// Exports that fail after the drop went well: a sound file that vanished or turned into
+// something else since it was dropped, and an output that cannot be written (a read-only
+// folder, a path that is a folder, a full disk). Each shows the one failure text, leaves a bank
+// already at the path byte for byte as it was, leaves no temporary file, and changes nothing in
+// the list. A sound file grown past the limit is no failure: the list shows it without room. An
+// output that is one of the list's own WAV files, by whatever name, is refused before anything is
+// written; one of its banks may be replaced.
 #include "bank_fixture.hpp"
 #include "file_dialogs.hpp"
 #include "jobs/job_service.hpp"
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QThreadPool>
+#include <QUndoStack>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -34,14 +36,7 @@ const QString kFailed =
     QStringLiteral("何らかの理由でMIDIファイルを出力できません。再度試して下さい。");
 const std::vector<std::uint8_t> kEarlierBank = {'M', 'T', 'h', 'd', 'o', 'l', 'd'};
 
-enum class Fault {
-    Vanished,
-    GrewPastTheLimit,
-    NoLongerAWav,
-    ReadOnlyFolder,
-    PathIsAFolder,
-    FullDisk
-};
+enum class Fault { Vanished, NoLongerAWav, ReadOnlyFolder, PathIsAFolder, FullDisk };
 
 std::set<std::string> namesIn(const std::string& folder) {
     std::set<std::string> names;
@@ -65,6 +60,7 @@ class ExportFaultTest : public QObject {
   private slots:
     void failureKeepsTheEarlierBankAndTheList_data();
     void failureKeepsTheEarlierBankAndTheList();
+    void aSoundGrownPastTheLimitIsShownWithoutRoom();
     void exportOntoASoundOfTheListIsRefused_data();
     void exportOntoASoundOfTheListIsRefused();
     void exportOntoABankOfTheListReplacesIt();
@@ -75,8 +71,6 @@ void ExportFaultTest::failureKeepsTheEarlierBankAndTheList_data() {
     QTest::addColumn<QString>("reason"); // part of a diagnostic line the failure writes
     QTest::newRow("sound vanished")
         << Fault::Vanished << QStringLiteral("No such file or directory");
-    QTest::newRow("sound grew past the limit")
-        << Fault::GrewPastTheLimit << QStringLiteral("ERROR:Frame number is too big.");
     QTest::newRow("sound no longer a WAV file") << Fault::NoLongerAWav << QStringLiteral("b.wav");
     QTest::newRow("read-only folder") << Fault::ReadOnlyFolder
                                       << (::geteuid() == 0 ? QStringLiteral("Read-only file system")
@@ -126,9 +120,6 @@ void ExportFaultTest::failureKeepsTheEarlierBankAndTheList() {
     case Fault::Vanished:
         fs::remove(b);
         break;
-    case Fault::GrewPastTheLimit:
-        zelktest::writeSineWav(b, 600'001);
-        break;
     case Fault::NoLongerAWav:
         writeBytes(b, kEarlierBank);
         break;
@@ -166,6 +157,29 @@ void ExportFaultTest::failureKeepsTheEarlierBankAndTheList() {
     QVERIFY(h->save_button->isEnabled());
     // A folder the file could not be written to is not offered again.
     QCOMPARE(zelk::app::lastFolder(), QString());
+}
+
+void ExportFaultTest::aSoundGrownPastTheLimitIsShownWithoutRoom() {
+    // A list of exactly 50.00 s whose second file grows by one frame elsewhere: no export that
+    // retrying cannot mend, but the slot shown without room, as one step, and nothing written.
+    WindowHarness h;
+    const std::string a = h.dir.file("a.wav");
+    const std::string b = h.dir.file("b.wav");
+    zelktest::writeSineWav(a, 600'000);
+    zelktest::writeSineWav(b, 600'000);
+    QVERIFY(h.dropFiles({a, b}));
+    const std::string out = h.dir.file("bank.mid");
+    writeBytes(out, kEarlierBank);
+    zelktest::writeSineWav(b, 600'001);
+
+    h.saveAnswer = QString::fromStdString(out);
+    QVERIFY(h.exportAndWait());
+    QVERIFY(h->message_label->text().startsWith(
+        QStringLiteral("合計が50秒を超えるため登録できない音声があります。1個")));
+    QVERIFY(zelktest::readBytes(out) == kEarlierBank);
+    QVERIFY(h->slotTable().row(1).lacksRoom());
+    QCOMPARE(h->slotTable().file_total_size(), std::int64_t{600'000});
+    QCOMPARE(h.window().undoStack()->undoText(), QStringLiteral("変更されたファイルの読み直し"));
 }
 
 void ExportFaultTest::exportOntoASoundOfTheListIsRefused_data() {

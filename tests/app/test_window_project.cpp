@@ -110,6 +110,7 @@ class ProjectTest : public QObject {
     void refusedProjectsLeaveTheList_data();
     void refusedProjectsLeaveTheList();
     void soundsPastFiftySecondsOpenAsMissing();
+    void aShortenedFileOpensAsASlotWithoutItsSound();
     void projectOnlyAlone();
     void fileMenuAndQuestionBox();
     void sizeKeptAcrossRuns();
@@ -360,9 +361,6 @@ void ProjectTest::refusedProjectsLeaveTheList_data() {
                                          "プロジェクトファイルではないか、壊れています。");
     QTest::newRow("newer version")
         << "newer" << kCannotOpen + QStringLiteral("作成したバージョンが新しすぎます。");
-    // A trim that reaches past its sound (the file has become shorter since).
-    QTest::newRow("trim past the end")
-        << "short" << kCannotOpen + QStringLiteral("トリミングの範囲が音声の長さを超えています。");
 }
 
 void ProjectTest::refusedProjectsLeaveTheList() {
@@ -377,13 +375,6 @@ void ProjectTest::refusedProjectsLeaveTheList() {
         writeText(project, "{\"format\": \"zelksampleconv-project\", \"version\": 2, "
                            "\"options\": {\"reset\": true, \"play\": true, \"gain\": true}, "
                            "\"slots\": []}");
-    } else if (kind == "short") {
-        const std::vector<std::string> wavs = h.dropSines({2400, 2400});
-        QVERIFY(h.window().edit_slot(1, trimmed(0, 2000), QStringLiteral("トリミング")));
-        h.projectSaveAnswer = QString::fromStdString(project);
-        trigger(h, "action_save");
-        zelktest::writeSineWav(wavs.back(), 1200);
-        trigger(h, "action_new");
     } else {
         // Saved with three sounds, two of which are gone since.
         h.dropSines({2400, 2400, 2400});
@@ -415,15 +406,41 @@ void ProjectTest::refusedProjectsLeaveTheList() {
                               QStringLiteral(": ファイルが見つかりません。")),
                  qPrintable(tip));
     }
-    // Only the sound at fault is named: the shortened one, when that is the fault, with the
-    // trim as the reason, not the project.
-    QCOMPARE(tip.contains(QString::fromStdString(h.dir.file("b.wav"))), kind == "short");
-    if (kind == "short") {
-        QVERIFY2(tip.contains(QString::fromStdString(h.dir.file("b.wav")) +
-                              QStringLiteral(": トリミングの範囲が音声の長さを超えています。")),
-                 qPrintable(tip));
-        QVERIFY2(!tip.contains(QStringLiteral("プロジェクトファイルではない")), qPrintable(tip));
-    }
+    // Only the sounds at fault are named.
+    QVERIFY(!tip.contains(QString::fromStdString(h.dir.file("b.wav"))));
+}
+
+void ProjectTest::aShortenedFileOpensAsASlotWithoutItsSound() {
+    // Saved with a trim; the file edited elsewhere since, now ending before the trim does.
+    WindowHarness h;
+    const std::string project = h.dir.file("other.zsc");
+    const std::vector<std::string> wavs = h.dropSines({2400, 2400});
+    QVERIFY(h.window().edit_slot(1, trimmed(0, 2000), QStringLiteral("トリミング")));
+    h.projectSaveAnswer = QString::fromStdString(project);
+    trigger(h, "action_save");
+    const std::vector<std::uint8_t> saved = zelktest::readBytes(project);
+    zelktest::writeSineWav(wavs.back(), 1200);
+    trigger(h, "action_new");
+
+    openProject(h, project);
+    QCOMPARE(h->message_label->text(),
+             QStringLiteral(
+                 "プロジェクトを開きました。トリミングの範囲より短くなった音声が1個あります。"));
+    QCOMPARE(h.rows()[0], "0.10|" + wavs.front());
+    QCOMPARE(h.rows()[1], "-|" + wavs.back());
+    const QString tip = h->message_label->toolTip();
+    QVERIFY2(tip.contains(QString::fromStdString(wavs.back()) +
+                          QStringLiteral(": 音声は見つかりましたが、トリミングの範囲より短く")),
+             qPrintable(tip));
+    QVERIFY2(!tip.contains(QStringLiteral("見つかりません")), qPrintable(tip));
+    // Saved again exactly as it was; deleted like a missing slot.
+    h.projectSaveAnswer = QString::fromStdString(h.dir.file("again.zsc"));
+    trigger(h, "action_save_as");
+    QVERIFY(zelktest::readBytes(h.dir.file("again.zsc")) == saved);
+    h.clickRow(1);
+    trigger(h, "action_delete");
+    QCOMPARE(h->slotTable().file_total_number(), 1);
+    QCOMPARE(h->slotTable().soundlessCount(), 0);
 }
 
 void ProjectTest::soundsPastFiftySecondsOpenAsMissing() {
@@ -438,16 +455,20 @@ void ProjectTest::soundsPastFiftySecondsOpenAsMissing() {
     trigger(h, "action_new");
 
     openProject(h, project);
-    QCOMPARE(h->message_label->text(),
-             QStringLiteral("プロジェクトを開きました。見つからない音声が1個あります。"));
+    // Said as no room, never as a sound longer than 50 s (it is 26 s).
+    QCOMPARE(
+        h->message_label->text(),
+        QStringLiteral(
+            "プロジェクトを開きました。合計が50秒を超えるため登録できない音声が1個あります。"));
     const std::vector<std::string> rows = h.rows();
     QCOMPARE(rows[0], "25.00|" + wavs.front());
     QCOMPARE(rows[1], "-|" + wavs.back());
     QCOMPARE(rows[2], std::string("|"));
     const QString tip = h->message_label->toolTip();
     QVERIFY2(tip.contains(QString::fromStdString(wavs.back()) +
-                          QStringLiteral(": 音声が50秒を超えています。")),
+                          QStringLiteral(": 音声は見つかりましたが、合計が50秒を超えるため")),
              qPrintable(tip));
+    QVERIFY2(!tip.contains(QStringLiteral("50秒を超えています")), qPrintable(tip));
 }
 
 void ProjectTest::projectOnlyAlone() {

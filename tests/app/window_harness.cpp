@@ -2,6 +2,7 @@
 
 #include "export/export_controller.hpp"
 #include "intake/intake_controller.hpp"
+#include "list/missing_recheck.hpp"
 #include "preview/preview_controller.hpp"
 #include "wav_fixture.hpp"
 
@@ -54,7 +55,8 @@ bool WindowWidgets::output_midi() {
 
 bool waitForExport(zelk::app::MainWindow& window) {
     const QDeadlineTimer deadline(20'000);
-    while (window.exporter().isRunning()) {
+    // The list's files are looked at again before the export starts.
+    while (window.exporter().isRunning() || window.missingRecheck().isBusy()) {
         if (deadline.hasExpired()) {
             return false;
         }

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -129,9 +130,26 @@ TEST(CliProject, NamesEveryMissingSoundAndWritesNothing) {
         << built.err;
     EXPECT_FALSE(fs::exists(out));
 
+    // Each slot without its sound says why, and counts nothing.
     const CliRun info = runCli({"info", project});
     EXPECT_EQ(info.exitCode, kExitFailure);
-    EXPECT_NE(info.out.find("(missing)"), std::string::npos) << info.out;
+    EXPECT_NE(info.out.find("gone.wav  (missing)"), std::string::npos) << info.out;
+    const std::size_t pad = info.out.find("pad.wav  [");
+    ASSERT_NE(pad, std::string::npos) << info.out;
+    EXPECT_EQ(info.out.find("(past the end)", pad), info.out.find("  (", pad) + 2) << info.out;
+    const CliRun json = runCli({"info", "--json", project});
+    const auto parsed = nlohmann::json::parse(json.out);
+    std::vector<std::string> absences;
+    for (const auto& slot : parsed.at("slots")) {
+        absences.push_back(slot.value("absence", "in"));
+    }
+    EXPECT_EQ(absences,
+              (std::vector<std::string>{"missing", "past_end", "missing", "in", "missing"}));
+    const std::int64_t kick = parsed.at("slots").at(3).at("length");
+    EXPECT_EQ(parsed.at("length"), kick);
+    EXPECT_NE(info.out.find(std::string("(").append(std::to_string(kick)).append(" samples)")),
+              std::string::npos)
+        << info.out;
 }
 
 TEST(CliProject, ABankWrittenAgainIsSearchedForItsSoundsAndOnlyOneGoneIsChanged) {
@@ -212,9 +230,27 @@ TEST(CliProject, NamesEverySlotThatDoesNotFitTheBank) {
                              ": its 11.00 s would take the total past 50 seconds\n");
     EXPECT_FALSE(fs::exists(out));
 
+    // The total counts only the sounds that are in.
     const CliRun info = runCli({"info", project});
     EXPECT_NE(info.out.find("/1.wav  (does not fit)"), std::string::npos) << info.out;
     EXPECT_EQ(info.out.find("/2.wav  ("), std::string::npos) << info.out;
+    EXPECT_NE(info.out.find("Total: 40.00 seconds (960000 samples)"), std::string::npos)
+        << info.out;
+    const auto json = nlohmann::json::parse(runCli({"info", "--json", project}).out);
+    EXPECT_EQ(json.at("length"), 40 * second);
+    EXPECT_EQ(json.at("slots").at(1).at("absence"), "no_room");
+    EXPECT_FALSE(json.at("slots").at(2).contains("absence"));
+
+    // Saved with slot 0 left out for want of room: it stays out, slot 1 is in, and the rest is
+    // decided in slot order after them.
+    writeText(project, R"({"format": "zelksampleconv-project", "version": 1, "slots": [
+      {"file": "0.wav", "no_room": true}, {"file": "1.wav"}, {"file": "2.wav"},
+      {"file": "3.wav"}]})");
+    const CliRun saved = runCli({"info", project});
+    EXPECT_NE(saved.out.find("/0.wav  (does not fit)"), std::string::npos) << saved.out;
+    EXPECT_EQ(saved.out.find("/1.wav  ("), std::string::npos) << saved.out;
+    EXPECT_NE(saved.out.find("/3.wav  (does not fit)"), std::string::npos) << saved.out;
+    EXPECT_NE(saved.out.find("Total: 40.00 seconds"), std::string::npos) << saved.out;
 }
 
 TEST(CliProject, RefusesWrongUseAndBrokenProjects) {

@@ -162,6 +162,20 @@ std::string withSlot(const std::string& slot) {
     return R"({"format": "zelksampleconv-project", "version": 1, "slots": [)" + slot + "]}";
 }
 
+TEST(ProjectFile, KeepsWhichSlotsWereLeftOutForWantOfRoom) {
+    const std::string path = "/work/songs/set.zsc";
+    Project project = sampleProject("/work/songs");
+    project.filledSlots.front().noRoom = true;
+    const std::string text = projectText(project, path);
+    EXPECT_NE(text.find(R"("no_room": true)"), std::string::npos) << text;
+    EXPECT_NE(text.find(R"("version": 1,)"), std::string::npos) << text;
+    const Project back = parseProject(text, path);
+    EXPECT_EQ(back, project);
+    EXPECT_EQ(projectText(back, path), text);
+    // Only a slot that was left out says so.
+    EXPECT_EQ(projectText(sampleProject("/work/songs"), path).find("no_room"), std::string::npos);
+}
+
 TEST(ProjectFile, RefusesABrokenProjectNamingItAndTheReason) {
     std::string manySlots;
     for (int i = 0; i < 33; ++i) {
@@ -190,6 +204,8 @@ TEST(ProjectFile, RefusesABrokenProjectNamingItAndTheReason) {
          ErrorKind::NotProject, "slot 0: needs either"},
         {"a bank without its sound", withSlot(R"({"bank": "/b.mid"})"), ErrorKind::NotProject,
          "\"sound\""},
+        {"no room that is text", withSlot(R"({"file": "/x.wav", "no_room": "yes"})"),
+         ErrorKind::NotProject, "slot 0: \"no_room\" is not true or false"},
         {"start not before end", withSlot(R"({"file": "/x.wav", "start": 10, "end": 10})"),
          ErrorKind::NotProject, "\"start\" is not before \"end\""},
         {"a start in seconds", withSlot(R"({"file": "/x.wav", "start": 0.5})"),

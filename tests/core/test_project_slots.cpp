@@ -97,4 +97,19 @@ TEST(ProjectSlots, SoundsThatWouldPassTheTotalDoNotFitAndCountNothing) {
     }
 }
 
+TEST(ProjectSlots, SlotsSavedWithoutRoomStayOutAndCountNothing) {
+    constexpr std::int64_t kSecond = zelk::FRAME_NUM_MAX / zelk::SECOND_MAX;
+    std::vector<SlotCheck> checks(3);
+    checks[0].frames = 30 * kSecond;
+    checks[1].frames = 30 * kSecond;
+    checks[2].frames = 30 * kSecond;
+    std::vector<zelk::project::Slot> slots(3);
+    slots[0].noRoom = true;
+    slots[2].noRoom = true;
+    EXPECT_EQ(slotsPastTheTotal(checks, slots), (std::vector<bool>{true, false, true}));
+    // A saved mark on a slot that cannot be used says nothing more.
+    checks[0].refusal = "/gone.wav: not found";
+    EXPECT_EQ(slotsPastTheTotal(checks, slots), (std::vector<bool>{false, false, true}));
+}
+
 } // namespace

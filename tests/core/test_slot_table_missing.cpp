@@ -160,4 +160,31 @@ TEST(SlotTableMissing, ANewReasonOnlyForASlotWithoutItsSound) {
     EXPECT_THROW(table.setAbsence(0, kGone), std::logic_error);
 }
 
+TEST(SlotTableMissing, ARefusalsKindTellsTheCauseAndItsName) {
+    using Absence = SlotTable::Absence;
+    const struct {
+        zelk::ErrorKind kind;
+        Absence::Cause cause;
+        const char* name;
+    } cases[] = {
+        {zelk::ErrorKind::NotFound, Absence::Cause::Missing, "missing"},
+        {zelk::ErrorKind::Damaged, Absence::Cause::Missing, "missing"},
+        {zelk::ErrorKind::BankSoundChanged, Absence::Cause::Changed, "changed"},
+        {zelk::ErrorKind::TooLong, Absence::Cause::NoRoom, "no_room"},
+        {zelk::ErrorKind::TrimPastEnd, Absence::Cause::PastEnd, "past_end"},
+    };
+    SlotTable table;
+    for (const auto& c : cases) {
+        const Absence why = Absence::refused("/x.wav: why", c.kind);
+        EXPECT_EQ(why.cause, c.cause) << c.name;
+        EXPECT_EQ(why.kind, c.kind) << c.name;
+        EXPECT_STREQ(zelk::causeName(why.cause), c.name);
+        table.appendSoundless(zelk::SoundSource::wav("/x.wav"), why);
+    }
+    // Only missing files count as missing; each cause is counted on its own.
+    EXPECT_EQ(table.missingCount(), 2);
+    EXPECT_EQ(table.soundlessCount(Absence::Cause::PastEnd), 1);
+    EXPECT_EQ(table.soundlessCount(), 5);
+}
+
 } // namespace

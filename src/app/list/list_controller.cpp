@@ -209,6 +209,27 @@ void ListController::takeRelooked(const RelookedSlots& found) {
     });
 }
 
+void ListController::takeRemeasured(const RemeasuredSlots& measured) {
+    guarded(texts::kStatusActionFailed, [&] {
+        const std::vector<ChangedFile> decided =
+            decideChangedFiles(hooks_.document->table(), measured);
+        if (decided.empty()) {
+            return;
+        }
+        std::vector<PutSlotsCommand::Change> changes;
+        for (const ChangedFile& each : decided) {
+            changes.push_back({each.slot, each.before, each.after});
+        }
+        // A change of the list's sounds that the user made elsewhere: the saved project names
+        // the same files, but what they hold is not what was saved.
+        pushStep(hooks_.document->undoStack(),
+                 std::make_unique<PutSlotsCommand>(hooks_.document->model(), std::move(changes),
+                                                   texts::translated(texts::kStepFilesChanged)));
+        setStatus(texts::translated(texts::kStatusFilesChanged)
+                      .arg(static_cast<qsizetype>(decided.size())));
+    });
+}
+
 void ListController::takeRewrittenBank(const std::vector<SoundSource>& exported,
                                        const std::vector<int>& rewritten,
                                        bool historyBankReplaced) {

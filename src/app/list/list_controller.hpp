@@ -75,6 +75,8 @@ class ListController : public QObject {
     int takeIntake(const IntakeOutcome& outcome, const std::exception_ptr& failure, int at = -1);
     /// The missing slots still the same take what looking again found, as one step.
     void takeRelooked(const RelookedSlots& found);
+    /// The slots whose sound file has another length now take it, as one step.
+    void takeRemeasured(const RemeasuredSlots& measured);
     /// An export of `exported` has replaced the bank of the slots `rewritten`: those still
     /// holding the same sound now name it in the new bank. When the bank was one the history
     /// holds sounds of (`historyBankReplaced`), the history is cut there, so that no undo or

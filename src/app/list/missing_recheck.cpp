@@ -59,6 +59,12 @@ MissingRecheck::MissingRecheck(JobService& jobs, SoundLoader load,
                                std::function<void(const RelookedSlots&)> apply, QObject* parent)
     : QObject(parent), jobs_(jobs), load_(std::move(load)), apply_(std::move(apply)) {}
 
+void MissingRecheck::alsoRemeasure(SoundLength lengthOf,
+                                   std::function<void(const RemeasuredSlots&)> apply) {
+    lengthOf_ = std::move(lengthOf);
+    applyRemeasured_ = std::move(apply);
+}
+
 void MissingRecheck::start(const SlotTable& table, std::function<void()> then) {
     if (then) {
         waiting_.push_back(std::move(then));
@@ -67,19 +73,24 @@ void MissingRecheck::start(const SlotTable& table, std::function<void()> then) {
         return;
     }
     running_ = true;
-    jobs_.start<RelookedSlots>(
+    RemeasuredSlots files = lengthOf_ ? soundFilesOf(table) : RemeasuredSlots{};
+    jobs_.start<Answers>(
         JobKind::RecheckMissing,
-        [wanted = soundlessSlotsOf(table), load = load_](JobContext&) mutable {
-            return relook(std::move(wanted), load);
+        [wanted = soundlessSlotsOf(table), load = load_, files = std::move(files),
+         lengthOf = lengthOf_](JobContext&) mutable {
+            return Answers{remeasure(std::move(files), lengthOf), relook(std::move(wanted), load)};
         },
-        [this](const JobOutcome<RelookedSlots>& outcome) { ended(outcome.value); });
+        [this](const JobOutcome<Answers>& outcome) { ended(outcome.value); });
 }
 
-void MissingRecheck::ended(const RelookedSlots& found) {
+void MissingRecheck::ended(const Answers& answers) {
     running_ = false;
     std::vector<std::function<void()>> waiting;
     waiting.swap(waiting_);
-    apply_(found);
+    if (applyRemeasured_) {
+        applyRemeasured_(answers.remeasured);
+    }
+    apply_(answers.relooked);
     for (const std::function<void()>& then : waiting) {
         then();
     }

@@ -2,7 +2,8 @@
 // have come back (a drive mounted again, a file restored) since the project was opened, or room
 // been made for a sound found too late. Each such slot is checked as opening the project checked
 // it; the answers come back by value on the window's thread, where the slots that are still the
-// same take them.
+// same take them. The same look measures the list's sound files again (see changed_files), so
+// that a file rewritten meanwhile is noticed whenever a missing one would be.
 #pragma once
 
 #include "audio/sound_loader.hpp"
@@ -10,6 +11,7 @@
 #include "core/project/project_file.hpp"
 #include "core/project/project_slot_check.hpp"
 #include "jobs/job_service.hpp"
+#include "list/changed_files.hpp"
 
 #include <QObject>
 #include <functional>
@@ -65,17 +67,28 @@ class MissingRecheck : public QObject {
     MissingRecheck(JobService& jobs, SoundLoader load,
                    std::function<void(const RelookedSlots&)> apply, QObject* parent);
 
-    /// Looks for the sounds of `table`'s soundless slots again, then runs `then` (if any). While a
-    /// look is running, `then` waits for its end instead.
+    /// Also measures the list's sound files again at every look, with `lengthOf`; `apply` takes
+    /// those answers on the window's thread, before the soundless slots' answers.
+    void alsoRemeasure(SoundLength lengthOf, std::function<void(const RemeasuredSlots&)> apply);
+
+    /// Looks for the sounds of `table`'s soundless slots again (and measures its sound files
+    /// again), then runs `then` (if any). While a look is running, `then` waits for its end
+    /// instead.
     void start(const SlotTable& table, std::function<void()> then = {});
     bool isBusy() const { return running_; }
 
   private:
-    void ended(const RelookedSlots& found);
+    struct Answers {
+        RemeasuredSlots remeasured;
+        RelookedSlots relooked;
+    };
+    void ended(const Answers& answers);
 
     JobService& jobs_;
     SoundLoader load_;
     std::function<void(const RelookedSlots&)> apply_;
+    SoundLength lengthOf_;
+    std::function<void(const RemeasuredSlots&)> applyRemeasured_;
     bool running_ = false;
     std::vector<std::function<void()>> waiting_;
 };

@@ -10,9 +10,38 @@
 
 #include <QFileInfo>
 #include <QWidget>
+#include <algorithm>
 #include <utility>
 
 namespace zelk::app {
+
+namespace {
+
+/// The status after opening a project with slots without their sound: how many for each cause,
+/// missing files first, in the words of the list's own status.
+QString openedSoundlessText(const std::vector<RefusedFile>& soundless) {
+    using Cause = SlotTable::Absence::Cause;
+    const auto count = [&](Cause cause) {
+        return std::count_if(soundless.begin(), soundless.end(), [cause](const RefusedFile& f) {
+            return f.cause.value_or(Cause::Missing) == cause;
+        });
+    };
+    const auto missing = count(Cause::Missing);
+    QString text = missing > 0 ? texts::translated(texts::kStatusProjectOpenedMissing).arg(missing)
+                               : texts::translated(texts::kStatusProjectOpened);
+    const std::pair<Cause, texts::TextKey> others[] = {
+        {Cause::Changed, texts::kStatusOpenedChanged},
+        {Cause::PastEnd, texts::kStatusOpenedPastEnd},
+        {Cause::NoRoom, texts::kStatusOpenedNoRoom}};
+    for (const auto& [cause, sentence] : others) {
+        if (const auto n = count(cause); n > 0) {
+            text += texts::translated(sentence).arg(n);
+        }
+    }
+    return text;
+}
+
+} // namespace
 
 ProjectController::ProjectController(ProjectHooks hooks, ProjectDialogs dialogs, QObject* parent)
     : QObject(parent), hooks_(std::move(hooks)), dialogs_(std::move(dialogs)),
@@ -243,12 +272,6 @@ void ProjectController::takeReading(const ProjectReading& reading) {
         }
         return;
     }
-    if (!reading.trimsPastEnd.empty()) {
-        hooks_.showStatus(texts::translated(texts::kStatusProjectOpenFailed)
-                              .arg(texts::translated(texts::kReasonProjectTrimPastEnd)),
-                          intakeTip(0, reading.trimsPastEnd));
-        return;
-    }
     const QString tip = texts::translated(texts::kTipProjectFile).arg(textOf(readingPath_));
     if (restoring_) {
         // Changes nobody saved: the list stays marked as such, under its project's name.
@@ -264,9 +287,7 @@ void ProjectController::takeReading(const ProjectReading& reading) {
     emit projectFileUsed(readingPath_);
     if (!reading.missing.empty()) {
         // Opened, but not ready to export: say so at once, naming the files.
-        hooks_.showStatus(
-            texts::translated(texts::kStatusProjectOpenedMissing).arg(reading.missing.size()),
-            intakeTip(0, reading.missing));
+        hooks_.showStatus(openedSoundlessText(reading.missing), intakeTip(0, reading.missing));
         return;
     }
     hooks_.showStatus(texts::translated(texts::kStatusProjectOpened), tip);

@@ -39,7 +39,7 @@ ProjectReading readProjectForList(const std::string& path, const SoundLoader& lo
             diag << slot.diagnostics;
             checks.push_back(std::move(slot));
         }
-        const std::vector<bool> pastTheTotal = project::slotsPastTheTotal(checks);
+        const std::vector<bool> pastTheTotal = project::slotsPastTheTotal(checks, read.filledSlots);
         for (std::size_t i = 0; i < checks.size(); ++i) {
             project::SlotCheck& slot = checks[i];
             const project::Slot& named = read.filledSlots[i];
@@ -47,11 +47,6 @@ ProjectReading readProjectForList(const std::string& path, const SoundLoader& lo
             if (slot.ok() && !pastTheTotal[i] && !moved) {
                 reading.table.append(std::move(slot.source), secondsText(slot.frames),
                                      slot.uneditedFrames);
-                continue;
-            }
-            if (slot.kind == ErrorKind::TrimPastEnd) {
-                // The sound is there but shorter than the project says: not a missing sound.
-                reading.trimsPastEnd.push_back({named.file, Refusal::Err, slot.kind, slot.refusal});
                 continue;
             }
             SlotTable::Absence why = SlotTable::Absence::refused(slot.refusal, slot.kind);
@@ -70,12 +65,9 @@ ProjectReading readProjectForList(const std::string& path, const SoundLoader& lo
             SoundSource kept = keptAsNamed(named, slot);
             // A bank's sound by its number, as the list shows it.
             std::string shown = kept.shownPath();
-            reading.missing.push_back({std::move(shown), Refusal::Err, why.kind, why.reason});
+            reading.missing.push_back(
+                {std::move(shown), Refusal::Err, why.kind, why.reason, why.cause});
             reading.table.appendSoundless(std::move(kept), std::move(why));
-        }
-        if (!reading.trimsPastEnd.empty()) {
-            reading.table = SlotTable{};
-            reading.missing.clear();
         }
     } catch (...) {
         reading.failure = std::current_exception();

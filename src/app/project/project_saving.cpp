@@ -3,7 +3,11 @@
 namespace zelk::app {
 
 project::Project projectOf(const SlotTable& table, const project::Options& options) {
-    return project::projectOf(table.sources(), options);
+    project::Project made = project::projectOf(table.sources(), options);
+    for (int k = 0; k < table.file_total_number(); ++k) {
+        made.filledSlots[static_cast<std::size_t>(k)].noRoom = table.row(k).lacksRoom();
+    }
+    return made;
 }
 
 } // namespace zelk::app

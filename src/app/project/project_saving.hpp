@@ -8,7 +8,8 @@
 
 namespace zelk::app {
 
-/// The project of the list `table` with the export's `options`.
+/// The project of the list `table` with the export's `options`; the slots left out for want of
+/// room are saved as such.
 project::Project projectOf(const SlotTable& table, const project::Options& options);
 
 } // namespace zelk::app

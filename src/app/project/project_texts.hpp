@@ -36,6 +36,14 @@ inline constexpr TextKey kStatusProjectOpened =
 /// Opened with slots whose sound is missing; "%1" is how many.
 inline constexpr TextKey kStatusProjectOpenedMissing =
     QT_TRANSLATE_NOOP("texts", "プロジェクトを開きました。見つからない音声が%1個あります。");
+/// Opened with slots without their sound for another cause, after the text above or
+/// kStatusProjectOpened; "%1" is how many have that cause.
+inline constexpr TextKey kStatusOpenedChanged =
+    QT_TRANSLATE_NOOP("texts", "変わっているバンクの音声が%1個あります。");
+inline constexpr TextKey kStatusOpenedPastEnd =
+    QT_TRANSLATE_NOOP("texts", "トリミングの範囲より短くなった音声が%1個あります。");
+inline constexpr TextKey kStatusOpenedNoRoom =
+    QT_TRANSLATE_NOOP("texts", "合計が50秒を超えるため登録できない音声が%1個あります。");
 inline constexpr TextKey kStatusProjectReading =
     QT_TRANSLATE_NOOP("texts", "プロジェクトを読み込み中…");
 inline constexpr TextKey kStatusNewProject =
@@ -43,8 +51,6 @@ inline constexpr TextKey kStatusNewProject =
 /// The project could not be opened; "%1" is why, one sentence.
 inline constexpr TextKey kStatusProjectOpenFailed =
     QT_TRANSLATE_NOOP("texts", "プロジェクトを開けません。%1");
-inline constexpr TextKey kReasonProjectTrimPastEnd =
-    QT_TRANSLATE_NOOP("texts", "トリミングの範囲が音声の長さを超えています。");
 inline constexpr TextKey kStatusProjectNotAlone =
     QT_TRANSLATE_NOOP("texts", "プロジェクトは1つだけ、他のファイルと一緒にせずに開いて下さい。");
 // The status tooltips: the project's file.

@@ -62,9 +62,13 @@ int SlotTable::soundlessCount() const {
 }
 
 int SlotTable::missingCount() const {
+    return soundlessCount(Absence::Cause::Missing);
+}
+
+int SlotTable::soundlessCount(Absence::Cause cause) const {
     int count = 0;
     for (int k = 0; k < file_total_number_; ++k) {
-        count += row(k).isMissing() ? 1 : 0;
+        count += row(k).isWithout(cause) ? 1 : 0;
     }
     return count;
 }
@@ -109,10 +113,14 @@ std::string soundlessPathOf(const SoundSource& source) {
 } // namespace
 
 void SlotTable::appendSoundless(SoundSource source, Absence why) {
+    insert(file_total_number_, soundlessSlot(std::move(source), std::move(why)));
+}
+
+SlotTable::Slot SlotTable::soundlessSlot(SoundSource source, Absence why) {
     source.codes = nullptr;
     std::string path = soundlessPathOf(source);
     Row row{kUnknownSeconds, std::move(path), std::move(source), 0, std::move(why)};
-    insert(file_total_number_, Slot{std::move(row), 0});
+    return Slot{std::move(row), 0};
 }
 
 bool SlotTable::recover(int slot, SoundSource source, std::int64_t uneditedFrames,
@@ -275,6 +283,20 @@ std::optional<RowRange> SlotTable::reorder(const std::vector<int>& order) {
         file_sizes_[static_cast<std::size_t>(k)] = sizes[static_cast<std::size_t>(k)];
     }
     return changed;
+}
+
+const char* causeName(SlotTable::Absence::Cause cause) {
+    switch (cause) {
+    case SlotTable::Absence::Cause::Missing:
+        break;
+    case SlotTable::Absence::Cause::Changed:
+        return "changed";
+    case SlotTable::Absence::Cause::NoRoom:
+        return "no_room";
+    case SlotTable::Absence::Cause::PastEnd:
+        return "past_end";
+    }
+    return "missing";
 }
 
 std::vector<int> orderMovingByOne(int n, const std::vector<int>& chosen, int step) {

@@ -7,8 +7,9 @@
 //
 // A slot without its sound keeps its place, its source and its edits so that nothing of the
 // project is lost, counts 0 frames and shows "-" as its seconds; no bank can be made while one
-// is in the table (soundlessCount()). Either its sound is missing (a project's sound whose file
-// is gone, unreadable or changed), or it was found but the 50 s have no room for it.
+// is in the table (soundlessCount()). Its cause says why: its file is missing (gone or
+// unreadable), its bank's sound has changed, the 50 s have no room for the sound found, or the
+// sound found is shorter than the slot's trim (it ends before the trim does).
 #pragma once
 
 #include "error.hpp"
@@ -38,10 +39,14 @@ class SlotTable {
     /// and its kind.
     struct Absence {
         enum class Cause {
-            /// The sound cannot be had: its file is gone, unreadable, or not the sound it was.
+            /// The sound cannot be had: its file is gone or unreadable.
             Missing,
+            /// Its bank is there, but that sound is not the one the slot was made with.
+            Changed,
             /// The sound was found, but with it the list would pass 50 seconds.
             NoRoom,
+            /// The sound was found, but it ends before the slot's trim does.
+            PastEnd,
         };
         Cause cause = Cause::Missing;
         std::string reason;
@@ -53,10 +58,25 @@ class SlotTable {
         static Absence noRoom(std::string reason) {
             return {Cause::NoRoom, std::move(reason), ErrorKind::TooLong};
         }
-        /// A sound looked for and refused: one found but too long is there, only not taken.
+        static Absence changed(std::string reason) {
+            return {Cause::Changed, std::move(reason), ErrorKind::BankSoundChanged};
+        }
+        static Absence pastEnd(std::string reason) {
+            return {Cause::PastEnd, std::move(reason), ErrorKind::TrimPastEnd};
+        }
+        /// A sound looked for and refused, its cause told by the refusal's kind: one found but
+        /// too long is there, only not taken.
         static Absence refused(std::string reason, ErrorKind kind) {
-            return kind == ErrorKind::TooLong ? noRoom(std::move(reason))
-                                              : missing(std::move(reason), kind);
+            switch (kind) {
+            case ErrorKind::TooLong:
+                return noRoom(std::move(reason));
+            case ErrorKind::BankSoundChanged:
+                return changed(std::move(reason));
+            case ErrorKind::TrimPastEnd:
+                return pastEnd(std::move(reason));
+            default:
+                return missing(std::move(reason), kind);
+            }
         }
         friend bool operator==(const Absence&, const Absence&) = default;
     };
@@ -76,6 +96,7 @@ class SlotTable {
         bool hasSound() const { return !absence.has_value(); }
         bool isMissing() const { return absence && absence->cause == Absence::Cause::Missing; }
         bool lacksRoom() const { return absence && absence->cause == Absence::Cause::NoRoom; }
+        bool isWithout(Absence::Cause cause) const { return absence && absence->cause == cause; }
     };
     /// One occupied slot as a value, so that a deleted slot can be put back exactly.
     struct Slot {
@@ -105,6 +126,8 @@ class SlotTable {
     int soundlessCount() const;
     /// Of those, the ones whose sound is missing.
     int missingCount() const;
+    /// Of those, the ones without their sound for `cause`.
+    int soundlessCount(Absence::Cause cause) const;
 
     /// "[0, 0, …, 0]": the 32 frame counts in slot order.
     std::string fileSizesLine() const;
@@ -120,6 +143,8 @@ class SlotTable {
     /// sound, whose codes are not there) and the edits; the slot counts 0 frames. Throws
     /// std::logic_error when the table is full.
     void appendSoundless(SoundSource source, Absence why);
+    /// The slot appendSoundless would append, as a value (for replaceSlot).
+    static Slot soundlessSlot(SoundSource source, Absence why);
     /// The soundless `slot`'s sound found: it takes `source` (its edits are the slot's own,
     /// kept) and counts its length. Refused when the total would pass FRAME_NUM_MAX: the slot
     /// stays without it, for want of room (`noRoomReason` naming the file), and false is
@@ -168,6 +193,9 @@ class SlotTable {
     std::array<std::int64_t, FILE_NUM_MAX> file_sizes_{};
     std::array<Row, FILE_NUM_MAX> rows_{};
 };
+
+/// The cause's name where a machine reads it ("missing", "changed", "no_room", "past_end").
+const char* causeName(SlotTable::Absence::Cause cause);
 
 /// The order (for SlotTable::reorder) that moves every chosen slot of the first `n` one place
 /// up (`step` -1) or down (`step` +1). A chosen slot at the edge stays, and so does one that

@@ -292,6 +292,7 @@ class Reader {
         }
         edits.fadeInMs = number(entry, "fade_in_ms", where, shaping::kFadeMsRange).value_or(0.0);
         edits.fadeOutMs = number(entry, "fade_out_ms", where, shaping::kFadeMsRange).value_or(0.0);
+        slot.noRoom = flag(entry, "no_room", where, false);
         if (slot.isBankSound()) {
             if (!(edits == bankSoundEdits(edits))) {
                 fail(where + ": a bank's sound takes only \"start\" and \"end\"");
@@ -379,6 +380,9 @@ std::string projectText(const Project& project, const std::string& projectPath) 
         if (edits.fadeOutMs != 0.0) {
             entry["fade_out_ms"] = numberOf(edits.fadeOutMs);
         }
+        if (slot.noRoom) {
+            entry["no_room"] = true;
+        }
         slots.push_back(std::move(entry));
     }
     root["slots"] = std::move(slots);
@@ -402,11 +406,13 @@ void saveProject(const std::string& path, const Project& project) {
                        std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
+bool trimFits(const shaping::SoundEdits& edits, std::int64_t frames) {
+    return edits.trimEnd == shaping::kSoundEnd ? edits.trimStart < frames : edits.trimEnd <= frames;
+}
+
 void checkTrimFits(const Slot& slot, std::int64_t frames, const std::string& projectPath,
                    std::size_t slotIndex) {
-    const bool fits = slot.edits.trimEnd == shaping::kSoundEnd ? slot.edits.trimStart < frames
-                                                               : slot.edits.trimEnd <= frames;
-    if (!fits) {
+    if (!trimFits(slot.edits, frames)) {
         throw Error(ErrorKind::TrimPastEnd, projectPath + ": slot " + std::to_string(slotIndex) +
                                                 ": the trim reaches past the sound's end (" +
                                                 std::to_string(frames) + " frames)");

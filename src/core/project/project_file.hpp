@@ -21,6 +21,11 @@
 // of its codes, see SoundFingerprint) say which sound that was, so that a bank written over
 // since is noticed. A project written before they were kept has neither and is read as it
 // always was: the number alone.
+//
+// A slot whose sound was left out for want of room in the 50 s is saved with "no_room": true,
+// so that opening keeps out the very slots that were out (deciding again in slot order could
+// keep out another). A reader that does not know the key decides in slot order, as it always
+// did; the version stays 1.
 #pragma once
 
 #include "shaping/sound_edits.hpp"
@@ -57,6 +62,8 @@ struct Slot {
     shaping::SoundEdits edits;
     /// Which sound a bank's sound was when the project was saved; none in an older project.
     std::optional<SoundFingerprint> fingerprint;
+    /// Left out of the list for want of room when the project was saved.
+    bool noRoom = false;
 
     bool isBankSound() const { return bankSound >= 0; }
     friend bool operator==(const Slot&, const Slot&) = default;
@@ -96,6 +103,9 @@ Project readProject(const std::string& path);
 /// Saves `project` as `path` in one step: an existing file is replaced whole or not at all.
 /// Throws zelk::Error naming the path and the reason.
 void saveProject(const std::string& path, const Project& project);
+
+/// Whether a trim of `edits` ends within a sound of `frames` frames.
+bool trimFits(const shaping::SoundEdits& edits, std::int64_t frames);
 
 /// Throws zelk::Error (ErrorKind::TrimPastEnd) naming `projectPath` and slot `slotIndex` (from
 /// 0) when the slot's trim reaches past its sound of `frames` frames.
