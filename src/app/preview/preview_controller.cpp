@@ -495,10 +495,10 @@ void PreviewController::countClipping() {
         [this](const JobOutcome<Count>& outcome) {
             // A count that failed says why and keeps the figures shown; it tells nothing of
             // which sounds clip.
-            countingEnded(outcome.failure
-                              ? Count{clipped_, "counting the clipped samples failed: " +
-                                                    jobFailureText(outcome.failure) + "\n"}
-                              : outcome.value);
+            countingEnded(outcome.failure ? Count{clipped_, loudness_,
+                                                  "counting the clipped samples failed: " +
+                                                      jobFailureText(outcome.failure) + "\n"}
+                                          : outcome.value);
         });
 }
 
