@@ -75,7 +75,8 @@ class JobService : public QObject {
 
     /// Diagnostic lines of every job are written to `diag`, before the job's end is told.
     JobService(std::ostream& diag, QObject* parent);
-    /// Cancels every job and waits for none but a bank being written.
+    /// Cancels every job and waits for none but a bank being written, and for that a bounded
+    /// time.
     ~JobService() override;
     JobService(const JobService&) = delete;
     JobService& operator=(const JobService&) = delete;
@@ -128,8 +129,8 @@ class JobService : public QObject {
     /// The pool a job of `kind` runs on.
     QThreadPool* poolFor(JobKind kind) const;
 
-    /// Heap-held: when the window goes while jobs still run, a pool is handed to the
-    /// application, which waits for them only when the program ends.
+    /// Heap-held: when the window goes while jobs still run, a pool is handed to the process's
+    /// end, which waits for them a bounded time (see owned_threads.hpp).
     QPointer<QThreadPool> pool_;
     /// Listing the MIDI ports may hang for as long as a MIDI system does not answer; a few such
     /// listings, cancelled but still stuck, must never take the threads the list's work needs.
