@@ -54,10 +54,11 @@ int runChild(int argc, char** argv, const std::string& which) {
     }
     QCoreApplication app(argc, argv);
     auto* service = new zelk::app::JobService(std::cerr, nullptr);
-    // A bank written to the hung mount (which the window waits for, within the limit) and a
-    // reading left running beside it.
+    // A bank written to the hung mount (which a closing window waits for, within the limit)
+    // and a reading left running beside it.
+    zelk::app::JobService::JobId bank = 0;
     for (const auto kind : {zelk::app::JobKind::BuildBank, zelk::app::JobKind::ReadPaths}) {
-        service->start<int>(
+        const auto id = service->start<int>(
             kind,
             [&stuck](zelk::app::JobContext&) {
                 ++stuck;
@@ -65,8 +66,10 @@ int runChild(int argc, char** argv, const std::string& which) {
                 return 0;
             },
             [](const zelk::app::JobOutcome<int>&) {});
+        bank = kind == zelk::app::JobKind::BuildBank ? id : bank;
     }
     waitUntil(stuck, 2);
+    service->finishNow(bank); // what a closing window does with its export
     delete service;
     return 0;
 }

@@ -61,12 +61,9 @@ JobService::~JobService() {
     // written. Reading is only abandoned. Even that wait has the process's limit: a bank written
     // to a mount that no longer answers is left to the process's end (the file is replaced
     // whole or not at all, so nothing is left half written).
-    QElapsedTimer waited;
-    waited.start();
     for (auto& [id, job] : running_) {
-        while (job.kind == JobKind::BuildBank && !job.watcher->isFinished() &&
-               waited.elapsed() < thread::kExitWaitLimit.count()) {
-            QThread::msleep(10);
+        if (job.kind == JobKind::BuildBank) {
+            waitAtClose(job);
         }
     }
     cancelAll();
@@ -97,7 +94,7 @@ JobService::JobId JobService::add(JobKind kind, std::shared_ptr<std::atomic<bool
                                   QFutureWatcherBase* watcher) {
     const bool wasBusy = isBusy();
     const JobId id = next_++;
-    running_[id] = Running{kind, std::move(cancelled), watcher, {}};
+    running_[id] = Running{kind, std::move(cancelled), watcher, {}, {}};
     if (!wasBusy && isBusy()) {
         emit busyChanged(true);
     }
@@ -162,9 +159,22 @@ void JobService::finishNow(JobId id) {
     if (found == running_.end()) {
         return;
     }
-    found->second.watcher->waitForFinished();
+    if (!waitAtClose(found->second)) {
+        return; // left to the process's end, untold: the window is going
+    }
     const std::function<void()> finish = found->second.finish;
     finish();
+}
+
+bool JobService::waitAtClose(const Running& job) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!gaveUpWaiting_ && !job.workDone() &&
+           waited.elapsed() < thread::kExitWaitLimit.count()) {
+        QThread::msleep(10);
+    }
+    gaveUpWaiting_ = gaveUpWaiting_ || !job.workDone();
+    return job.workDone();
 }
 
 void JobService::end(JobId id, const std::function<void()>& tell) {
