@@ -1,11 +1,9 @@
 #include "thread/owned_threads.hpp"
 
 #include <algorithm>
-#include <atomic>
 #include <condition_variable>
 #include <cstdlib>
 #include <list>
-#include <memory>
 #include <mutex>
 #include <thread>
 #include <utility>
