@@ -2,13 +2,13 @@
 
 #include "error.hpp"
 #include "midiout/output_shelf.hpp"
+#include "thread/owned_threads.hpp"
 
 #include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <rtmidi/RtMidi.h>
-#include <thread>
 
 namespace zelk::midiout {
 
@@ -79,13 +79,13 @@ PortList listPorts(Api api) {
         PortList list;
     };
     auto result = std::make_shared<Result>();
-    std::thread([result, api] {
+    thread::startOwnedThread([result, api] {
         PortList list = listNow(api);
         const std::lock_guard lock(result->mutex);
         result->list = std::move(list);
         result->finished = true;
         result->done.notify_all();
-    }).detach();
+    });
     std::unique_lock lock(result->mutex);
     if (!result->done.wait_for(lock, kListingTimeout, [&] { return result->finished; })) {
         PortList none;

@@ -2,13 +2,13 @@
 
 #include "midiout/output_shelf.hpp"
 #include "send/send_timeline.hpp"
+#include "thread/owned_threads.hpp"
 
 #include <algorithm>
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -315,7 +315,7 @@ ScheduleSender::ScheduleSender(std::shared_ptr<const send::SendSchedule> schedul
     job_->port = std::move(port);
     job_->options = options;
     job_->progress.timeLeft = job_->schedule->duration;
-    std::thread([job = job_] { work(job); }).detach();
+    thread::startOwnedThread([job = job_] { work(job); });
 }
 
 ScheduleSender::~ScheduleSender() {

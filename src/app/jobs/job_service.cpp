@@ -1,6 +1,10 @@
 #include "jobs/job_service.hpp"
 
+#include "core/thread/owned_threads.hpp"
+
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
 #include <utility>
 
 namespace zelk::app {
@@ -17,6 +21,16 @@ QThreadPool* newPool(QObject* owner, int threads) {
     auto* pool = new QThreadPool(owner);
     pool->setMaxThreadCount(threads);
     return pool;
+}
+
+/// A pool whose workers still run is never destroyed here (its destructor would wait for them
+/// without end): it is handed to the process's end, which waits for it a bounded time and then
+/// leaves it behind with whatever is stuck in it.
+void leaveToProcessEnd(QThreadPool* pool) {
+    pool->setParent(nullptr);
+    thread::waitAtExit([pool](std::chrono::milliseconds limit) {
+        return pool->waitForDone(static_cast<int>(limit.count()));
+    });
 }
 
 /// Work that shows itself elsewhere, or that the window does on its own: no busy cursor.
@@ -44,10 +58,12 @@ JobService::~JobService() {
     // Told to nobody: whoever listened is going too.
     disconnect(this, &JobService::busyChanged, nullptr, nullptr);
     // A bank being written is finished first: a window never goes while its file is half
-    // written. Reading is only abandoned.
+    // written. Reading is only abandoned. Even that wait has the process's limit: a bank written
+    // to a mount that no longer answers is left to the process's end (the file is replaced
+    // whole or not at all, so nothing is left half written).
     for (auto& [id, job] : running_) {
         if (job.kind == JobKind::BuildBank) {
-            job.watcher->waitForFinished();
+            waitAtClose(job);
         }
     }
     cancelAll();
@@ -56,8 +72,8 @@ JobService::~JobService() {
     }
     // The jobs hold only values of their own: they may end after the window without harm.
     for (QThreadPool* pool : {pool_.data(), portsPool_.data()}) {
-        if (pool != nullptr && pool->activeThreadCount() > 0 && QCoreApplication::instance()) {
-            pool->setParent(QCoreApplication::instance());
+        if (pool != nullptr && pool->activeThreadCount() > 0) {
+            leaveToProcessEnd(pool);
         }
     }
 }
@@ -66,8 +82,11 @@ void JobService::renewWorkers() {
     QThreadPool* const old = pool_;
     pool_ = newPool(this, kWorkers);
     if (old != nullptr) {
-        old->waitForDone();
-        delete old;
+        if (old->waitForDone(static_cast<int>(thread::kExitWaitLimit.count()))) {
+            delete old;
+        } else {
+            leaveToProcessEnd(old);
+        }
     }
 }
 
@@ -75,7 +94,7 @@ JobService::JobId JobService::add(JobKind kind, std::shared_ptr<std::atomic<bool
                                   QFutureWatcherBase* watcher) {
     const bool wasBusy = isBusy();
     const JobId id = next_++;
-    running_[id] = Running{kind, std::move(cancelled), watcher, {}};
+    running_[id] = Running{kind, std::move(cancelled), watcher, {}, {}};
     if (!wasBusy && isBusy()) {
         emit busyChanged(true);
     }
@@ -140,9 +159,22 @@ void JobService::finishNow(JobId id) {
     if (found == running_.end()) {
         return;
     }
-    found->second.watcher->waitForFinished();
+    if (!waitAtClose(found->second)) {
+        return; // left to the process's end, untold: the window is going
+    }
     const std::function<void()> finish = found->second.finish;
     finish();
+}
+
+bool JobService::waitAtClose(const Running& job) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!gaveUpWaiting_ && !job.workDone() &&
+           waited.elapsed() < thread::kExitWaitLimit.count()) {
+        QThread::msleep(10);
+    }
+    gaveUpWaiting_ = gaveUpWaiting_ || !job.workDone();
+    return job.workDone();
 }
 
 void JobService::end(JobId id, const std::function<void()>& tell) {

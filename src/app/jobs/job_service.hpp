@@ -75,7 +75,8 @@ class JobService : public QObject {
 
     /// Diagnostic lines of every job are written to `diag`, before the job's end is told.
     JobService(std::ostream& diag, QObject* parent);
-    /// Cancels every job and waits for none but a bank being written.
+    /// Cancels every job and waits for none but a bank being written, and for that a bounded
+    /// time.
     ~JobService() override;
     JobService(const JobService&) = delete;
     JobService& operator=(const JobService&) = delete;
@@ -91,6 +92,8 @@ class JobService : public QObject {
     void cancel(JobId id);
     void cancelAll();
     /// Waits for the job, then tells its end now rather than when the event loop gets to it.
+    /// Meant for a window that closes: the wait has the process's exit limit, and a job still
+    /// running after it is left untold.
     void finishNow(JobId id);
 
     /// Later jobs run on threads started from now on. A test seam, kept because nothing else
@@ -116,11 +119,17 @@ class JobService : public QObject {
         std::shared_ptr<std::atomic<bool>> cancelled;
         QFutureWatcherBase* watcher = nullptr;
         std::function<void()> finish;
+        /// Whether the worker has returned, asked of the future itself (the watcher learns it
+        /// only through the event loop).
+        std::function<bool()> workDone;
     };
     JobId add(JobKind kind, std::shared_ptr<std::atomic<bool>> cancelled,
               QFutureWatcherBase* watcher);
     /// Ends job `id`: told through `tell` unless cancelled; returns whether it was still there.
     void end(JobId id, const std::function<void()>& tell);
+    /// Waits for the job as the window closes, at most the process's exit limit, and not
+    /// at all once a wait has run out (the same mount is stuck); true when the job has ended.
+    bool waitAtClose(const Running& job);
     /// Writes a job's lines to the window's stream; false (with `failure` set) when that failed.
     void writeLines(const std::string& text, std::exception_ptr& failure);
 
@@ -128,13 +137,14 @@ class JobService : public QObject {
     /// The pool a job of `kind` runs on.
     QThreadPool* poolFor(JobKind kind) const;
 
-    /// Heap-held: when the window goes while jobs still run, a pool is handed to the
-    /// application, which waits for them only when the program ends.
+    /// Heap-held: when the window goes while jobs still run, a pool is handed to the process's
+    /// end, which waits for them a bounded time (see owned_threads.hpp).
     QPointer<QThreadPool> pool_;
     /// Listing the MIDI ports may hang for as long as a MIDI system does not answer; a few such
     /// listings, cancelled but still stuck, must never take the threads the list's work needs.
     QPointer<QThreadPool> portsPool_;
     std::map<JobId, Running> running_;
+    bool gaveUpWaiting_ = false;
     JobId next_ = 1;
 };
 
@@ -148,6 +158,7 @@ JobService::JobId JobService::start(JobKind kind, std::function<T(JobContext&)> 
     auto context = std::make_shared<JobContext>();
     auto* watcher = new QFutureWatcher<Carried>(this);
     const JobId id = add(kind, context->cancelled_, watcher);
+    running_[id].workDone = [watcher] { return watcher->future().isFinished(); };
     running_[id].finish = [this, id, watcher, done = std::move(done)] {
         end(id, [&] {
             Carried carried = watcher->result();

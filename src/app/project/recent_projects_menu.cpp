@@ -1,5 +1,6 @@
 #include "project/recent_projects_menu.hpp"
 
+#include "core/thread/owned_threads.hpp"
 #include "path_text.hpp"
 #include "project/project_texts.hpp"
 #include "project/recent_projects.hpp"
@@ -10,7 +11,6 @@
 #include <QCoreApplication>
 #include <filesystem>
 #include <system_error>
-#include <thread>
 
 namespace zelk::app {
 
@@ -71,21 +71,22 @@ void RecentProjectsMenu::rebuild() {
 }
 
 void RecentProjectsMenu::lookForGoneFiles(const std::vector<std::string>& paths) {
-    // Detached, not a pool's: a check that never returns must not hold up the window's end.
-    std::thread([menu = QPointer<RecentProjectsMenu>(this), listing = listing_, paths,
-                 isThere = isThere_] {
-        std::vector<bool> there;
-        for (const std::string& path : paths) {
-            there.push_back(isThere(path));
-        }
-        if (QCoreApplication* const app = QCoreApplication::instance()) {
-            QMetaObject::invokeMethod(app, [menu, listing, there] {
-                if (menu) {
-                    menu->markGone(listing, there);
-                }
-            });
-        }
-    }).detach();
+    // A thread of its own, not a pool's: a check on a mount that never answers must not hold up
+    // the window's work, and the process's end leaves it behind after a bounded wait.
+    zelk::thread::startOwnedThread(
+        [menu = QPointer<RecentProjectsMenu>(this), listing = listing_, paths, isThere = isThere_] {
+            std::vector<bool> there;
+            for (const std::string& path : paths) {
+                there.push_back(isThere(path));
+            }
+            if (QCoreApplication* const app = QCoreApplication::instance()) {
+                QMetaObject::invokeMethod(app, [menu, listing, there] {
+                    if (menu) {
+                        menu->markGone(listing, there);
+                    }
+                });
+            }
+        });
 }
 
 void RecentProjectsMenu::markGone(unsigned listing, const std::vector<bool>& there) {
