@@ -37,9 +37,9 @@ Sound drumHit() {
         seed = seed * 1664525U + 1013904223U;
         const double noise = (static_cast<double>(seed >> 8) / (1U << 24)) * 2.0 - 1.0;
         const double t = static_cast<double>(k) / SAMPLE_RATE;
-        const double value = 14000.0 * noise * std::exp(-t / 0.015) +
-                             14000.0 * std::sin(2.0 * std::numbers::pi * 60.0 * t) *
-                                 std::exp(-t / 0.150);
+        const double value =
+            14000.0 * noise * std::exp(-t / 0.015) +
+            14000.0 * std::sin(2.0 * std::numbers::pi * 60.0 * t) * std::exp(-t / 0.150);
         sound.samples.push_back(static_cast<std::int16_t>(std::lround(value)));
     }
     return sound;
@@ -84,8 +84,8 @@ TEST(TimeStretch, TheLengthIsTheKeptFramesTimesTheRatioRounded) {
         std::int64_t expected;
     } cases[] = {
         {24000, 0.5, 12000},  {24000, 2.0, 48000}, {24001, 0.8, 19201}, // 19200.8
-        {12345, 0.97, 11975},                                            // 11974.65
-        {1001, 0.5, 501},                                                // 500.5 rounds up
+        {12345, 0.97, 11975},                                           // 11974.65
+        {1001, 0.5, 501},                                               // 500.5 rounds up
         {240, 1.25, 300},     {7, 0.5, 4},
     };
     for (const auto& c : cases) {

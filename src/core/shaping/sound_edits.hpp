@@ -1,6 +1,7 @@
 // The edits a slot's sound may carry: which part of it is kept, DC removal, a time-compression
-// that keeps the pitch, a level change and fades. They never touch the source file; applyEdits (shaping/apply_edits.hpp) makes the edited
-// sound from the working sound whenever it is needed, before the export's own gain.
+// that keeps the pitch, a level change and fades. They never touch the source file; applyEdits
+// (shaping/apply_edits.hpp) makes the edited sound from the working sound whenever it is needed,
+// before the export's own gain.
 //
 // Conventions: the trim counts frames of the working sound (24,000 Hz, one channel, signed
 // 16-bit), from 0 at its first frame, the end excluded; levels are in dB, or in dBFS where

@@ -2,10 +2,9 @@
 
 #include "limits.hpp"
 
-#include <rubberband/RubberBandStretcher.h>
-
 #include <algorithm>
 #include <cmath>
+#include <rubberband/RubberBandStretcher.h>
 
 namespace zelk::shaping {
 namespace {
@@ -65,8 +64,8 @@ std::vector<std::int16_t> stretchSamples(const std::vector<std::int16_t>& sample
     const auto drain = [&] {
         for (int available = stretcher.available(); available > 0;
              available = stretcher.available()) {
-            const std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(available),
-                                                            kBlockFrames);
+            const std::size_t count =
+                std::min<std::size_t>(static_cast<std::size_t>(available), kBlockFrames);
             float* out = chunk.data();
             const std::size_t got = stretcher.retrieve(&out, count);
             output.insert(output.end(), chunk.begin(), chunk.begin() + static_cast<long>(got));
