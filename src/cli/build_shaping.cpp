@@ -39,7 +39,7 @@ std::string numberText(double value) {
 /// "from -48 to 48 dB", or "from -120 to just below 0 dBFS" where the top is excluded.
 std::string rangeText(shaping::ValueRange range, const char* unit) {
     return "from " + numberText(range.min) + " to " + (range.isMaxIncluded ? "" : "just below ") +
-           numberText(range.max) + " " + unit;
+           numberText(range.max) + (*unit != '\0' ? std::string(" ") + unit : "");
 }
 
 /// The check of one option's value; CLI11 puts the option's name before the text.
@@ -151,6 +151,14 @@ void addShapingOptions(CLI::App& build, ShapingOptions& options) {
                         rangeText(kFadeMsRange, "ms") + ")")
         ->type_name("MS")
         ->check(rangeCheck("a fade", kFadeMsRange, "ms"));
+    build
+        .add_option("--stretch", options.stretch,
+                    "Compress (below 1) or stretch each sound file in time by RATIO (" +
+                        rangeText(kStretchRange, "") +
+                        "), keeping its pitch, after the DC removal: it lasts RATIO times its "
+                        "length; 1 leaves it as it is")
+        ->type_name("RATIO")
+        ->check(rangeCheck("a ratio", kStretchRange, ""));
     build.formatter(formatter);
 }
 
@@ -174,6 +182,9 @@ Shaping shapingOf(const ShapingOptions& options) {
     }
     if (!options.fadeOutMs.empty()) {
         result.edits.fadeOutMs = valueOf(options.fadeOutMs, kFadeMsRange);
+    }
+    if (!options.stretch.empty()) {
+        result.edits.stretch = valueOf(options.stretch, kStretchRange);
     }
     return result;
 }

@@ -1,6 +1,6 @@
 // The edits `build` applies to every sound input (--trim-silence, --snap-zero, --remove-dc,
-// --normalize, --gain-db, --fade-in, --fade-out): the options and their checks, and the shaping of
-// one decoded sound. A bank's sounds travel unchanged, so none of this touches them.
+// --normalize, --gain-db, --fade-in, --fade-out, --stretch): the options and their checks, and the
+// shaping of one decoded sound. A bank's sounds travel unchanged, so none of this touches them.
 #pragma once
 
 #include "audio/sound.hpp"
@@ -22,6 +22,7 @@ struct ShapingOptions {
     std::string gainDb;
     std::string fadeInMs;
     std::string fadeOutMs;
+    std::string stretch; ///< the time ratio; empty when not given
 };
 
 /// Adds the shaping options to `build`, with `options` receiving them. A value that is no
