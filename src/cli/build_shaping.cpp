@@ -1,10 +1,14 @@
 #include "build_shaping.hpp"
 
+#include "limits.hpp"
 #include "shaping/apply_edits.hpp"
+#include "shaping/fit_plan.hpp"
 #include "shaping/silence_trim.hpp"
+#include "shaping/tail_cut.hpp"
 #include "shaping/zero_crossing.hpp"
 
 #include <charconv>
+#include <cmath>
 #include <limits>
 #include <map>
 #include <memory>
@@ -80,7 +84,11 @@ double valueOf(const std::string& text, shaping::ValueRange range) {
 }
 
 // The options whose value is optional, which therefore must be joined to them with '='.
-constexpr const char* kOptionalValueFlags[] = {"--trim-silence", "--normalize"};
+constexpr const char* kOptionalValueFlags[] = {"--trim-silence", "--normalize", "--fit"};
+
+/// The total --fit brings the list within, in seconds.
+constexpr shaping::ValueRange kFitSecondsRange{0.0, 50.0};
+constexpr double kFitSecondsDefault = 50.0;
 
 } // namespace
 
@@ -159,6 +167,34 @@ void addShapingOptions(CLI::App& build, ShapingOptions& options) {
                         "length; 1 leaves it as it is")
         ->type_name("RATIO")
         ->check(rangeCheck("a ratio", kStretchRange, ""));
+
+    CLI::Option* fit =
+        build
+            .add_flag("--fit{" + numberText(kFitSecondsDefault) + "}", options.fit,
+                      "When the sounds pass SECONDS in all (" + rangeText(kFitSecondsRange, "s") +
+                          ", default " + numberText(kFitSecondsDefault) +
+                          "), bring them within it: first each sound file's silence (-60 dBFS, "
+                          "10 ms kept), then its tail, then the least time-compression, the "
+                          "same for every sound file; a bank's sounds take only the trims. "
+                          "Refused with the seconds still missing when they cannot fit")
+            ->check(rangeCheck("a total", kFitSecondsRange, "s"));
+    formatter->add(fit, "SECONDS");
+    build
+        .add_option("--fit-floor", options.fitFloor,
+                    "The strongest time-compression --fit may use (" +
+                        rangeText(kFitFloorRange, "") + ", default " +
+                        numberText(kFitFloorDefault) + ")")
+        ->type_name("RATIO")
+        ->check(rangeCheck("a ratio", kFitFloorRange, ""))
+        ->needs(fit);
+    build
+        .add_option("--tail-db", options.tailDb,
+                    "Where --fit cuts a tail: after the last sample within DB of the peak (" +
+                        rangeText(kTailDbRange, "dB") + ", default " + numberText(kTailDbDefault) +
+                        "), fading out over the 10 ms before")
+        ->type_name("DB")
+        ->check(rangeCheck("a level", kTailDbRange, "dB"))
+        ->needs(fit);
     build.formatter(formatter);
 }
 
@@ -185,6 +221,13 @@ Shaping shapingOf(const ShapingOptions& options) {
     }
     if (!options.stretch.empty()) {
         result.edits.stretch = valueOf(options.stretch, kStretchRange);
+    }
+    if (!options.fit.empty()) {
+        result.fit = FitRequest{
+            static_cast<std::int64_t>(
+                std::llround(valueOf(options.fit, kFitSecondsRange) * SAMPLE_RATE)),
+            options.fitFloor.empty() ? kFitFloorDefault : valueOf(options.fitFloor, kFitFloorRange),
+            options.tailDb.empty() ? kTailDbDefault : valueOf(options.tailDb, kTailDbRange)};
     }
     return result;
 }

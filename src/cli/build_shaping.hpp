@@ -7,6 +7,7 @@
 #include "shaping/sound_edits.hpp"
 
 #include <CLI/CLI.hpp>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +24,17 @@ struct ShapingOptions {
     std::string fadeInMs;
     std::string fadeOutMs;
     std::string stretch; ///< the time ratio; empty when not given
+    // The fit into a total length: --fit[=SECONDS], --fit-floor RATIO, --tail-db DB.
+    std::string fit; ///< the target in seconds; empty when not given
+    std::string fitFloor;
+    std::string tailDb;
+};
+
+/// What --fit asks: bring the list within `targetFrames` by the fit plan (shaping/fit_plan.hpp).
+struct FitRequest {
+    std::int64_t targetFrames = 0;
+    double floor = 0.0;
+    double tailDb = 0.0;
 };
 
 /// Adds the shaping options to `build`, with `options` receiving them. A value that is no
@@ -43,9 +55,13 @@ struct Shaping {
     bool isSnapZero = false;
     /// Every edit but the trim, which each sound's silence decides.
     shaping::SoundEdits edits;
+    /// The fit, when asked for: the list is planned as a whole once every input is checked.
+    std::optional<FitRequest> fit;
 
     /// True when some option was given: without any, every sound stays as decoded.
-    bool isAny() const { return silenceThresholdDbfs.has_value() || !edits.isEmpty(); }
+    bool isAny() const {
+        return silenceThresholdDbfs.has_value() || !edits.isEmpty() || fit.has_value();
+    }
 };
 
 /// The options' values. They have passed the parser's checks.
