@@ -14,7 +14,7 @@ runs=${2:-9}
 cli="$build/src/cli/zelksampleconv-cli"
 make_workload="$build/bench/bench_make_workload"
 
-for program in "$cli" "$make_workload" "$build/bench/bench_sound_loader" "$build/bench/bench_encoder" "$build/bench/bench_shaping"; do
+for program in "$cli" "$make_workload" "$build/bench/bench_sound_loader" "$build/bench/bench_encoder" "$build/bench/bench_shaping" "$build/bench/bench_fit"; do
   if [ ! -x "$program" ]; then
     echo "run_benchmarks: $program is missing; build the project in $build first" >&2
     exit 1
@@ -78,3 +78,6 @@ echo "== encode step alone, 1,200,000 samples (goal: under 3 ms)"
 echo
 echo "== shaping a 50 s sound (goal: silence trim under 10 ms)"
 "$build/bench/bench_shaping"
+echo
+echo "== fitting into 50 s: the plan for 32 sounds, time-compression of 50 s (goal: under 1 s)"
+"$build/bench/bench_fit"
