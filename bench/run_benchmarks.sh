@@ -15,7 +15,8 @@ cli="$build/src/cli/zelksampleconv-cli"
 make_workload="$build/bench/bench_make_workload"
 
 for program in "$cli" "$make_workload" "$build/bench/bench_sound_loader" "$build/bench/bench_encoder" "$build/bench/bench_shaping" \
-    "$build/bench/bench_loudness" "$build/bench/bench_slicing"; do
+    "$build/bench/bench_loudness" "$build/bench/bench_slicing" \
+    "$build/bench/bench_fit"; do
   if [ ! -x "$program" ]; then
     echo "run_benchmarks: $program is missing; build the project in $build first" >&2
     exit 1
@@ -86,3 +87,7 @@ echo "== loudness of 32 sounds, 50 s in all (goal: a few ms)"
 echo
 echo "== slicing a 50 s loop at its hits (expect a few ms)"
 "$build/bench/bench_slicing"
+
+echo
+echo "== fitting into 50 s: the plan for 32 sounds, time-compression of 50 s (goal: under 1 s)"
+"$build/bench/bench_fit"

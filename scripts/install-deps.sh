@@ -7,7 +7,7 @@ packages=(
   # toolchain and build
   cmake make g++ pkg-config git clang-format
   # core library
-  libsndfile1-dev libsoxr-dev
+  libsndfile1-dev libsoxr-dev librubberband-dev
   # command-line parsing and JSON
   libcli11-dev nlohmann-json3-dev
   # window and playback

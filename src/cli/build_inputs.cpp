@@ -2,6 +2,7 @@
 
 #include "audio/sound_formats.hpp"
 #include "audio/sound_loader.hpp"
+#include "build_fit.hpp"
 #include "build_slicing.hpp"
 #include "cli_output.hpp"
 #include "error.hpp"
@@ -167,11 +168,13 @@ CheckedInputs checkInputs(const std::vector<std::string>& inputs, const CoreFunc
     std::int64_t admittedFrames = 0;
     std::vector<Sound> decoded;
     std::vector<InputCheck> checks = checkAll(inputs, core, shaping, decoded);
+    // With --fit the total is the plan's to meet, once the whole list is known.
+    const auto totalSoFar = [&] { return shaping.fit ? std::int64_t{0} : admittedFrames; };
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         const std::string& path = inputs[i];
         if (checks[i].isBank) {
             BankCheck& bank = checks[i].bank;
-            switch (admissionOf(bank, admittedCount, admittedFrames)) {
+            switch (admissionOf(bank, admittedCount, totalSoFar())) {
             case Refusal::Err:
                 diag << bank.message << '\n';
                 checked.refusals.push_back(bank.message);
@@ -206,7 +209,7 @@ CheckedInputs checkInputs(const std::vector<std::string>& inputs, const CoreFunc
         if (checks[i].isNothingAboveThreshold) {
             printWarning(nothingAboveThresholdText(path, *shaping.silenceThresholdDbfs));
         }
-        switch (admissionOf(check, admittedCount, admittedFrames)) {
+        switch (admissionOf(check, admittedCount, totalSoFar())) {
         case Refusal::None: {
             ++admittedCount;
             admittedFrames += check.frames;
@@ -226,6 +229,11 @@ CheckedInputs checkInputs(const std::vector<std::string>& inputs, const CoreFunc
             checked.refusals.push_back(
                 path + ": too long in all: the sounds together must fit in 50 seconds");
             break;
+        }
+    }
+    if (shaping.fit && checked.refusals.empty()) {
+        if (auto refusal = fitChecked(checked, *shaping.fit)) {
+            checked.refusals.push_back(std::move(*refusal));
         }
     }
     if (shaping.isMatchLoudness && checked.refusals.empty()) {

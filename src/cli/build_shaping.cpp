@@ -1,13 +1,17 @@
 #include "build_shaping.hpp"
 
 #include "build_slicing.hpp"
+#include "limits.hpp"
 #include "loudness/loudness_match.hpp"
 #include "loudness/momentary_loudness.hpp"
 #include "shaping/apply_edits.hpp"
+#include "shaping/fit_plan.hpp"
 #include "shaping/silence_trim.hpp"
+#include "shaping/tail_cut.hpp"
 #include "shaping/zero_crossing.hpp"
 
 #include <charconv>
+#include <cmath>
 #include <limits>
 #include <map>
 #include <memory>
@@ -42,7 +46,7 @@ std::string numberText(double value) {
 /// "from -48 to 48 dB", or "from -120 to just below 0 dBFS" where the top is excluded.
 std::string rangeText(shaping::ValueRange range, const char* unit) {
     return "from " + numberText(range.min) + " to " + (range.isMaxIncluded ? "" : "just below ") +
-           numberText(range.max) + " " + unit;
+           numberText(range.max) + (*unit != '\0' ? std::string(" ") + unit : "");
 }
 
 /// The check of one option's value; CLI11 puts the option's name before the text.
@@ -84,12 +88,16 @@ double valueOf(const std::string& text, shaping::ValueRange range) {
 
 // The options whose value is optional, which therefore must be joined to them with '='.
 constexpr const char* kOptionalValueFlags[] = {"--trim-silence", "--normalize", "--match-loudness",
-                                               "--slice-onsets"};
+                                               "--slice-onsets", "--fit"};
 
 /// A check made of a function that returns the mistake's text, empty when there is none.
 CLI::Validator textCheck(std::string (*mistake)(const std::string&)) {
     return CLI::Validator([mistake](std::string& text) { return mistake(text); }, "");
 }
+
+/// The total --fit brings the list within, in seconds.
+constexpr shaping::ValueRange kFitSecondsRange{0.0, 50.0};
+constexpr double kFitSecondsDefault = 50.0;
 
 } // namespace
 
@@ -194,6 +202,42 @@ void addShapingOptions(CLI::App& build, ShapingOptions& options) {
                              ->check(textCheck(sliceBeatsMistake));
     onsets->excludes(count)->excludes(beats);
     count->excludes(beats);
+    build
+        .add_option("--stretch", options.stretch,
+                    "Compress (below 1) or stretch each sound file in time by RATIO (" +
+                        rangeText(kStretchRange, "") +
+                        "), keeping its pitch, after the DC removal: it lasts RATIO times its "
+                        "length; 1 leaves it as it is")
+        ->type_name("RATIO")
+        ->check(rangeCheck("a ratio", kStretchRange, ""));
+
+    CLI::Option* fit =
+        build
+            .add_flag("--fit{" + numberText(kFitSecondsDefault) + "}", options.fit,
+                      "When the sounds pass SECONDS in all (" + rangeText(kFitSecondsRange, "s") +
+                          ", default " + numberText(kFitSecondsDefault) +
+                          "), bring them within it: first each sound file's silence (-60 dBFS, "
+                          "10 ms kept), then its tail, then the least time-compression, the "
+                          "same for every sound file; a bank's sounds take only the trims. "
+                          "Refused with the seconds still missing when they cannot fit")
+            ->check(rangeCheck("a total", kFitSecondsRange, "s"));
+    formatter->add(fit, "SECONDS");
+    build
+        .add_option("--fit-floor", options.fitFloor,
+                    "The strongest time-compression --fit may use (" +
+                        rangeText(kFitFloorRange, "") + ", default " +
+                        numberText(kFitFloorDefault) + ")")
+        ->type_name("RATIO")
+        ->check(rangeCheck("a ratio", kFitFloorRange, ""))
+        ->needs(fit);
+    build
+        .add_option("--tail-db", options.tailDb,
+                    "Where --fit cuts a tail: after the last sample within DB of the peak (" +
+                        rangeText(kTailDbRange, "dB") + ", default " + numberText(kTailDbDefault) +
+                        "), fading out over the 10 ms before")
+        ->type_name("DB")
+        ->check(rangeCheck("a level", kTailDbRange, "dB"))
+        ->needs(fit);
     build.formatter(formatter);
 }
 
@@ -235,6 +279,16 @@ Shaping shapingOf(const ShapingOptions& options) {
         }
     }
     result.slicing = sliceRuleOf(options);
+    if (!options.stretch.empty()) {
+        result.edits.stretch = valueOf(options.stretch, kStretchRange);
+    }
+    if (!options.fit.empty()) {
+        result.fit = FitRequest{
+            static_cast<std::int64_t>(
+                std::llround(valueOf(options.fit, kFitSecondsRange) * SAMPLE_RATE)),
+            options.fitFloor.empty() ? kFitFloorDefault : valueOf(options.fitFloor, kFitFloorRange),
+            options.tailDb.empty() ? kTailDbDefault : valueOf(options.tailDb, kTailDbRange)};
+    }
     return result;
 }
 

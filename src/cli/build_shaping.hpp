@@ -1,7 +1,7 @@
 // The edits `build` applies to every sound input (--trim-silence, --snap-zero, --remove-dc,
-// --normalize, --gain-db, --fade-in, --fade-out, --match-loudness): the options and their checks,
-// and the shaping of one decoded sound. A bank's sounds travel unchanged, so none of this touches
-// them.
+// --normalize, --gain-db, --fade-in, --fade-out, --match-loudness, --stretch): the options and
+// their checks, and the shaping of one decoded sound. A bank's sounds travel unchanged, so none of
+// this touches them.
 #pragma once
 
 #include "audio/sound.hpp"
@@ -9,6 +9,7 @@
 #include "slicing/slice_rules.hpp"
 
 #include <CLI/CLI.hpp>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +30,18 @@ struct ShapingOptions {
     std::string sliceOnsets; ///< the rise in dB; empty when not given
     std::string sliceCount;
     std::string sliceBeats; ///< "BPM[:NOTE]"
+    std::string stretch;    ///< the time ratio; empty when not given
+    // The fit into a total length: --fit[=SECONDS], --fit-floor RATIO, --tail-db DB.
+    std::string fit; ///< the target in seconds; empty when not given
+    std::string fitFloor;
+    std::string tailDb;
+};
+
+/// What --fit asks: bring the list within `targetFrames` by the fit plan (shaping/fit_plan.hpp).
+struct FitRequest {
+    std::int64_t targetFrames = 0;
+    double floor = 0.0;
+    double tailDb = 0.0;
 };
 
 /// --match-loudness given without a value: the loudest that every sound can reach.
@@ -60,10 +73,13 @@ struct Shaping {
     bool isMatchLoudness = false;
     std::optional<double> matchTargetLufs;
 
+    /// The fit, when asked for: the list is planned as a whole once every input is checked.
+    std::optional<FitRequest> fit;
+
     /// True when some option was given: without any, every sound stays as decoded.
     bool isAny() const {
         return silenceThresholdDbfs.has_value() || !edits.isEmpty() || isMatchLoudness ||
-               slicing.has_value();
+               slicing.has_value() || fit.has_value();
     }
 };
 

@@ -145,6 +145,14 @@ const ShapeCase kShapeCases[] = {
      {"--gain-db", "-6"},
      std::nullopt,
      edits(false, Level::Gain, -6.0)},
+    {"StretchAfterDcBeforeNormalizeAndFades",
+     {"--stretch", "0.8", "--remove-dc", "--normalize", "--fade-out", "10"},
+     std::nullopt,
+     [] {
+         SoundEdits e = edits(true, Level::Normalize, -1.0, 0, 10.0);
+         e.stretch = 0.8;
+         return e;
+     }()},
     {"Everything",
      {"--trim-silence=-40", "--remove-dc", "--normalize=-3", "--fade-in", "5", "--fade-out", "5"},
      -40.0,
@@ -193,6 +201,21 @@ TEST(CliBuildShaping, TheTableShowsEditedLengths) {
                                 }));
 }
 
+TEST(CliBuildShaping, AStretchOfOneIsNoStretchAndTheTableShowsTheStretchedLength) {
+    TempDir dir;
+    const std::string wav = dir.file("tone.wav");
+    zelktest::writeWav16(wav, paddedTone(0, 24000, 0), kRate, 1);
+    const std::string plain = dir.file("plain.mid");
+    const std::string once = dir.file("once.mid");
+    ASSERT_EQ(runCli({"build", "-o", plain, wav}).exitCode, kExitOk);
+    ASSERT_EQ(runCli({"build", "--stretch", "1.00", "-o", once, wav}).exitCode, kExitOk);
+    EXPECT_EQ(readBytes(once), readBytes(plain));
+
+    const CliRun run = runCli({"build", "--stretch=0.75", "-o", dir.file("short.mid"), wav});
+    ASSERT_EQ(run.exitCode, kExitOk) << run.err;
+    EXPECT_NE(run.out.find("    0.75    18000 "), std::string::npos) << run.out;
+}
+
 // Wrong values: exit status 2, one line naming the option and its range, nothing written.
 struct UsageCase {
     const char* name;
@@ -232,6 +255,8 @@ const UsageCase kUsageCases[] = {
      {"--fade-out", "5000.5"},
      "--fade-out: \"5000.5\" is not a fade from 0 to 5000 ms"},
     {"FadeOutEmpty", {"--fade-out", ""}, "--fade-out: \"\" is not a fade from 0 to 5000 ms"},
+    {"StretchTooLow", {"--stretch", "0.49"}, "--stretch: \"0.49\" is not a ratio from 0.5 to 2"},
+    {"StretchNotANumber", {"--stretch=fast"}, "--stretch: \"fast\" is not a ratio from 0.5 to 2"},
     {"NormalizeAndGain", {"--normalize", "--gain-db", "3"}, "--normalize excludes --gain-db"},
     {"SnapZeroAlone", {"--snap-zero"}, "--snap-zero requires --trim-silence or a slicing option"},
     {"LoudnessTooLow",

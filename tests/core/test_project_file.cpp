@@ -80,6 +80,27 @@ TEST(ProjectFile, WritesTheListAsStableIndentedJsonAndReadsItBack) {
     EXPECT_EQ(projectText(back, path), text);
 }
 
+TEST(ProjectFile, KeepsAStretchAsAnOptionalKeyAfterTheDcRemoval) {
+    const std::string path = "/work/songs/set.zsc";
+    Project project = sampleProject("/work/songs");
+    const std::string without = projectText(project, path);
+    EXPECT_EQ(without.find("stretch"), std::string::npos);
+    project.filledSlots[0].edits.stretch = 0.8;
+    const std::string text = projectText(project, path);
+    EXPECT_NE(text.find(R"("remove_dc": true,
+      "stretch": 0.8,
+      "normalize_dbfs")"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find(R"("version": 1,)"), std::string::npos);
+    const Project back = parseProject(text, path);
+    EXPECT_EQ(back, project);
+    EXPECT_EQ(projectText(back, path), text);
+    // A ratio of 1 is no stretch, and written as none.
+    project.filledSlots[0].edits.stretch = 1.0;
+    EXPECT_EQ(projectText(project, path), without);
+}
+
 TEST(ProjectFile, KeepsWhichSoundABankSlotWasInAFixedPlace) {
     const std::string path = "/work/songs/set.zsc";
     Project project = sampleProject("/work/songs");
@@ -217,6 +238,11 @@ TEST(ProjectFile, RefusesABrokenProjectNamingItAndTheReason) {
          ErrorKind::NotProject, "exclude each other"},
         {"a negative fade", withSlot(R"({"file": "/x.wav", "fade_in_ms": -1})"),
          ErrorKind::NotProject, "\"fade_in_ms\""},
+        {"a stretch out of range", withSlot(R"({"file": "/x.wav", "stretch": 0.4})"),
+         ErrorKind::NotProject, "\"stretch\" is not a number from 0.5 to 2"},
+        {"a bank sound with a stretch",
+         withSlot(R"({"bank": "/b.mid", "sound": 1, "stretch": 0.8})"), ErrorKind::NotProject,
+         "takes only \"start\" and \"end\""},
         {"a bank sound with a fade",
          withSlot(R"({"bank": "/b.mid", "sound": 1, "fade_out_ms": 5})"), ErrorKind::NotProject,
          "takes only \"start\" and \"end\""},

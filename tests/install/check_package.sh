@@ -33,7 +33,7 @@ if grep -E -- '-dev$|^(gcc|g\+\+|cpp|clang|cmake|make)(-[0-9.]+)?$' <<<"$names";
     fail "the package depends on a development package or a compiler (above)"
 fi
 # Read from the binaries, not written by hand: the libraries both programs link are there.
-for lib in libc6 libstdc++6 libsndfile1 libsoxr0 libqt6widgets6; do
+for lib in libc6 libstdc++6 libsndfile1 libsoxr0 librubberband2 libqt6widgets6; do
     grep -qx "$lib" <<<"$names" || fail "Depends lacks $lib, which the programs link"
 done
 

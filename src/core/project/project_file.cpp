@@ -278,6 +278,7 @@ class Reader {
             fail(where + ": \"start\" is not before \"end\"");
         }
         edits.isRemoveDc = flag(entry, "remove_dc", where, false);
+        edits.stretch = number(entry, "stretch", where, shaping::kStretchRange).value_or(1.0);
         const auto gain = number(entry, "gain_db", where, shaping::kGainDbRange);
         const auto peak = number(entry, "normalize_dbfs", where, shaping::kNormalizeDbfsRange);
         if (gain && peak) {
@@ -368,6 +369,9 @@ std::string projectText(const Project& project, const std::string& projectPath) 
         }
         if (edits.isRemoveDc) {
             entry["remove_dc"] = true;
+        }
+        if (edits.stretch != 1.0) {
+            entry["stretch"] = numberOf(edits.stretch);
         }
         if (edits.level == shaping::Level::Gain) {
             entry["gain_db"] = edits.levelDb;

@@ -2,6 +2,7 @@
 
 #include "limits.hpp"
 #include "preview/sound_figures.hpp"
+#include "shaping/time_stretch.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -80,6 +81,22 @@ void applyFades(std::vector<std::int16_t>& x, double fadeInMs, double fadeOutMs)
     }
 }
 
+/// The full-scale flags of frames stretched by `ratio` from `before` frames: each new frame
+/// takes the flag of the frame it mostly comes from.
+void stretchFlags(std::vector<bool>* fullScale, double ratio) {
+    if (fullScale == nullptr) {
+        return;
+    }
+    const std::vector<bool> before = std::move(*fullScale);
+    const auto after = static_cast<std::size_t>(
+        stretchedFrameCount(static_cast<std::int64_t>(before.size()), ratio));
+    fullScale->assign(after, false);
+    for (std::size_t k = 0; k < after && !before.empty(); ++k) {
+        const auto from = static_cast<std::size_t>(static_cast<double>(k) / ratio);
+        (*fullScale)[k] = before[std::min(from, before.size() - 1)];
+    }
+}
+
 /// Raises the flag of every frame of `x` at full scale now.
 void markFullScale(const std::vector<std::int16_t>& x, std::vector<bool>* fullScale) {
     if (fullScale == nullptr) {
@@ -109,6 +126,11 @@ Sound applySteps(const Sound& working, const SoundEdits& edits, std::vector<bool
         removeDc(edited.samples);
         markFullScale(edited.samples, fullScale);
     }
+    if (edits.stretch != 1.0) {
+        edited.samples = stretchSamples(edited.samples, edits.stretch);
+        stretchFlags(fullScale, edits.stretch);
+        markFullScale(edited.samples, fullScale);
+    }
     applyLevel(edited.samples, edits.level, edits.levelDb);
     markFullScale(edited.samples, fullScale);
     applyFades(edited.samples, edits.fadeInMs, edits.fadeOutMs);
@@ -122,6 +144,10 @@ KeptFrames keptFrames(std::int64_t frames, const SoundEdits& edits) {
     const std::int64_t end = std::clamp<std::int64_t>(edits.trimEnd, 0, frames);
     const std::int64_t start = std::clamp<std::int64_t>(edits.trimStart, 0, end);
     return {start, end};
+}
+
+std::int64_t editedFrameCount(std::int64_t frames, const SoundEdits& edits) {
+    return stretchedFrameCount(keptFrames(frames, edits).count(), edits.stretch);
 }
 
 std::int64_t fadeFrames(double ms) {

@@ -2,9 +2,11 @@
 // so that the window, the command line and a test all get the same numbers:
 //   1. trim: keep frames [start, end) (clipped to the sound);
 //   2. remove DC: subtract m = round(sum / n) of the kept frames;
-//   3. level: multiply by g = 10^(G/20), or by g = 10^(N/20) · 32767 / peak where peak is the
+//   3. stretch: with a ratio r other than exactly 1, the kept frames are compressed (or expanded)
+//      in time with their pitch kept, to round(n · r) frames (shaping/time_stretch.hpp);
+//   4. level: multiply by g = 10^(G/20), or by g = 10^(N/20) · 32767 / peak where peak is the
 //      largest magnitude after step 2 (nothing when the sound is silent), each frame round(x·g);
-//   4. fades: fi = round(ms · 24) frames (at most n); frame k < fi becomes round(x[k] · k / fi),
+//   5. fades: fi = round(ms · 24) frames (at most n); frame k < fi becomes round(x[k] · k / fi),
 //      then the fade-out the same from the end, round(x[n−1−k] · k / fo).
 // round is half away from zero, in double precision, in the order written; every step limits
 // to −32,768 … 32,767. With no edit the sound comes back bit for bit. A bank's sound takes only
@@ -29,10 +31,9 @@ struct KeptFrames {
 };
 KeptFrames keptFrames(std::int64_t frames, const SoundEdits& edits);
 
-/// The edited length of a sound of `frames` frames, without computing any sample.
-inline std::int64_t editedFrameCount(std::int64_t frames, const SoundEdits& edits) {
-    return keptFrames(frames, edits).count();
-}
+/// The edited length of a sound of `frames` frames, without computing any sample: the kept
+/// frames, stretched.
+std::int64_t editedFrameCount(std::int64_t frames, const SoundEdits& edits);
 
 /// The working sound `working` with `edits` applied, before the export's gain.
 Sound applyEdits(const Sound& working, const SoundEdits& edits);

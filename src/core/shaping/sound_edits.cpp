@@ -41,6 +41,9 @@ std::vector<std::string> editsInWords(const SoundEdits& edits) {
     if (edits.isRemoveDc) {
         words.emplace_back("remove DC");
     }
+    if (edits.stretch != 1.0) {
+        words.push_back("stretch to " + shortestText(edits.stretch));
+    }
     switch (edits.level) {
     case Level::Unchanged:
         break;

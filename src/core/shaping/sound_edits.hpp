@@ -1,6 +1,7 @@
-// The edits a slot's sound may carry: which part of it is kept, DC removal, a level change and
-// fades. They never touch the source file; applyEdits (shaping/apply_edits.hpp) makes the edited
-// sound from the working sound whenever it is needed, before the export's own gain.
+// The edits a slot's sound may carry: which part of it is kept, DC removal, a time-compression
+// that keeps the pitch, a level change and fades. They never touch the source file; applyEdits
+// (shaping/apply_edits.hpp) makes the edited sound from the working sound whenever it is needed,
+// before the export's own gain.
 //
 // Conventions: the trim counts frames of the working sound (24,000 Hz, one channel, signed
 // 16-bit), from 0 at its first frame, the end excluded; levels are in dB, or in dBFS where
@@ -34,6 +35,8 @@ inline constexpr ValueRange kNormalizeDbfsRange{-48.0, 0.0};
 inline constexpr double kNormalizeDbfsDefault = -1.0;
 /// Either fade, in milliseconds.
 inline constexpr ValueRange kFadeMsRange{0.0, 5000.0};
+/// The stretch's time ratio: the edited sound lasts ratio × the kept part (1 = no stretch).
+inline constexpr ValueRange kStretchRange{0.5, 2.0};
 /// The silence trim's threshold, in dBFS: 0 dBFS itself is no threshold.
 inline constexpr ValueRange kSilenceThresholdDbfsRange{-120.0, 0.0, false};
 inline constexpr double kSilenceThresholdDbfsDefault = -60.0;
@@ -57,6 +60,8 @@ struct SoundEdits {
     std::int64_t trimEnd = kSoundEnd;
     /// Subtract the mean of the kept frames.
     bool isRemoveDc = false;
+    /// The time ratio of the stretch (kStretchRange), after the DC removal; exactly 1 is none.
+    double stretch = 1.0;
     Level level = Level::Unchanged;
     /// The gain in dB, or the normalisation's target in dBFS; unused while level is Unchanged.
     double levelDb = 0.0;
@@ -72,14 +77,14 @@ struct SoundEdits {
     /// level is unchanged makes no difference.
     friend bool operator==(const SoundEdits& a, const SoundEdits& b) {
         return a.trimStart == b.trimStart && a.trimEnd == b.trimEnd &&
-               a.isRemoveDc == b.isRemoveDc && a.level == b.level &&
+               a.isRemoveDc == b.isRemoveDc && a.stretch == b.stretch && a.level == b.level &&
                (a.level == Level::Unchanged || a.levelDb == b.levelDb) &&
                a.fadeInMs == b.fadeInMs && a.fadeOutMs == b.fadeOutMs;
     }
 };
 
 /// The edits that are set, in English, one short phrase each in the order they apply
-/// ("trim 0.120-1.500 s", "remove DC", "gain +3.0 dB", "normalize to -1.0 dBFS",
+/// ("trim 0.120-1.500 s", "remove DC", "stretch to 0.8", "gain +3.0 dB", "normalize to -1.0 dBFS",
 /// "fade in 10 ms", "fade out 250 ms"); empty for no edit.
 std::vector<std::string> editsInWords(const SoundEdits& edits);
 
