@@ -22,8 +22,10 @@ class JobFailuresTest : public QObject {
 void JobFailuresTest::aSoundThatCannotBeMadeSaysWhy() {
     WindowHarness h;
     const std::vector<std::string> paths = h.dropSines({2400});
-    // Another length: the file is read again when it is next asked for.
-    zelktest::writeSineWav(paths[0], 4800);
+    // The drop's own work (its preview and the clip count, made right after it) is over, and
+    // its sound forgotten: the next preview must be made, by the decoder that fails.
+    h.window().jobs().waitForWorkers();
+    h.window().pipeline()->keepOnly({}, 0);
     h.window().pipeline()->setDecoder(
         [](const std::string&) -> zelk::Sound { throw std::runtime_error("the disk went away"); });
     h.clickRow(0);

@@ -51,6 +51,7 @@ constexpr int kSequencesPerWindow = 250;
 constexpr int kMaxStepsPerSequence = 12;
 
 using zelktest::kAdded;
+using zelktest::kFileTooLong;
 using zelktest::kTooLong;
 using zelktest::kTooMany;
 using zelktest::kUnsupported;
@@ -63,6 +64,8 @@ struct PoolFile {
     /// A bank: the lengths of its sounds, which come in together or not at all.
     std::vector<std::int64_t> bankSounds;
     bool isBank = false;
+    /// Read well but over 50 s by itself: the one refusal the status line names on its own.
+    bool isOverFiftyAlone = false;
 };
 
 /// The pool: good files of many lengths (some long enough to meet the total limit), files the
@@ -79,7 +82,7 @@ class FilePool {
         addGood("stereo 44k ä.WAV", 4410, 44100, 2, 2400);
         addGood("x.tar.wav", 5000, 24000, 1);
 
-        add({dir_.file("over_limit.wav"), false, 0, {}, false});
+        add({dir_.file("over_limit.wav"), false, 0, {}, false, true});
         zelktest::writeSineWav(dir_.file("over_limit.wav"), kFrameLimit + 1);
         writeText("garbage.wav", "not a sound at all, only text long enough to be looked at");
         writeText("empty.wav", "");
@@ -92,6 +95,7 @@ class FilePool {
                                                 "data\0\xff\xff\xff",
                                                 44));
         std::filesystem::resize_file(dir_.file("sparse_4gb.wav"), 44 + 0xFFFFFF00ull);
+        files_.back().isOverFiftyAlone = true;
         std::filesystem::create_directory(dir_.file("folder.wav"));
         add({dir_.file("folder.wav"), false, 0, {}, false});
         add({dir_.file("missing.wav"), false, 0, {}, false});
@@ -224,6 +228,8 @@ struct SlotModel {
 
     void drop(const std::vector<const PoolFile*>& files) {
         enum { None, Err, ErrMany, ErrBig } refusal = None;
+        // "対応外" unless every file refused for a fault of its own was only over 50 s alone.
+        bool anyUnsupported = false;
         const std::size_t before = occupied.size();
         for (const PoolFile* f : files) {
             if (f->isBank && f->readable) {
@@ -244,6 +250,7 @@ struct SlotModel {
                 }
             } else if (!f->readable) {
                 refusal = Err;
+                anyUnsupported = anyUnsupported || !f->isOverFiftyAlone;
             } else if (occupied.size() >= kSlots) {
                 refusal = ErrMany;
             } else if (total() + f->frames > kFrameLimit) {
@@ -253,7 +260,7 @@ struct SlotModel {
             }
         }
         const QString texts[] = {kAdded, kUnsupported, kTooMany, kTooLong};
-        status = texts[refusal];
+        status = refusal == Err && !anyUnsupported ? kFileTooLong : texts[refusal];
         if (occupied.size() != before) {
             changed(QStringLiteral("ファイルの追加"));
         }

@@ -37,6 +37,8 @@ inline const QString kTooMany =
     QStringLiteral("ファイル数が多すぎます。登録できるのは32ファイルまでです。");
 inline const QString kTooLong =
     QStringLiteral("音声が長すぎます。全ファイルの合計を50秒以内に収めて下さい。");
+inline const QString kFileTooLong =
+    QStringLiteral("音声が50秒を超えています。1つの音声は50秒以内に収めて下さい。");
 
 /// The window's widgets, found by their object names as a user's tools would find them, and
 /// its few intent-level functions.

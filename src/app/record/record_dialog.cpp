@@ -5,6 +5,7 @@
 #include "record/take_header.hpp"
 #include "record/take_place.hpp"
 #include "user_settings.hpp"
+#include "window_style.hpp"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -350,9 +351,11 @@ void RecordDialog::reject() {
 
 void RecordDialog::closeEvent(QCloseEvent* event) {
     if (recording()) {
-        const auto answer = QMessageBox::question(
-            this, windowTitle(), texts::translated(texts::kRecordKeepQuestion),
-            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        QMessageBox question(QMessageBox::Question, windowTitle(),
+                             texts::translated(texts::kRecordKeepQuestion),
+                             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
+        style::styleDialog(&question);
+        const auto answer = static_cast<QMessageBox::StandardButton>(question.exec());
         if (answer == QMessageBox::Cancel) {
             event->ignore();
             return;
