@@ -673,7 +673,7 @@ void WindowRecordTest::aFullListCannotRecord() {
     WindowHarness h;
     std::vector<std::string> sounds;
     for (int i = 0; i < zelk::FILE_NUM_MAX; ++i) {
-        sounds.push_back(h.dir.file("s" + std::to_string(i) + ".wav"));
+        sounds.push_back(h.dir.file(std::to_string(i) + "s.wav"));
         zelktest::writeSineWav(sounds.back(), 240);
     }
     QVERIFY(h.dropFiles(sounds));
@@ -702,7 +702,7 @@ void WindowRecordTest::aTakeLeftOutIsSaidWithItsFile() {
     WindowHarness h;
     std::vector<std::string> sounds;
     for (int i = 0; i < zelk::FILE_NUM_MAX; ++i) {
-        sounds.push_back(h.dir.file("s" + std::to_string(i) + ".wav"));
+        sounds.push_back(h.dir.file(std::to_string(i) + "s.wav"));
         zelktest::writeSineWav(sounds.back(), 240);
     }
     QVERIFY(h.dropFiles({sounds.begin(), sounds.end() - 1}));
