@@ -29,7 +29,11 @@ QThreadPool* newPool(QObject* owner, int threads) {
 void leaveToProcessEnd(QThreadPool* pool) {
     pool->setParent(nullptr);
     thread::waitAtExit([pool](std::chrono::milliseconds limit) {
-        return pool->waitForDone(static_cast<int>(limit.count()));
+        if (!pool->waitForDone(static_cast<int>(limit.count()))) {
+            return false; // left behind with what is stuck in it
+        }
+        delete pool; // asked once: its workers are done, so this never waits
+        return true;
     });
 }
 
